@@ -1,0 +1,528 @@
+/* quastor: the RenderMan Interface C binding.
+ *
+ * Every Ri call is forwarded to the current context, which writes it at once
+ * as one statement of the RenderMan Interface Bytestream (RIB). RiBegin opens
+ * a context on standard output, a file or a pipe; RiEnd closes it.
+ *
+ * Calls that take a parameter list come in two forms: RiSurface("plastic",
+ * "Ka", &ka, RI_NULL) reads token/value pairs up to RI_NULL (at most 512
+ * pairs), and RiSurfaceV("plastic", n, tokens, values) takes them as arrays.
+ * Both write the same statement.
+ *
+ * Any call made without a current context is reported through RiErrorPrint
+ * as a severe error, which ends the program with exit status -1.
+ *
+ * Compiles as C99 and as C++; every function has C linkage. */
+#ifndef QUASTOR_RI_H
+#define QUASTOR_RI_H
+
+#include <stdarg.h> /* va_list: RiVArchiveRecord */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Types ------------------------------------------------------------ */
+
+typedef short RtBoolean; /* only the low 16 bits are used */
+typedef int RtInt;
+typedef float RtFloat;
+typedef const char *RtToken;
+typedef const char *RtString;
+typedef void *RtPointer;
+typedef void RtVoid;
+
+typedef RtFloat RtColor[3];
+typedef RtFloat RtPoint[3];
+typedef RtFloat RtMatrix[4][4]; /* row after row */
+typedef RtFloat RtBasis[4][4];
+typedef RtFloat RtBound[6]; /* xmin, xmax, ymin, ymax, zmin, zmax */
+
+typedef RtPointer RtLightHandle;
+typedef RtPointer RtObjectHandle;
+typedef RtPointer RtContextHandle; /* opaque: only hand it back to RiContext */
+
+typedef RtFloat (*RtFilterFunc)(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+typedef RtVoid (*RtErrorHandler)(RtInt code, RtInt severity, const char *message);
+typedef RtVoid (*RtProcSubdivFunc)(RtPointer data, RtFloat detail);
+typedef RtVoid (*RtProcFreeFunc)(RtPointer data);
+typedef RtVoid (*RtArchiveCallback)(RtToken type, const char *format, ...);
+
+/* ---- Constants -------------------------------------------------------- */
+
+#define RI_NULL ((RtToken)0)
+#define RI_FALSE 0
+#define RI_TRUE 1
+#define RI_INFINITY 1.0e38f
+#define RI_EPSILON 1.0e-10f
+
+/* Standard basis matrices and their steps. The writer recognises these five
+ * by address and writes their names; a copy of the values is written as
+ * sixteen numbers. */
+extern RtBasis RiBezierBasis, RiBSplineBasis, RiCatmullRomBasis, RiHermiteBasis, RiPowerBasis;
+#define RI_BEZIERSTEP 3
+#define RI_BSPLINESTEP 1
+#define RI_CATMULLROMSTEP 1
+#define RI_HERMITESTEP 2
+#define RI_POWERSTEP 4
+
+/* ---- Standard tokens ---------------------------------------------------- */
+/* Each holds the text in its comment. Once a context has begun, most of them
+ * point at the interned copy of that text, so they compare equal by address
+ * with the tokens the library keeps. */
+
+extern RtToken RI_MATTE; /* "matte" */
+extern RtToken RI_METAL; /* "metal" */
+extern RtToken RI_PLASTIC; /* "plastic" */
+extern RtToken RI_PAINTEDPLASTIC; /* "paintedplastic" */
+extern RtToken RI_SHINYMETAL; /* "shinymetal" */
+extern RtToken RI_BUMPY; /* "bumpy" */
+extern RtToken RI_KA; /* "Ka" */
+extern RtToken RI_KD; /* "Kd" */
+extern RtToken RI_KS; /* "Ks" */
+extern RtToken RI_KR; /* "Kr" */
+extern RtToken RI_ROUGHNESS; /* "roughness" */
+extern RtToken RI_SPECULARCOLOR; /* "specularcolor" */
+extern RtToken RI_DEPTHCUE; /* "depthcue" */
+extern RtToken RI_FOG; /* "fog" */
+extern RtToken RI_MINDISTANCE; /* "mindistance" */
+extern RtToken RI_MAXDISTANCE; /* "maxdistance" */
+extern RtToken RI_BACKGROUND; /* "background" */
+extern RtToken RI_DISTANCE; /* "distance" */
+extern RtToken RI_TEXTURENAME; /* "texturename" */
+extern RtToken RI_AMPLITUDE; /* "amplitude" */
+extern RtToken RI_AMBIENTLIGHT; /* "ambientlight" */
+extern RtToken RI_POINTLIGHT; /* "pointlight" */
+extern RtToken RI_DISTANTLIGHT; /* "distantlight" */
+extern RtToken RI_SPOTLIGHT; /* "spotlight" */
+extern RtToken RI_INTENSITY; /* "intensity" */
+extern RtToken RI_LIGHTCOLOR; /* "lightcolor" */
+extern RtToken RI_FROM; /* "from" */
+extern RtToken RI_TO; /* "to" */
+extern RtToken RI_CONEANGLE; /* "coneangle" */
+extern RtToken RI_CONEDELTAANGLE; /* "conedeltaangle" */
+extern RtToken RI_BEAMDISTRIBUTION; /* "beamdistribution" */
+extern RtToken RI_MERGE; /* "merge" */
+extern RtToken RI_HIDDEN; /* "hidden" */
+extern RtToken RI_PAINT; /* "paint" */
+extern RtToken RI_FLATNESS; /* "flatness" */
+extern RtToken RI_INSIDE; /* "inside" */
+extern RtToken RI_OUTSIDE; /* "outside" */
+extern RtToken RI_LH; /* "lh" */
+extern RtToken RI_RH; /* "rh" */
+extern RtToken RI_PERIODIC; /* "periodic" */
+extern RtToken RI_NONPERIODIC; /* "nonperiodic" */
+extern RtToken RI_CLAMP; /* "clamp" */
+extern RtToken RI_BLACK; /* "black" */
+extern RtToken RI_BILINEAR; /* "bilinear" */
+extern RtToken RI_BICUBIC; /* "bicubic" */
+extern RtToken RI_PRIMITIVE; /* "primitive" */
+extern RtToken RI_INTERSECTION; /* "intersection" */
+extern RtToken RI_UNION; /* "union" */
+extern RtToken RI_DIFFERENCE; /* "difference" */
+extern RtToken RI_FRAMEBUFFER; /* "framebuffer" */
+extern RtToken RI_FILE; /* "file" */
+extern RtToken RI_RGB; /* "rgb" */
+extern RtToken RI_RGBA; /* "rgba" */
+extern RtToken RI_RGBZ; /* "rgbz" */
+extern RtToken RI_RGBAZ; /* "rgbaz" */
+extern RtToken RI_A; /* "a" */
+extern RtToken RI_Z; /* "z" */
+extern RtToken RI_AZ; /* "az" */
+extern RtToken RI_PERSPECTIVE; /* "perspective" */
+extern RtToken RI_ORTHOGRAPHIC; /* "orthographic" */
+extern RtToken RI_FOV; /* "fov" */
+extern RtToken RI_ORIGIN; /* "origin" */
+extern RtToken RI_RASTER; /* "raster" */
+extern RtToken RI_SCREEN; /* "screen" */
+extern RtToken RI_CAMERA; /* "camera" */
+extern RtToken RI_WORLD; /* "world" */
+extern RtToken RI_OBJECT; /* "object" */
+extern RtToken RI_CURRENT; /* "current" */
+extern RtToken RI_NDC; /* "NDC" */
+extern RtToken RI_EYE; /* "eye" */
+extern RtToken RI_SHADER; /* "shader" */
+extern RtToken RI_P; /* "P" */
+extern RtToken RI_PZ; /* "Pz" */
+extern RtToken RI_PW; /* "Pw" */
+extern RtToken RI_N; /* "N" */
+extern RtToken RI_NP; /* "Np" */
+extern RtToken RI_CS; /* "Cs" */
+extern RtToken RI_OS; /* "Os" */
+extern RtToken RI_S; /* "s" */
+extern RtToken RI_T; /* "t" */
+extern RtToken RI_ST; /* "st" */
+extern RtToken RI_CONSTANT; /* "constant" */
+extern RtToken RI_SMOOTH; /* "smooth" */
+extern RtToken RI_IGNORE; /* "ignore" */
+extern RtToken RI_PRINT; /* "print" */
+extern RtToken RI_ABORT; /* "abort" */
+extern RtToken RI_HANDLER; /* "handler" */
+extern RtToken RI_COMMENT; /* "comment" */
+extern RtToken RI_STRUCTURE; /* "structure" */
+extern RtToken RI_VERBATIM; /* "verbatim" */
+extern RtToken RI_IDENTIFIER; /* "identifier" */
+extern RtToken RI_NAME; /* "name" */
+extern RtToken RI_LINEAR; /* "linear" */
+extern RtToken RI_CUBIC; /* "cubic" */
+extern RtToken RI_WIDTH; /* "width" */
+extern RtToken RI_CONSTANTWIDTH; /* "constantwidth" */
+extern RtToken RI_HOLE; /* "hole" */
+extern RtToken RI_CREASE; /* "crease" */
+extern RtToken RI_CORNER; /* "corner" */
+extern RtToken RI_INTERPOLATEBOUNDARY; /* "interpolateboundary" */
+extern RtToken RI_NONDIFFUSE; /* "__nondiffuse" */
+extern RtToken RI_NONSPECULAR; /* "__nonspecular" */
+extern RtToken RI_BOX; /* "box" */
+extern RtToken RI_CATMULLROM; /* "catmull-rom" */
+extern RtToken RI_SINC; /* "sinc" */
+extern RtToken RI_GAUSSIAN; /* "gaussian" */
+extern RtToken RI_TRIANGLE; /* "triangle" */
+extern RtToken RI_FILTER; /* "filter" */
+extern RtToken RI_SWIDTH; /* "swidth" */
+extern RtToken RI_TWIDTH; /* "twidth" */
+extern RtToken RI_FILL; /* "fill" */
+extern RtToken RI_FIDELITY; /* "fidelity" */
+extern RtToken RI_SAMPLES; /* "samples" */
+extern RtToken RI_BLUR; /* "blur" */
+extern RtToken RI_SBLUR; /* "sblur" */
+extern RtToken RI_TBLUR; /* "tblur" */
+extern RtToken RI_BIAS; /* "bias" */
+extern RtToken RI_LERP; /* "lerp" */
+extern RtToken RI_GAPBIAS; /* "gapbias" */
+extern RtToken RI_SOURCE; /* "source" */
+extern RtToken RI_GAPOPT; /* "gapopt" */
+extern RtToken RI_REFBLUR; /* "refblur" */
+extern RtToken RI_SREFBLUR; /* "srefblur" */
+extern RtToken RI_TREFBLUR; /* "trefblur" */
+extern RtToken RI_IGNOREABOVE; /* "ignoreabove" */
+extern RtToken RI_CATEGORY; /* "__category" */
+extern RtToken RI_DOLLARW; /* "_$w" */
+
+/* ---- Error codes and severities ---------------------------------------- */
+
+#define RIE_NOERROR 0
+#define RIE_NOMEM 1        /* Memory allocation error */
+#define RIE_SYSTEM 2       /* System error */
+#define RIE_NOFILE 3       /* File not found */
+#define RIE_BADFILE 4      /* Bad file */
+#define RIE_INCAPABLE 11   /* Optional RI feature not implemented */
+#define RIE_UNIMPLEMENT 12 /* Unimplemented feature */
+#define RIE_LIMIT 13       /* Program limit */
+#define RIE_BUG 14         /* Probable bug in renderer */
+#define RIE_NOTSTARTED 23  /* RiBegin not called */
+#define RIE_NESTING 24     /* Nesting error */
+#define RIE_NOTOPTIONS 25  /* Invalid state for declaring options */
+#define RIE_NOTATTRIBS 26  /* Invalid state for declaring attributes */
+#define RIE_NOTPRIMS 27    /* Invalid state for declaring primitives */
+#define RIE_ILLSTATE 28    /* Invalid state */
+#define RIE_BADMOTION 29   /* Bad Motion block */
+#define RIE_BADSOLID 30    /* Bad Solid block */
+#define RIE_BADTOKEN 41    /* Invalid token */
+#define RIE_RANGE 42       /* Parameter out of range */
+#define RIE_CONSISTENCY 43 /* Parameters inconsistent */
+#define RIE_BADHANDLE 44   /* Bad handle */
+#define RIE_NOSHADER 45    /* Cannot load requested shader */
+#define RIE_MISSINGDATA 46 /* Required parameters not provided */
+#define RIE_SYNTAX 47      /* Syntax error */
+#define RIE_MATH 61        /* Math error */
+
+#define RIE_INFO 0
+#define RIE_WARNING 1
+#define RIE_ERROR 2
+#define RIE_SEVERE 3
+
+/* Code of the last error that RiErrorIgnore or RiErrorPrint handled; 0 at
+ * start. Read it; do not write it. */
+extern RtInt RiLastError;
+
+/* ---- Contexts ----------------------------------------------------------- */
+
+/* Opens a new context and makes it current. name null: standard output.
+ * "korvel", "zel" or "prman": a pipe into that renderer. "|command": a pipe
+ * into command, run by the shell. Anything else: a file of that name, created
+ * or truncated. A destination that cannot be opened prints a message on
+ * standard error and ends the program with exit status 1. An earlier current
+ * context stays alive; RiContext can make it current again. */
+RtVoid RiBegin(RtToken name);
+/* Closes the current context: writes a final newline and closes its file or
+ * pipe (waiting for the command). Without a current context: severe error. */
+RtVoid RiEnd(void);
+/* Makes handle current, unchecked; null leaves no current context. */
+RtVoid RiContext(RtContextHandle handle);
+/* The current context, or null before RiBegin and after RiEnd. */
+RtContextHandle RiGetContext(void);
+
+/* ---- Frames and world --------------------------------------------------- */
+
+RtVoid RiFrameBegin(RtInt frame);
+RtVoid RiFrameEnd(void);
+RtVoid RiWorldBegin(void);
+/* Writes WorldEnd and flushes, so the destination holds the whole world. */
+RtVoid RiWorldEnd(void);
+
+/* ---- Options ------------------------------------------------------------ */
+
+RtVoid RiFormat(RtInt xresolution, RtInt yresolution, RtFloat pixelaspectratio);
+RtVoid RiFrameAspectRatio(RtFloat frameaspectratio);
+RtVoid RiScreenWindow(RtFloat left, RtFloat right, RtFloat bottom, RtFloat top);
+RtVoid RiCropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax);
+RtVoid RiProjection(RtToken name, ...);
+RtVoid RiProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiClipping(RtFloat hither, RtFloat yon);
+RtVoid RiDepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance);
+RtVoid RiShutter(RtFloat opentime, RtFloat closetime);
+RtVoid RiPixelVariance(RtFloat variance);
+RtVoid RiPixelSamples(RtFloat xsamples, RtFloat ysamples);
+/* The five standard filters are written by name; any other filter, or null,
+ * gives an empty name. Filters are never called. */
+RtVoid RiPixelFilter(RtFilterFunc filter, RtFloat xwidth, RtFloat ywidth);
+RtVoid RiExposure(RtFloat gain, RtFloat gamma);
+RtVoid RiQuantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat ditheramplitude);
+RtVoid RiDisplay(RtToken name, RtToken type, RtToken mode, ...);
+RtVoid RiDisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[],
+                  RtPointer values[]);
+RtVoid RiHider(RtToken type, ...);
+RtVoid RiHiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+/* Accepted and ignored: colours are always three floats. */
+RtVoid RiColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]);
+RtVoid RiRelativeDetail(RtFloat relativedetail);
+/* The option names "rib" and "RIB" are handled here, need no context and
+ * write nothing: "format" pointing to the string "binary" (or "binary"
+ * pointing to a nonzero RtInt) makes contexts begun afterwards write floats
+ * in the binary encoding. Every other name is written as an Option. */
+RtVoid RiOption(RtToken name, ...);
+RtVoid RiOptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* ---- Attributes --------------------------------------------------------- */
+
+RtVoid RiAttributeBegin(void);
+RtVoid RiAttributeEnd(void);
+RtVoid RiColor(RtColor color);
+RtVoid RiOpacity(RtColor color);
+RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3,
+                            RtFloat t3, RtFloat s4, RtFloat t4);
+RtVoid RiShadingRate(RtFloat size);
+RtVoid RiShadingInterpolation(RtToken type);
+RtVoid RiMatte(RtBoolean onoff);
+RtVoid RiBound(RtBound bound);
+RtVoid RiDetail(RtBound bound);
+RtVoid RiDetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition,
+                     RtFloat maxvisible);
+RtVoid RiGeometricApproximation(RtToken type, RtFloat value);
+RtVoid RiGeometricRepresentation(RtToken type);
+RtVoid RiSides(RtInt sides);
+RtVoid RiOrientation(RtToken orientation);
+RtVoid RiReverseOrientation(void);
+RtVoid RiAttribute(RtToken name, ...);
+RtVoid RiAttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* ---- Transforms and motion ---------------------------------------------- */
+
+RtVoid RiIdentity(void);
+RtVoid RiConcatTransform(RtMatrix transform);
+RtVoid RiTransform(RtMatrix transform);
+RtVoid RiPerspective(RtFloat fov);
+RtVoid RiTranslate(RtFloat dx, RtFloat dy, RtFloat dz);
+RtVoid RiRotate(RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz);
+RtVoid RiScale(RtFloat sx, RtFloat sy, RtFloat sz);
+RtVoid RiSkew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2, RtFloat dy2,
+              RtFloat dz2);
+RtVoid RiCoordinateSystem(RtToken space);
+RtVoid RiCoordSysTransform(RtToken space);
+/* A RIB stream cannot transform points: writes nothing and returns null. */
+RtPoint *RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt n, RtPoint points[]);
+RtVoid RiTransformBegin(void);
+RtVoid RiTransformEnd(void);
+/* RiMotionBegin(n, t0, t1, ...): reads exactly n times, however many. */
+RtVoid RiMotionBegin(RtInt n, ...);
+RtVoid RiMotionBeginV(RtInt n, RtFloat times[]);
+RtVoid RiMotionEnd(void);
+
+/* ---- Shaders and lights ------------------------------------------------- */
+
+RtVoid RiSurface(RtToken name, ...);
+RtVoid RiSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiDisplacement(RtToken name, ...);
+RtVoid RiDisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiAtmosphere(RtToken name, ...);
+RtVoid RiAtmosphereV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiInterior(RtToken name, ...);
+RtVoid RiInteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiExterior(RtToken name, ...);
+RtVoid RiExteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiImager(RtToken name, ...);
+RtVoid RiImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+/* Writes LightSource with a new handle and returns it. Handles start at 1 in
+ * each context; RiAreaLightSource draws from the same count. Without a
+ * context the error report ends the program; should it return, 0. */
+RtLightHandle RiLightSource(RtToken name, ...);
+RtLightHandle RiLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtLightHandle RiAreaLightSource(RtToken name, ...);
+RtLightHandle RiAreaLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiIlluminate(RtLightHandle light, RtBoolean onoff);
+
+/* ---- Quadrics and polygons ---------------------------------------------- */
+
+RtVoid RiCone(RtFloat height, RtFloat radius, RtFloat thetamax, ...);
+RtVoid RiConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
+               RtPointer values[]);
+RtVoid RiCylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
+RtVoid RiCylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
+                   RtToken tokens[], RtPointer values[]);
+RtVoid RiDisk(RtFloat height, RtFloat radius, RtFloat thetamax, ...);
+RtVoid RiDiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
+               RtPointer values[]);
+RtVoid RiHyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...);
+RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
+                      RtToken tokens[], RtPointer values[]);
+RtVoid RiParaboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
+RtVoid RiParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
+                     RtToken tokens[], RtPointer values[]);
+RtVoid RiSphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
+RtVoid RiSphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
+                 RtToken tokens[], RtPointer values[]);
+RtVoid RiTorus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
+               RtFloat thetamax, ...);
+RtVoid RiTorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
+                RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiPolygon(RtInt nvertices, ...);
+RtVoid RiPolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiGeneralPolygon(RtInt nloops, RtInt nvertices[], ...);
+RtVoid RiGeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
+                         RtPointer values[]);
+RtVoid RiPointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...);
+RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
+                         RtToken tokens[], RtPointer values[]);
+RtVoid RiPointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[],
+                               RtInt vertices[], ...);
+RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
+                                RtInt vertices[], RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* ---- Bases, patches, NURBS and trims ------------------------------------ */
+
+/* A step below 1 is written and kept, but a bicubic patch mesh or cubic
+ * curves using it are refused with a message on standard error. */
+RtVoid RiBasis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep);
+RtVoid RiPatch(RtToken type, ...);
+RtVoid RiPatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+/* type must be "bilinear" or "bicubic"; any other is refused with a message
+ * on standard error and nothing written. */
+RtVoid RiPatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...);
+RtVoid RiPatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n,
+                    RtToken tokens[], RtPointer values[]);
+RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[],
+                   RtFloat max[], RtInt n[], RtFloat u[], RtFloat v[], RtFloat w[]);
+RtVoid RiNuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
+                 RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...);
+RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
+                  RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, RtInt n,
+                  RtToken tokens[], RtPointer values[]);
+
+/* ---- Curves, points, subdivision meshes, blobbies ----------------------- */
+
+RtVoid RiCurves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...);
+RtVoid RiCurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
+                 RtToken tokens[], RtPointer values[]);
+RtVoid RiPoints(RtInt npoints, ...);
+RtVoid RiPointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                         RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                         RtFloat floatargs[], ...);
+RtVoid RiSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                          RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                          RtFloat floatargs[], RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiBlobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
+                RtToken str[], ...);
+RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
+                 RtToken str[], RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* ---- Procedurals, general geometry, solids and objects ------------------ */
+
+/* data is an array of one (DelayedReadArchive) or two strings. Only the three
+ * standard subdivide functions can be written; any other is refused with a
+ * message on standard error. Neither function is ever called. */
+RtVoid RiProcedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
+                    RtProcFreeFunc freefunc);
+RtVoid RiGeometry(RtToken type, ...);
+RtVoid RiGeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiSolidBegin(RtToken operation);
+RtVoid RiSolidEnd(void);
+/* Returns the new object's handle, counting from 1 in each context; 0 when
+ * there is no context and the error report returns. */
+RtObjectHandle RiObjectBegin(void);
+RtVoid RiObjectEnd(void);
+RtVoid RiObjectInstance(RtObjectHandle handle);
+
+/* ---- Texture maps ------------------------------------------------------- */
+/* The parameter lists are accepted and not written. */
+
+RtVoid RiMakeTexture(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
+                     RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
+RtVoid RiMakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
+                      RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                      RtToken tokens[], RtPointer values[]);
+RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename,
+                                RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
+RtVoid RiMakeLatLongEnvironmentV(RtString picturename, RtString texturename,
+                                 RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                                 RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny,
+                                 RtString pz, RtString nz, RtString texturename, RtFloat fov,
+                                 RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
+RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny,
+                                  RtString pz, RtString nz, RtString texturename, RtFloat fov,
+                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                                  RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiMakeShadow(RtString picturename, RtString texturename, ...);
+RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
+                     RtPointer values[]);
+
+/* ---- Declarations and archives ------------------------------------------ */
+
+/* Declares name with a declaration such as "varying float[2]" and returns
+ * the interned name, which stays valid for the whole run. An empty or null
+ * declaration only interns the name. Without a context: 0 (after the severe
+ * error report, should it return). */
+RtToken RiDeclare(const char *name, const char *declaration);
+/* Writes a printf-formatted record: type "comment" as "# text", "structure"
+ * as "##text", "verbatim" as the bare text; other types write nothing. */
+RtVoid RiArchiveRecord(RtToken type, const char *format, ...);
+RtVoid RiVArchiveRecord(RtToken type, const char *format, va_list args);
+/* Writes ReadArchive with the name; the callback is not used. */
+RtVoid RiReadArchive(RtToken name, RtArchiveCallback callback, ...);
+RtVoid RiReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
+                      RtPointer values[]);
+
+/* ---- Errors ------------------------------------------------------------- */
+
+/* Writes an ErrorHandler statement naming one of the three standard
+ * handlers; the library's own reports always go to RiErrorPrint. */
+RtVoid RiErrorHandler(RtErrorHandler handler);
+/* Sets RiLastError to code; prints nothing. */
+RtVoid RiErrorIgnore(RtInt code, RtInt severity, const char *message);
+/* Prints the message on standard error (repeats of the last one are counted
+ * instead) and ends the program with exit status -1 for severity 3. */
+RtVoid RiErrorPrint(RtInt code, RtInt severity, const char *message);
+/* As RiErrorPrint, then ends the program with exit status -1 for severity 2
+ * or more. */
+RtVoid RiErrorAbort(RtInt code, RtInt severity, const char *message);
+
+/* ---- Standard filters and procedurals ----------------------------------- */
+
+RtFloat RiGaussianFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RtFloat RiBoxFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RtFloat RiTriangleFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RtFloat RiCatmullRomFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RtFloat RiSincFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+
+/* Written by name in Procedural statements; calling them does nothing. */
+RtVoid RiProcDelayedReadArchive(RtPointer data, RtFloat detail);
+RtVoid RiProcRunProgram(RtPointer data, RtFloat detail);
+RtVoid RiProcDynamicLoad(RtPointer data, RtFloat detail);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUASTOR_RI_H */

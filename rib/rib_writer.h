@@ -1,0 +1,297 @@
+// RibWriter: the RenderContext that writes every call as a RIB statement.
+#ifndef QUASTOR_RIB_RIB_WRITER_H
+#define QUASTOR_RIB_RIB_WRITER_H
+
+#include <cstdio>  // FILE: the stream every statement goes to
+
+#include "ri/context.h"
+
+namespace quastor {
+
+// While nonzero, Declare writes a Declare statement. 0 at program start;
+// every RibWriter sets it to 1, and the standard declarations clear it for
+// the time they run.
+extern int echoDeclarations;
+
+// Writes each operation at once, as one statement ending in a newline,
+// straight to its stream. Floats are ASCII "%g" text, or, with
+// binaryEncoding set, the binary RIB float encoding; everything else is text.
+// Strings between double quotes carry the RIB escapes for backslash, double
+// quote and newline, so no string can end a statement early. The writer
+// keeps no scene state beyond the fields below.
+class RibWriter final : public RenderContext {
+ public:
+  // Opens the destination: null is standard output; "korvel", "zel" and
+  // "prman" are pipes into those renderers (text mode); "|command" is a pipe
+  // into command, run by the shell (binary mode); anything else is a file,
+  // created or truncated. A destination that cannot be opened prints a
+  // message on standard error and ends the process with exit status 1.
+  // The option pairs that follow (ended by RI_NULL, at most maxParamPairs)
+  // may set the encoding: "binary" pointing to an RtInt, or "format" pointing
+  // to an RtString, "binary" selecting it. Then writes the two header lines
+  // and enters the standard declarations.
+  explicit RibWriter(RtToken destination, ...);
+  RibWriter(RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
+  // Writes a final newline and closes a file or pipe, waiting for the
+  // command; standard output stays open.
+  ~RibWriter() override;
+  RibWriter(const RibWriter&) = delete;
+  RibWriter& operator=(const RibWriter&) = delete;
+
+  RtVoid FrameBegin(RtInt frame) override;
+  RtVoid FrameEnd() override;
+  RtVoid WorldBegin() override;
+  RtVoid WorldEnd() override;
+  RtVoid Format(RtInt xres, RtInt yres, RtFloat aspect) override;
+  RtVoid FrameAspectRatio(RtFloat aspect) override;
+  RtVoid ScreenWindow(RtFloat left, RtFloat right, RtFloat bottom, RtFloat top) override;
+  RtVoid CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax) override;
+  RtVoid Projection(RtToken name, ...) override;
+  RtVoid ProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Clipping(RtFloat hither, RtFloat yon) override;
+  RtVoid DepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance) override;
+  RtVoid Shutter(RtFloat opentime, RtFloat closetime) override;
+  RtVoid PixelVariance(RtFloat variance) override;
+  RtVoid PixelSamples(RtFloat xsamples, RtFloat ysamples) override;
+  RtVoid PixelFilter(RtFilterFunc filter, RtFloat xwidth, RtFloat ywidth) override;
+  RtVoid Exposure(RtFloat gain, RtFloat gamma) override;
+  RtVoid Quantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither) override;
+  RtVoid Display(RtToken name, RtToken type, RtToken mode, ...) override;
+  RtVoid DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[],
+                          RtPointer values[]) override;
+  RtVoid Hider(RtToken type, ...) override;
+  RtVoid HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid ColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) override;
+  RtVoid RelativeDetail(RtFloat relativedetail) override;
+  RtVoid Option(RtToken name, ...) override;
+  RtVoid OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid AttributeBegin() override;
+  RtVoid AttributeEnd() override;
+  RtVoid Color(RtColor color) override;
+  RtVoid Opacity(RtColor color) override;
+  RtVoid TextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3,
+                                    RtFloat t3, RtFloat s4, RtFloat t4) override;
+  RtVoid ShadingRate(RtFloat size) override;
+  RtVoid ShadingInterpolation(RtToken type) override;
+  RtVoid Matte(RtBoolean onoff) override;
+  RtVoid Bound(RtBound bound) override;
+  RtVoid Detail(RtBound bound) override;
+  RtVoid DetailRange(RtFloat minvisible, RtFloat lowertransition,
+                             RtFloat uppertransition, RtFloat maxvisible) override;
+  RtVoid GeometricApproximation(RtToken type, RtFloat value) override;
+  RtVoid GeometricRepresentation(RtToken type) override;
+  RtVoid Sides(RtInt sides) override;
+  RtVoid Orientation(RtToken orientation) override;
+  RtVoid ReverseOrientation() override;
+  RtVoid AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Attribute(RtToken name, ...) override;
+  RtVoid Identity() override;
+  RtVoid ConcatTransform(RtMatrix transform) override;
+  RtVoid Transform(RtMatrix transform) override;
+  RtVoid Perspective(RtFloat fov) override;
+  RtVoid Translate(RtFloat dx, RtFloat dy, RtFloat dz) override;
+  RtVoid Rotate(RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz) override;
+  RtVoid Scale(RtFloat sx, RtFloat sy, RtFloat sz) override;
+  RtVoid Skew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2,
+                      RtFloat dy2, RtFloat dz2) override;
+  RtVoid CoordinateSystem(RtToken space) override;
+  RtVoid CoordSysTransform(RtToken space) override;
+  RtPoint* TransformPoints(RtToken fromspace, RtToken tospace, RtInt n,
+                                   RtPoint points[]) override;
+  RtVoid TransformBegin() override;
+  RtVoid TransformEnd() override;
+  RtVoid MotionBegin(RtInt n, ...) override;
+  RtVoid MotionBeginV(RtInt n, RtFloat times[]) override;
+  RtVoid MotionEnd() override;
+  RtVoid Surface(RtToken name, ...) override;
+  RtVoid SurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Displacement(RtToken name, ...) override;
+  RtVoid DisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Atmosphere(RtToken name, ...) override;
+  RtVoid AtmosphereV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Interior(RtToken name, ...) override;
+  RtVoid InteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Exterior(RtToken name, ...) override;
+  RtVoid ExteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Imager(RtToken name, ...) override;
+  RtVoid ImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtLightHandle LightSource(RtToken name, ...) override;
+  RtLightHandle LightSourceV(RtToken name, RtInt n, RtToken tokens[],
+                                     RtPointer values[]) override;
+  RtLightHandle AreaLightSource(RtToken name, ...) override;
+  RtLightHandle AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
+                                         RtPointer values[]) override;
+  RtVoid Illuminate(RtLightHandle light, RtBoolean onoff) override;
+  RtVoid Cone(RtFloat height, RtFloat radius, RtFloat thetamax, ...) override;
+  RtVoid ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
+                       RtToken tokens[], RtPointer values[]) override;
+  RtVoid Cylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override;
+  RtVoid CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
+                           RtToken tokens[], RtPointer values[]) override;
+  RtVoid Disk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) override;
+  RtVoid DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
+                       RtToken tokens[], RtPointer values[]) override;
+  RtVoid Hyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) override;
+  RtVoid HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
+                              RtToken tokens[], RtPointer values[]) override;
+  RtVoid Paraboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override;
+  RtVoid ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
+                             RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Sphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override;
+  RtVoid SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
+                         RtToken tokens[], RtPointer values[]) override;
+  RtVoid Torus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
+                       RtFloat thetamax, ...) override;
+  RtVoid TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin,
+                        RtFloat phimax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                        RtPointer values[]) override;
+  RtVoid Polygon(RtInt nvertices, ...) override;
+  RtVoid PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid GeneralPolygon(RtInt nloops, RtInt nvertices[], ...) override;
+  RtVoid GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
+                                 RtPointer values[]) override;
+  RtVoid PointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...) override;
+  RtVoid PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
+                                 RtToken tokens[], RtPointer values[]) override;
+  RtVoid PointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[],
+                                       RtInt vertices[], ...) override;
+  RtVoid PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
+                                        RtInt vertices[], RtInt n, RtToken tokens[],
+                                        RtPointer values[]) override;
+  RtVoid Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) override;
+  RtVoid Patch(RtToken type, ...) override;
+  RtVoid PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
+                           ...) override;
+  RtVoid PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
+                            RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[],
+                           RtFloat min[], RtFloat max[], RtInt npoints[], RtFloat u[],
+                           RtFloat v[], RtFloat w[]) override;
+  RtVoid NuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
+                         RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
+                         ...) override;
+  RtVoid NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
+                          RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
+                          RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) override;
+  RtVoid CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
+                         RtToken tokens[], RtPointer values[]) override;
+  RtVoid Points(RtInt npoints, ...) override;
+  RtVoid PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                 RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                 RtInt intargs[], RtFloat floatargs[], ...) override;
+  RtVoid SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                  RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                  RtInt intargs[], RtFloat floatargs[], RtInt n,
+                                  RtToken tokens[], RtPointer values[]) override;
+  RtVoid Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
+                        RtInt nstr, RtToken str[], ...) override;
+  RtVoid BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
+                         RtInt nstr, RtToken str[], RtInt n, RtToken tokens[],
+                         RtPointer values[]) override;
+  RtVoid Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
+                            RtProcFreeFunc freefunc) override;
+  RtVoid Geometry(RtToken type, ...) override;
+  RtVoid GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid SolidBegin(RtToken operation) override;
+  RtVoid SolidEnd() override;
+  RtObjectHandle ObjectBegin() override;
+  RtVoid ObjectEnd() override;
+  RtVoid ObjectInstance(RtObjectHandle handle) override;
+  RtVoid MakeTexture(RtString picturename, RtString texturename, RtToken swrap,
+                             RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
+                             RtFloat twidth, ...) override;
+  RtVoid MakeTextureV(RtString picturename, RtString texturename, RtToken swrap,
+                              RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
+                              RtFloat twidth, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid MakeLatLongEnvironment(RtString picturename, RtString texturename,
+                                        RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                                        ...) override;
+  RtVoid MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
+                                         RtFilterFunc filterfunc, RtFloat swidth,
+                                         RtFloat twidth, RtInt n, RtToken tokens[],
+                                         RtPointer values[]) override;
+  RtVoid MakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny,
+                                         RtString pz, RtString nz, RtString texturename,
+                                         RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
+                                         RtFloat twidth, ...) override;
+  RtVoid MakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny,
+                                          RtString pz, RtString nz, RtString texturename,
+                                          RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
+                                          RtFloat twidth, RtInt n, RtToken tokens[],
+                                          RtPointer values[]) override;
+  RtVoid MakeShadow(RtString picturename, RtString texturename, ...) override;
+  RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n,
+                             RtToken tokens[], RtPointer values[]) override;
+  RtToken Declare(const char* name, const char* declaration) override;
+  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override;
+  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override;
+  RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) override;
+  RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n,
+                              RtToken tokens[], RtPointer values[]) override;
+  RtVoid ErrorHandler(RtErrorHandler handler) override;
+
+  // ---- Value encoders --------------------------------------------------
+  // ASCII: "%g " for one float; "[a b c]" for a float array; "[1 2 ]" for
+  // integers and "[\"a\" \"b\" ]" for strings. Binary: 0xA4 and the four
+  // bytes of the float, or an array header 0xC8 to 0xCB, the count in 1 to
+  // 4 bytes and the values, all most significant byte first. Integers and
+  // strings are text in both encodings.
+  void WriteFloat(RtFloat value);
+  void WriteFloatArray(const RtFloat* values, RtInt count);
+  void WriteIntArray(const RtInt* values, RtInt count);
+  void WriteStringArray(const RtString* values, RtInt count);
+
+  // ---- Parameter lists ---------------------------------------------------
+  // Writes " \"text\"" when text is not null, " number" when number > 0,
+  // then each declared parameter as " \"token\" " and its values, and the
+  // final newline. Each token gets its declared number of elements; an
+  // undeclared token is reported on standard error and left out.
+  void WriteParamList(const char* text, RtInt number, RtInt n, const RtToken tokens[],
+                      const RtPointer values[]);
+  // The same, with the pairs in one array, token and value alternating,
+  // ended by a null token.
+  void WriteParamList(const char* text, RtInt number, const RtPointer pairs[]);
+  // For primitives: each element count is also multiplied by the class
+  // count (constant 1, uniform, varying or vertex).
+  void WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount, RtInt n,
+                              const RtToken tokens[], const RtPointer values[]);
+  void WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
+                              const RtPointer pairs[]);
+
+  // ---- Text --------------------------------------------------------------
+  // Writes text as it is.
+  void WriteText(const char* text);
+  // Writes text between double quotes with backslash, double quote and
+  // newline escaped as \\, \" and \n; null is written as "".
+  void WriteQuoted(const char* text);
+  // printf-like, for statement heads, with the numbers always in the C
+  // locale's form: %d, %i and %ld take integers, %g and %f floats (passed as
+  // double), %% a percent sign, and %s a string written with the escapes of
+  // WriteQuoted but without quotes: the format supplies them.
+  void WriteFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // ---- Fields --------------------------------------------------------------
+  FILE* stream = nullptr;
+  // The destination as passed (interned); for "|command", the command.
+  const char* destination = nullptr;
+  int isPipe = 0;
+  // Steps of the current basis: set by Basis, read by PatchMesh and Curves.
+  RtInt uStep = 3;
+  RtInt vStep = 3;
+  int binaryEncoding = 0;
+  // Shared by LightSource and AreaLightSource: written, returned, then +1.
+  RtInt nextLightHandle = 1;
+  RtInt nextObjectHandle = 1;
+
+ private:
+  void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+  void WriteEscaped(const char* text);
+  void WriteParamValues(int type, const RtPointer value, long long elements);
+};
+
+}  // namespace quastor
+
+#endif  // QUASTOR_RIB_RIB_WRITER_H
