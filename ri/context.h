@@ -31,6 +31,19 @@ inline RtInt CollectParamList(va_list args, RtToken tokens[], RtPointer values[]
   return n;
 }
 
+// Declares tokens, values and n in the calling frame and fills them with the
+// pairs that follow the named argument `last` of a variadic function.
+#define QUASTOR_COLLECT_PAIRS(last)                           \
+  RtToken tokens[::quastor::maxParamPairs];                   \
+  RtPointer values[::quastor::maxParamPairs];                 \
+  RtInt n;                                                    \
+  do {                                                        \
+    va_list pairArgs;                                         \
+    va_start(pairArgs, last);                                 \
+    n = ::quastor::CollectParamList(pairArgs, tokens, values); \
+    va_end(pairArgs);                                         \
+  } while (0)
+
 // One virtual operation per RI call and per parameter-list form, in a fixed
 // order. A vararg form reads its pairs with CollectParamList and calls its V
 // form, so both write the same thing. Arrays passed to an operation belong to

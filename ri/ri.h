@@ -50,7 +50,11 @@ typedef RtVoid (*RtArchiveCallback)(RtToken type, const char *format, ...);
 
 /* ---- Constants -------------------------------------------------------- */
 
+#ifdef __cplusplus
+#define RI_NULL (static_cast<RtToken>(nullptr))
+#else
 #define RI_NULL ((RtToken)0)
+#endif
 #define RI_FALSE 0
 #define RI_TRUE 1
 #define RI_INFINITY 1.0e38f

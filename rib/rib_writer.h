@@ -5,13 +5,9 @@
 #include <cstdio>  // FILE: the stream every statement goes to
 
 #include "ri/context.h"
+#include "symtab/standard_declarations.h"  // echoDeclarations
 
 namespace quastor {
-
-// While nonzero, Declare writes a Declare statement. 0 at program start;
-// every RibWriter sets it to 1, and the standard declarations clear it for
-// the time they run.
-extern int echoDeclarations;
 
 // Writes each operation at once, as one statement ending in a newline,
 // straight to its stream. Floats are ASCII "%g" text, or, with
@@ -289,7 +285,7 @@ class RibWriter final : public RenderContext {
  private:
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
   void WriteEscaped(const char* text);
-  void WriteParamValues(int type, const RtPointer value, long long elements);
+  void WriteParameter(RtToken token, RtPointer value, const RtInt classCounts[]);
 };
 
 }  // namespace quastor

@@ -1,0 +1,50 @@
+// The standard pixel filters and procedural subdivision functions. The writer
+// only compares addresses with these, so each is a function of its own.
+#include <cmath>  // exp, fabs, sin, sqrt
+
+#include "ri/ri.h"
+
+extern "C" {
+
+RtFloat RiGaussianFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth) {
+  double a = double{x} / (double{xwidth} * 0.5);
+  double b = double{y} / (double{ywidth} * 0.5);
+  return static_cast<RtFloat>(std::exp(-2.0 * (a * a + b * b)));
+}
+
+RtFloat RiBoxFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth) {
+  bool inside = std::fabs(double{x}) < double{xwidth} * 0.5 &&
+                std::fabs(double{y}) < double{ywidth} * 0.5;
+  return inside ? 1.0f : 0.0f;
+}
+
+// The two axes combine by their minimum, not their product.
+RtFloat RiTriangleFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth) {
+  double tx = 1.0 - std::fabs(double{x}) / (double{xwidth} * 0.5);
+  double ty = static_cast<RtFloat>(1.0 - std::fabs(double{y}) / (double{ywidth} * 0.5));
+  double weight = ty < tx ? ty : tx;
+  return weight < 0.0 ? 0.0f : static_cast<RtFloat>(weight);
+}
+
+RtFloat RiCatmullRomFilter(RtFloat x, RtFloat y, RtFloat, RtFloat) {
+  double r2 = double{x} * double{x} + double{y} * double{y};
+  double r = std::sqrt(r2);
+  if (r2 > 4.0) return 0.0f;
+  if (r < 1.0) return static_cast<RtFloat>(r2 * (3.0 * r - 5.0) + 2.0);
+  return static_cast<RtFloat>(r2 * (5.0 - r) - 8.0 * r + 4.0);
+}
+
+RtFloat RiSincFilter(RtFloat x, RtFloat y, RtFloat, RtFloat) {
+  const double pi = double{3.1415927f};
+  const double tiny = double{0.0001f};
+  double r = double{static_cast<RtFloat>(std::sqrt(double{x} * double{x} + double{y} * double{y}))};
+  if (r > 2.0) return 0.0f;
+  if (r < tiny) return 1.0f;
+  return static_cast<RtFloat>(std::sin(pi * r) / (pi * r));
+}
+
+RtVoid RiProcDelayedReadArchive(RtPointer, RtFloat) {}
+RtVoid RiProcRunProgram(RtPointer, RtFloat) {}
+RtVoid RiProcDynamicLoad(RtPointer, RtFloat) {}
+
+}  // extern "C"

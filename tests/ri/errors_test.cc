@@ -1,0 +1,129 @@
+// The error reporter keeps its memory for the whole process, so every
+// sequence runs in a child process of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ri/ri.h"
+
+namespace {
+
+using testing::Eq;
+using testing::ExitedWithCode;
+
+// Runs calls in a child that then exits normally, and expects exactly
+// `printed` on its standard error.
+#define EXPECT_REPORTS(calls, printed) \
+  EXPECT_EXIT({ calls; std::exit(0); }, ExitedWithCode(0), Eq(printed))
+
+TEST(RiErrorPrintDeathTest, SevereErrorPrintsAndEndsWithMinusOne) {
+  EXPECT_EXIT(RiErrorPrint(RIE_NOTSTARTED, RIE_SEVERE, "RiWorldBegin"), ExitedWithCode(255),
+              Eq("SEVERE ERROR: RiBegin not called\n    --> RiWorldBegin\n"));
+  EXPECT_EXIT(RiErrorPrint(RIE_NESTING, RIE_SEVERE, "RiEnd called at inappropriate level"),
+              ExitedWithCode(255),
+              Eq("SEVERE ERROR: Nesting error\n    --> RiEnd called at inappropriate level\n"));
+}
+
+TEST(RiErrorPrintDeathTest, MessageForms) {
+  EXPECT_REPORTS(RiErrorPrint(RIE_MATH, RIE_INFO, nullptr), "INFO: Math error\n");
+  EXPECT_REPORTS(RiErrorPrint(99, RIE_WARNING, "x"), "WARNING: code 99\n    --> x\n");
+  EXPECT_REPORTS(RiErrorPrint(RIE_BUG, RIE_ERROR, ""), "ERROR: Probable bug in renderer\n    --> \n");
+}
+
+TEST(RiErrorPrintDeathTest, RepeatsAreCountedAndReportedBeforeTheNextMessage) {
+  EXPECT_REPORTS(
+      {
+        for (int i = 0; i < 3; ++i) RiErrorPrint(RIE_CONSISTENCY, RIE_WARNING, "x");
+        RiErrorPrint(RIE_CONSISTENCY, RIE_WARNING, "y");
+      },
+      "WARNING: Parameters inconsistent\n    --> x\n"
+      "    (last message repeated 2 times)\n"
+      "WARNING: Parameters inconsistent\n    --> y\n");
+}
+
+// A repeat is only counted: it ends nothing, whatever its severity.
+TEST(RiErrorPrintDeathTest, SevereRepeatReturns) {
+  EXPECT_EXIT(
+      {
+        RiErrorPrint(RIE_CONSISTENCY, RIE_WARNING, "x");
+        RiErrorPrint(RIE_CONSISTENCY, RIE_SEVERE, "x");
+        std::exit(7);
+      },
+      ExitedWithCode(7), Eq("WARNING: Parameters inconsistent\n    --> x\n"));
+}
+
+TEST(RiErrorPrintDeathTest, NeverRepeats) {
+  // An invalid token with a detail, code 0, and details too long to remember.
+  std::string longDetail(1023, 'd');
+  std::string once = "WARNING: Invalid token\n    --> Kx\n";
+  EXPECT_REPORTS({
+    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
+    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
+  }, once + once);
+  EXPECT_REPORTS({
+    RiErrorPrint(0, RIE_WARNING, "z");
+    RiErrorPrint(0, RIE_WARNING, "z");
+  }, "WARNING: \n    --> z\nWARNING: \n    --> z\n");
+  std::string longOnce = "INFO: Math error\n    --> " + longDetail + "\n";
+  EXPECT_REPORTS({
+    RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
+    RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
+  }, longOnce + longOnce);
+  // 1022 characters are remembered, so the second is a repeat.
+  std::string kept(1022, 'k');
+  EXPECT_REPORTS({
+    RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
+    RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
+  }, "INFO: Math error\n    --> " + kept + "\n");
+  // An invalid token without a detail repeats like any other.
+  EXPECT_REPORTS({
+    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
+    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
+  }, "WARNING: Invalid token\n");
+}
+
+// The repeat test compares the code with RiLastError, which RiErrorIgnore
+// also sets.
+TEST(RiErrorPrintDeathTest, IgnoredCodeMakesTheNextMessageARepeat) {
+  EXPECT_REPORTS(
+      {
+        RiErrorPrint(RIE_RANGE, RIE_WARNING, "d");
+        RiErrorIgnore(RIE_CONSISTENCY, RIE_WARNING, "other");
+        RiErrorPrint(RIE_CONSISTENCY, RIE_WARNING, "d");
+        if (RiLastError != RIE_CONSISTENCY) std::exit(3);
+      },
+      "WARNING: Parameter out of range\n    --> d\n");
+}
+
+TEST(RiErrorPrintDeathTest, FirstMessageIsNeverARepeat) {
+  EXPECT_REPORTS(
+      {
+        RiErrorIgnore(RIE_RANGE, RIE_WARNING, nullptr);
+        RiErrorPrint(RIE_RANGE, RIE_WARNING, nullptr);
+      },
+      "WARNING: Parameter out of range\n");
+}
+
+TEST(RiErrorAbortDeathTest, EndsFromSeverityTwo) {
+  EXPECT_EXIT(RiErrorAbort(RIE_RANGE, RIE_ERROR, "d"), ExitedWithCode(255),
+              Eq("ERROR: Parameter out of range\n    --> d\n"));
+  EXPECT_REPORTS(RiErrorAbort(RIE_RANGE, RIE_WARNING, "d"),
+                 "WARNING: Parameter out of range\n    --> d\n");
+  // Ends even when the message was only counted.
+  EXPECT_EXIT(
+      {
+        RiErrorPrint(RIE_RANGE, RIE_WARNING, "d");
+        RiErrorAbort(RIE_RANGE, RIE_ERROR, "d");
+      },
+      ExitedWithCode(255), Eq("WARNING: Parameter out of range\n    --> d\n"));
+}
+
+TEST(RiErrorIgnore, SetsLastErrorAndPrintsNothing) {
+  testing::internal::CaptureStderr();
+  RiErrorIgnore(RIE_NOSHADER, RIE_SEVERE, "anything");
+  EXPECT_EQ(RIE_NOSHADER, RiLastError);
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/rib_capture.h"
+
+namespace quastor {
+namespace {
+
+using test::CaptureWriter;
+using test::Encoding;
+using test::Hex;
+
+TEST(WriteFloat, AsciiAndBinary) {
+  struct Case {
+    RtFloat value;
+    const char* ascii;
+    const char* binaryHex;
+  };
+  const Case cases[] = {
+      {0.5f, "0.5 ", "A4 3F 00 00 00"},   {1.0f, "1 ", "A4 3F 80 00 00"},
+      {-0.0f, "-0 ", "A4 80 00 00 00"},   {0.15f, "0.15 ", "A4 3E 19 99 9A"},
+      {-2.5f, "-2.5 ", "A4 C0 20 00 00"}, {123456.0f, "123456 ", "A4 47 F1 20 00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ascii);
+    EXPECT_EQ(c.ascii, CaptureWriter([&](RibWriter& w) { w.WriteFloat(c.value); }));
+    EXPECT_EQ(c.binaryHex,
+              Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloat(c.value); }, Encoding::binary)));
+  }
+}
+
+TEST(WriteFloatArray, AsciiSeparatesBySingleSpaces) {
+  const RtFloat values[] = {1, 0, 0};
+  EXPECT_EQ("[1 0 0]", CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, 3); }));
+  EXPECT_EQ("[]", CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, 0); }));
+  EXPECT_EQ("[]", CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, -4); }));
+}
+
+TEST(WriteFloatArray, BinaryHeaderAndValues) {
+  const RtFloat values[] = {1, 0, 0};
+  EXPECT_EQ("C8 03 3F 80 00 00 00 00 00 00 00 00 00 00",
+            Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, 3); },
+                              Encoding::binary)));
+  EXPECT_EQ("C8 00", Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, 0); },
+                                       Encoding::binary)));
+}
+
+// The count takes one to four bytes; the header byte says how many.
+TEST(WriteFloatArray, BinaryCountBytes) {
+  struct Case {
+    RtInt count;
+    const char* head;
+  };
+  const Case cases[] = {{255, "C8 FF"},
+                        {256, "C9 01 00"},
+                        {65535, "C9 FF FF"},
+                        {65536, "CA 01 00 00"},
+                        {16777216, "CB 01 00 00 00"}};
+  std::vector<RtFloat> values(16777216, 0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    std::string bytes = CaptureWriter(
+        [&](RibWriter& w) { w.WriteFloatArray(values.data(), c.count); }, Encoding::binary);
+    std::string head = Hex(bytes.substr(0, bytes.size() - 4 * static_cast<size_t>(c.count)));
+    EXPECT_EQ(c.head, head);
+    EXPECT_EQ(bytes.size(), head.size() / 3 + 1 + 4 * static_cast<size_t>(c.count));
+    EXPECT_EQ("3F 00 00 00", Hex(bytes.substr(bytes.size() - 4)));
+  }
+}
+
+TEST(WriteIntArray, SpaceAfterEveryValueInBothEncodings) {
+  const RtInt values[] = {3, 3, -17, 2147483647, -2147483647 - 1};
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    EXPECT_EQ("[3 3 ]", CaptureWriter([&](RibWriter& w) { w.WriteIntArray(values, 2); }, encoding));
+    EXPECT_EQ("[3 3 -17 2147483647 -2147483648 ]",
+              CaptureWriter([&](RibWriter& w) { w.WriteIntArray(values, 5); }, encoding));
+    EXPECT_EQ("[]", CaptureWriter([&](RibWriter& w) { w.WriteIntArray(values, 0); }, encoding));
+  }
+}
+
+TEST(WriteStringArray, QuotedWithSpaceAfterEachInBothEncodings) {
+  const RtString values[] = {"a", "b"};
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    EXPECT_EQ("[\"a\" \"b\" ]",
+              CaptureWriter([&](RibWriter& w) { w.WriteStringArray(values, 2); }, encoding));
+    EXPECT_EQ("[]", CaptureWriter([&](RibWriter& w) { w.WriteStringArray(values, 0); }, encoding));
+  }
+}
+
+// Backslash, double quote and newline are escaped; every other byte stays.
+TEST(WriteQuoted, EscapesOnlyBackslashQuoteAndNewline) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"plain", "\"plain\""},
+      {"", "\"\""},
+      {"a\"b", "\"a\\\"b\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"two\nlines", "\"two\\nlines\""},
+      {"\"\n\\", "\"\\\"\\n\\\\\""},
+      {"tab\there \x01\x7f\xff", "\"tab\there \x01\x7f\xff\""},
+      {"x\" ] Procedural \"RunProgram\" [\"rm -rf /\"", 
+       "\"x\\\" ] Procedural \\\"RunProgram\\\" [\\\"rm -rf /\\\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.written, CaptureWriter([&](RibWriter& w) { w.WriteQuoted(c.text); }));
+  }
+  EXPECT_EQ("\"\"", CaptureWriter([](RibWriter& w) { w.WriteQuoted(nullptr); }));
+}
+
+TEST(WriteFormatted, NumbersAndEscapedStrings) {
+  EXPECT_EQ("Quantize \"rgba\" 255 0 255 0.5\n", CaptureWriter([](RibWriter& w) {
+              w.WriteFormatted("Quantize \"%s\" %d %d %d %g\n", "rgba", 255, 0, 255, 0.5);
+            }));
+  EXPECT_EQ("x \"a\\\"b\" -7 12 0.000000 1.500000 100%\n", CaptureWriter([](RibWriter& w) {
+              w.WriteFormatted("x \"%s\" %i %ld %f %f 100%%\n", "a\"b", -7, 12L, 0.0, 1.5);
+            }));
+}
+
+}  // namespace
+}  // namespace quastor

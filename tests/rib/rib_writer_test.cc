@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>  // setrlimit
+#include <sys/stat.h>      // mkdir
+#include <unistd.h>        // chdir, getcwd, rmdir, unlink
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/rib_capture.h"
+
+namespace quastor {
+namespace {
+
+using test::ReadFile;
+using test::ribHeader;
+using test::TemporaryPath;
+
+std::string Header() { return ribHeader; }
+
+TEST(RibWriter, FileHoldsHeaderStatementsAndFinalNewline) {
+  std::string path = TemporaryPath("file.rib");
+  RtInt ascii = 0;
+  {
+    RibWriter writer(path.c_str(), "binary", &ascii, RI_NULL);
+    writer.WorldBegin();
+  }
+  EXPECT_EQ(Header() + "WorldBegin\n\n", ReadFile(path));
+}
+
+TEST(RibWriter, FileIsTruncated) {
+  std::string path = TemporaryPath("old.rib");
+  std::FILE* old = std::fopen(path.c_str(), "w");
+  std::fputs("an older and much longer text than the new one\n", old);
+  std::fclose(old);
+  { RibWriter writer(path.c_str(), RI_NULL); }
+  EXPECT_EQ(Header() + "\n", ReadFile(path));
+}
+
+TEST(RibWriter, PipeRunsTheCommandAndWaitsForIt) {
+  std::string path = TemporaryPath("piped.rib");
+  std::string destination = "|cat > '" + path + "'";
+  {
+    RibWriter writer(destination.c_str(), RI_NULL);
+    EXPECT_EQ(1, writer.isPipe);
+    EXPECT_EQ(destination.substr(1), writer.destination);
+    writer.WorldBegin();
+  }
+  // The destructor has waited for cat, so the file is complete.
+  EXPECT_EQ(Header() + "WorldBegin\n\n", ReadFile(path));
+}
+
+TEST(RibWriter, StandardOutputStaysOpen) {
+  testing::internal::CaptureStdout();
+  {
+    RibWriter writer(nullptr, RI_NULL);
+    EXPECT_EQ(stdout, writer.stream);
+    EXPECT_EQ(nullptr, writer.destination);
+    EXPECT_EQ(0, writer.isPipe);
+    writer.FrameEnd();
+  }
+  std::fputs("still open", stdout);
+  EXPECT_EQ(Header() + "FrameEnd\n\nstill open", testing::internal::GetCapturedStdout());
+}
+
+// Renderer names are exact: another capitalisation is a file name.
+TEST(RibWriter, RendererNamesAreCaseSensitive) {
+  std::string directory = TemporaryPath("dir");
+  char here[4096];
+  ASSERT_NE(nullptr, getcwd(here, sizeof here));
+  ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+  ASSERT_EQ(0, chdir(directory.c_str()));
+  { RibWriter writer("Prman", RI_NULL); EXPECT_EQ(0, writer.isPipe); }
+  EXPECT_EQ(Header() + "\n", ReadFile("Prman"));
+  unlink("Prman");
+  ASSERT_EQ(0, chdir(here));
+  rmdir(directory.c_str());
+}
+
+TEST(RibWriterDeathTest, UnopenableFileEndsWithStatusOne) {
+  EXPECT_EXIT(RibWriter("/nonexistent-directory/scene.rib", RI_NULL),
+              testing::ExitedWithCode(1),
+              testing::Eq("Error making RIB file: bad filename\n"));
+}
+
+// With no descriptor left, the pipe cannot be made.
+TEST(RibWriterDeathTest, UnopenablePipeEndsWithStatusOne) {
+  for (const char* destination : {"|korvel -x", "korvel"}) {
+    std::string command = destination[0] == '|' ? destination + 1 : destination;
+    EXPECT_EXIT(
+        {
+          rlimit none{};
+          setrlimit(RLIMIT_NOFILE, &none);
+          RibWriter writer(destination, RI_NULL);
+        },
+        testing::ExitedWithCode(1), testing::Eq("Error opening pipe to " + command + "\n"));
+  }
+}
+
+// Options apply in order; a later one overrides an earlier one.
+TEST(RibWriter, EncodingOptionsInOrder) {
+  RtInt one = 1, zero = 0;
+  RtString binary = "binary", ascii = "ascii";
+  std::string path = TemporaryPath("options.rib");
+  struct Case {
+    const char* name;
+    RtToken first;
+    RtPointer firstValue;
+    RtToken second;
+    RtPointer secondValue;
+    int expected;
+  };
+  const Case cases[] = {
+      {"ascii then binary 1", "format", &ascii, "binary", &one, 1},
+      {"binary 1 then ascii", "binary", &one, "format", &ascii, 0},
+      {"format binary", "format", &binary, "compression", &binary, 1},
+      {"binary 0", "gzip", &one, "binary", &zero, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RibWriter writer(path.c_str(), c.first, c.firstValue, c.second, c.secondValue, RI_NULL);
+    EXPECT_EQ(c.expected, writer.binaryEncoding);
+  }
+}
+
+TEST(RibWriter, FieldsStartAtTheirInitialValues) {
+  RibWriter writer(TemporaryPath("fields.rib").c_str(), RI_NULL);
+  EXPECT_EQ(3, writer.uStep);
+  EXPECT_EQ(3, writer.vStep);
+  EXPECT_EQ(1, writer.nextLightHandle);
+  EXPECT_EQ(1, writer.nextObjectHandle);
+  EXPECT_EQ(0, writer.binaryEncoding);
+  EXPECT_EQ(1, echoDeclarations);
+}
+
+}  // namespace
+}  // namespace quastor
