@@ -7,6 +7,10 @@
 #include <cstdint>  // uint32_t: binary float bit patterns
 #include <cstring>  // memcpy, strlen
 
+#if defined(__SSE2__)
+#include <emmintrin.h>  // the byte swap of binary floats, four at a time
+#endif
+
 #include "rib/float_format.h"
 #include "rib/output_buffer.h"
 #include "rib/rib_writer.h"
@@ -14,27 +18,62 @@
 namespace quastor {
 namespace {
 
-// Longest "%d" of a 64-bit integer, sign included.
-constexpr int maxIntegerText = 20;
+// Longest "%lld" of a 64-bit integer, sign included, and a space after it.
+constexpr int maxIntegerText = 21;
 
-// Writes value in decimal like "%ld"; returns the number of characters.
-int FormatInteger(long long value, char* out) {
-  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
-  char digits[maxIntegerText];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  int length = 0;
-  if (value < 0) out[length++] = '-';
-  while (count > 0) out[length++] = digits[--count];
-  return length;
+// "00" to "99": integers are written two digits per division.
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <typename Unsigned>
+inline int CountDigits(Unsigned value) {
+  int digits = 1;
+  for (;;) {
+    if (value < 10) return digits;
+    if (value < 100) return digits + 1;
+    if (value < 1000) return digits + 2;
+    if (value < 10000) return digits + 3;
+    value /= 10000;
+    digits += 4;
+  }
 }
 
-void PutInteger(OutputBuffer& buffer, long long value) {
-  buffer.Commit(FormatInteger(value, buffer.Reserve(maxIntegerText)));
+// Writes value in decimal at out, from the last digit back, two digits per
+// division; returns the number of characters.
+template <typename Unsigned>
+inline int FormatUnsigned(Unsigned value, char* out) {
+  int digits = CountDigits(value);
+  char* end = out + digits;
+  while (value >= 100) {
+    unsigned pair = static_cast<unsigned>(value % 100);
+    value /= 100;
+    end -= 2;
+    std::memcpy(end, digitPairs + 2 * pair, 2);
+  }
+  if (value >= 10) {
+    std::memcpy(end - 2, digitPairs + 2 * value, 2);
+  } else {
+    end[-1] = static_cast<char>('0' + value);
+  }
+  return digits;
+}
+
+// RtInt values, the bulk of index arrays, take the 32-bit path: its
+// divisions are cheaper.
+inline int FormatInt(RtInt value, char* out) {
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value >= 0) return FormatUnsigned(magnitude, out);
+  *out = '-';
+  return 1 + FormatUnsigned(0u - magnitude, out + 1);
+}
+
+int FormatLongLong(long long value, char* out) {
+  unsigned long long magnitude = static_cast<unsigned long long>(value);
+  if (value >= 0) return FormatUnsigned(magnitude, out);
+  *out = '-';
+  return 1 + FormatUnsigned(0ULL - magnitude, out + 1);
 }
 
 void PutFloatG(OutputBuffer& buffer, float value) {
@@ -47,6 +86,41 @@ void PutFloatBits(char* out, float value) {
   std::memcpy(&bits, &value, sizeof bits);
   bits = __builtin_bswap32(bits);
   std::memcpy(out, &bits, sizeof bits);
+}
+
+// count floats as big-endian bit patterns at out. With SSE2 (every x86-64)
+// four at a time: swapping the bytes of each 16-bit half, then the two
+// halves of each 32-bit value, reverses every value's four bytes.
+void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+    v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), v);
+  }
+#endif
+  for (; i < count; ++i) PutFloatBits(out + 4 * i, values[i]);
+}
+
+// Binary float values, swapped a block at a time straight into the buffer:
+// one write per buffer-full instead of one per value.
+void PutFloatBlocks(OutputBuffer& buffer, const RtFloat* values, size_t count) {
+  while (count > 0) {
+    size_t room = static_cast<size_t>(buffer.Room()) / sizeof(RtFloat);
+    if (room == 0) {
+      buffer.Flush();
+      continue;
+    }
+    size_t part = count < room ? count : room;
+    char* out = buffer.Reserve(static_cast<int>(part * sizeof(RtFloat)));
+    SwapFloatBytes(values, part, out);
+    buffer.Commit(static_cast<int>(part * sizeof(RtFloat)));
+    values += part;
+    count -= part;
+  }
 }
 
 // The RIB string escapes: backslash, double quote and newline. Every other
@@ -65,13 +139,55 @@ void PutEscaped(OutputBuffer& buffer, const char* text) {
   buffer.Put(run, std::strlen(run));
 }
 
+}  // namespace
+
+void PutInteger(OutputBuffer& buffer, long long value) {
+  buffer.Commit(FormatLongLong(value, buffer.Reserve(maxIntegerText)));
+}
+
 void PutQuoted(OutputBuffer& buffer, const char* text) {
   buffer.Put('"');
   PutEscaped(buffer, text);
   buffer.Put('"');
 }
 
-}  // namespace
+void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, bool binary) {
+  if (count < 0) count = 0;
+  if (binary) {
+    uint32_t n = static_cast<uint32_t>(count);
+    int countBytes = n < (1u << 8) ? 1 : n < (1u << 16) ? 2 : n < (1u << 24) ? 3 : 4;
+    char* out = buffer.Reserve(5);
+    out[0] = static_cast<char>(0xC8 + countBytes - 1);
+    for (int i = 0; i < countBytes; ++i) {
+      out[1 + i] = static_cast<char>(n >> (8 * (countBytes - 1 - i)));
+    }
+    buffer.Commit(1 + countBytes);
+    PutFloatBlocks(buffer, values, static_cast<size_t>(count));
+    return;
+  }
+  buffer.Put('[');
+  if (count > 0) {
+    PutFloatG(buffer, values[0]);
+    // Separator and number in one reservation: one room check per value.
+    for (RtInt i = 1; i < count; ++i) {
+      char* out = buffer.Reserve(1 + maxFloatGText);
+      *out = ' ';
+      buffer.Commit(1 + FormatFloatG(values[i], out + 1));
+    }
+  }
+  buffer.Put(']');
+}
+
+void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
+  buffer.Put('[');
+  for (RtInt i = 0; i < count; ++i) {
+    char* out = buffer.Reserve(maxIntegerText);
+    int length = FormatInt(values[i], out);
+    out[length] = ' ';
+    buffer.Commit(length + 1);
+  }
+  buffer.Put(']');
+}
 
 void RibWriter::WriteFloat(RtFloat value) {
   OutputBuffer buffer(stream);
@@ -86,41 +202,14 @@ void RibWriter::WriteFloat(RtFloat value) {
   }
 }
 
-// A negative count is written as an empty array.
 void RibWriter::WriteFloatArray(const RtFloat* values, RtInt count) {
-  if (count < 0) count = 0;
   OutputBuffer buffer(stream);
-  if (binaryEncoding) {
-    uint32_t n = static_cast<uint32_t>(count);
-    int countBytes = n < (1u << 8) ? 1 : n < (1u << 16) ? 2 : n < (1u << 24) ? 3 : 4;
-    char* out = buffer.Reserve(5);
-    out[0] = static_cast<char>(0xC8 + countBytes - 1);
-    for (int i = 0; i < countBytes; ++i) {
-      out[1 + i] = static_cast<char>(n >> (8 * (countBytes - 1 - i)));
-    }
-    buffer.Commit(1 + countBytes);
-    for (RtInt i = 0; i < count; ++i) {
-      PutFloatBits(buffer.Reserve(4), values[i]);
-      buffer.Commit(4);
-    }
-  } else {
-    buffer.Put('[');
-    for (RtInt i = 0; i < count; ++i) {
-      if (i > 0) buffer.Put(' ');
-      PutFloatG(buffer, values[i]);
-    }
-    buffer.Put(']');
-  }
+  PutFloatArray(buffer, values, count, binaryEncoding != 0);
 }
 
 void RibWriter::WriteIntArray(const RtInt* values, RtInt count) {
   OutputBuffer buffer(stream);
-  buffer.Put('[');
-  for (RtInt i = 0; i < count; ++i) {
-    PutInteger(buffer, values[i]);
-    buffer.Put(' ');
-  }
-  buffer.Put(']');
+  PutIntArray(buffer, values, count);
 }
 
 void RibWriter::WriteStringArray(const RtString* values, RtInt count) {

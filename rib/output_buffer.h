@@ -1,19 +1,29 @@
-// OutputBuffer: gathers the text of one encoder call before it reaches the
+// OutputBuffer: gathers the text of one writer call (an encoder, a whole
+// parameter list, a statement head) on the stack before it reaches the
 // stream, so a long array costs a few block writes instead of one library
-// call per value. Everything is handed to the stream before the encoder
+// call per value. Everything is handed to the stream before the call
 // returns, so output stays in order with every other write.
+//
+// The Put functions below are the value encoders proper; the RibWriter
+// members of the same names wrap each in a buffer of its own, and the
+// parameter list writers share one buffer for the whole list.
 #ifndef QUASTOR_RIB_OUTPUT_BUFFER_H
 #define QUASTOR_RIB_OUTPUT_BUFFER_H
 
+#include <cstddef>  // size_t
 #include <cstdio>   // FILE, fwrite_unlocked
 #include <cstring>  // memcpy
+
+#include "ri/ri.h"  // RtFloat, RtInt, RtString
 
 namespace quastor {
 
 class OutputBuffer {
  public:
-  // Room that Reserve can always grant at once.
-  static constexpr int capacity = 4096;
+  // Room that Reserve can always grant at once. 16 KiB keeps the stack
+  // frame modest for callers on small thread stacks while a million binary
+  // floats still take only a few hundred block writes.
+  static constexpr int capacity = 16384;
 
   explicit OutputBuffer(FILE* stream) : stream_(stream) {}
   ~OutputBuffer() { Flush(); }
@@ -26,6 +36,8 @@ class OutputBuffer {
     return data_ + used_;
   }
   void Commit(int size) { used_ += size; }
+  // Bytes that can be written at Reserve's pointer without a flush.
+  int Room() const { return capacity - used_; }
 
   void Put(char c) {
     if (used_ == capacity) Flush();
@@ -42,6 +54,11 @@ class OutputBuffer {
       size -= part;
     }
   }
+  // A string literal, its length known at compile time.
+  template <size_t size>
+  void PutLiteral(const char (&text)[size]) {
+    Put(text, size - 1);
+  }
   void Flush() {
     if (used_ > 0) fwrite_unlocked(data_, 1, static_cast<size_t>(used_), stream_);
     used_ = 0;
@@ -52,6 +69,18 @@ class OutputBuffer {
   int used_ = 0;
   char data_[capacity];
 };
+
+// ---- Value encoders (rib/encoders.cc) ---------------------------------------
+// Exactly the bytes of the RibWriter members of the same names; binary
+// selects the binary float encoding. A negative count is an empty array.
+
+// Decimal, like "%lld".
+void PutInteger(OutputBuffer& buffer, long long value);
+void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, bool binary);
+// "[", each value and a space, "]".
+void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count);
+// text between double quotes with the RIB escapes; null gives "".
+void PutQuoted(OutputBuffer& buffer, const char* text);
 
 }  // namespace quastor
 

@@ -285,7 +285,6 @@ class RibWriter final : public RenderContext {
  private:
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
   void WriteEscaped(const char* text);
-  void WriteParameter(RtToken token, RtPointer value, const RtInt classCounts[]);
 };
 
 }  // namespace quastor

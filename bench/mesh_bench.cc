@@ -1,0 +1,86 @@
+// A million-quad PointsPolygons with "P", "N" and "st": the writer in ASCII
+// and in binary beside a hand-written fprintf exporter of the same text.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>  // fprintf, stderr
+
+#include "bench/bench_mesh.h"
+#include "rib/rib_writer.h"
+
+namespace quastor {
+namespace bench {
+namespace {
+
+constexpr int gridSide = 1000;
+
+const Mesh& MillionQuads() {
+  static const Mesh mesh = MakeGridMesh(gridSide);
+  return mesh;
+}
+
+// What the writer's statement puts on its stream, header aside.
+std::string WriterText(RibWriter& writer, const Mesh& mesh) {
+  FILE* own = writer.stream;
+  std::string text = CaptureStream([&](FILE* stream) {
+    writer.stream = stream;
+    WriteMesh(writer, mesh);
+  });
+  writer.stream = own;
+  return text;
+}
+
+// Checked once, outside the timing: the exporter is a fair baseline only if
+// it writes the same bytes.
+bool ExporterMatchesWriter() {
+  static const bool same = [] {
+    RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+    const Mesh& mesh = MillionQuads();
+    std::string expected = WriterText(writer, mesh);
+    std::string exported =
+        CaptureStream([&](FILE* stream) { ExportMeshWithFprintf(stream, mesh); });
+    if (expected != exported) {
+      std::fprintf(stderr, "mesh exporter: %zu bytes differ from the writer's %zu\n",
+                   exported.size(), expected.size());
+    }
+    return expected == exported;
+  }();
+  return same;
+}
+
+void SetMeshCounters(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * MillionQuads().QuadCount());
+}
+
+void BM_MeshWriterAscii(benchmark::State& state) {
+  const Mesh& mesh = MillionQuads();
+  RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+  for (auto _ : state) WriteMesh(writer, mesh);
+  SetMeshCounters(state);
+}
+BENCHMARK(BM_MeshWriterAscii)->Unit(benchmark::kMillisecond);
+
+void BM_MeshWriterBinary(benchmark::State& state) {
+  const Mesh& mesh = MillionQuads();
+  RtInt one = 1;
+  RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &one, RI_NULL);
+  for (auto _ : state) WriteMesh(writer, mesh);
+  SetMeshCounters(state);
+}
+BENCHMARK(BM_MeshWriterBinary)->Unit(benchmark::kMillisecond);
+
+void BM_MeshFprintfExporter(benchmark::State& state) {
+  if (!ExporterMatchesWriter()) {
+    state.SkipWithError("the exporter's text differs from the writer's");
+    return;
+  }
+  const Mesh& mesh = MillionQuads();
+  FILE* stream = OpenNullStream();
+  for (auto _ : state) ExportMeshWithFprintf(stream, mesh);
+  std::fclose(stream);
+  SetMeshCounters(state);
+}
+BENCHMARK(BM_MeshFprintfExporter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench
+}  // namespace quastor
