@@ -109,6 +109,15 @@ std::string CaptureStream(const std::function<void(FILE*)>& write) {
   return bytes;
 }
 
+void RequireSameText(const char* what, const std::string& writer, const std::string& baseline) {
+  if (writer == baseline) return;
+  size_t at = 0;
+  while (at < writer.size() && at < baseline.size() && writer[at] == baseline[at]) ++at;
+  std::fprintf(stderr, "%s: the baseline's %zu bytes differ from the writer's %zu at byte %zu\n",
+               what, baseline.size(), writer.size(), at);
+  std::exit(1);
+}
+
 FILE* OpenNullStream() {
   FILE* stream = std::fopen("/dev/null", "wb");
   if (stream == nullptr) {

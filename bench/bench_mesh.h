@@ -41,6 +41,10 @@ void ExportMeshWithFprintf(FILE* stream, const Mesh& mesh);
 // Everything write(stream) wrote to a temporary stream.
 std::string CaptureStream(const std::function<void(FILE*)>& write);
 
+// A baseline is fair only if it writes the writer's very bytes: when the
+// two texts differ, prints where and ends the program with status 1.
+void RequireSameText(const char* what, const std::string& writer, const std::string& baseline);
+
 // A stream on the null device; exits when it cannot be opened.
 FILE* OpenNullStream();
 

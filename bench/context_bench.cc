@@ -84,23 +84,21 @@ void ExportShader(FILE* stream, const ShaderList& list) {
 }
 
 // Checked once, outside the timing, like the mesh exporter.
-bool ExporterMatchesWriter() {
+void CheckExporter() {
   ShaderList list;
   RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
   FILE* own = writer.stream;
-  std::string expected = CaptureStream([&](FILE* stream) {
+  std::string written = CaptureStream([&](FILE* stream) {
     writer.stream = stream;
     writer.SurfaceV(const_cast<RtToken>("plastic"), 10, list.tokens, list.values);
   });
   writer.stream = own;
-  return expected == CaptureStream([&](FILE* stream) { ExportShader(stream, list); });
+  RequireSameText("shader exporter", written,
+                  CaptureStream([&](FILE* stream) { ExportShader(stream, list); }));
 }
 
 void BM_ShaderFprintf(benchmark::State& state) {
-  if (!ExporterMatchesWriter()) {
-    state.SkipWithError("the exporter's text differs from the writer's");
-    return;
-  }
+  CheckExporter();
   ShaderList list;
   FILE* stream = OpenNullStream();
   for (auto _ : state) ExportShader(stream, list);

@@ -31,20 +31,15 @@ std::string WriterText(RibWriter& writer, const Mesh& mesh) {
 
 // Checked once, outside the timing: the exporter is a fair baseline only if
 // it writes the same bytes.
-bool ExporterMatchesWriter() {
-  static const bool same = [] {
+void CheckExporter() {
+  static const bool checked = [] {
     RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
     const Mesh& mesh = MillionQuads();
-    std::string expected = WriterText(writer, mesh);
-    std::string exported =
-        CaptureStream([&](FILE* stream) { ExportMeshWithFprintf(stream, mesh); });
-    if (expected != exported) {
-      std::fprintf(stderr, "mesh exporter: %zu bytes differ from the writer's %zu\n",
-                   exported.size(), expected.size());
-    }
-    return expected == exported;
+    RequireSameText("mesh exporter", WriterText(writer, mesh),
+                    CaptureStream([&](FILE* stream) { ExportMeshWithFprintf(stream, mesh); }));
+    return true;
   }();
-  return same;
+  (void)checked;
 }
 
 void SetMeshCounters(benchmark::State& state) {
@@ -69,10 +64,7 @@ void BM_MeshWriterBinary(benchmark::State& state) {
 BENCHMARK(BM_MeshWriterBinary)->Unit(benchmark::kMillisecond);
 
 void BM_MeshFprintfExporter(benchmark::State& state) {
-  if (!ExporterMatchesWriter()) {
-    state.SkipWithError("the exporter's text differs from the writer's");
-    return;
-  }
+  CheckExporter();
   const Mesh& mesh = MillionQuads();
   FILE* stream = OpenNullStream();
   for (auto _ : state) ExportMeshWithFprintf(stream, mesh);

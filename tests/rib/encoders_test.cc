@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>  // INT32_MIN, uint32_t
+#include <cstring>  // memcpy
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace {
 
 using test::CaptureWriter;
 using test::Encoding;
+using test::FromHex;
 using test::Hex;
 
 TEST(WriteFloat, AsciiAndBinary) {
@@ -68,6 +71,38 @@ TEST(WriteFloatArray, BinaryCountBytes) {
     EXPECT_EQ(bytes.size(), head.size() / 3 + 1 + 4 * static_cast<size_t>(c.count));
     EXPECT_EQ("3F 00 00 00", Hex(bytes.substr(bytes.size() - 4)));
   }
+}
+
+// Arrays longer than the writer's internal blocks, with a count that no
+// block size divides: every byte must still be in its place. The expected
+// bytes are built one value at a time, from the bit pattern by shifts.
+TEST(WriteFloatArray, BinaryLongArrayByteForByte) {
+  constexpr int count = 10007;
+  std::vector<RtFloat> values(count);
+  std::string expected = FromHex("C9 27 17");
+  for (int i = 0; i < count; ++i) {
+    values[i] = static_cast<RtFloat>(i % 7 - 3) * 1.37e3f / static_cast<RtFloat>(i + 1);
+    uint32_t bits;
+    std::memcpy(&bits, &values[i], sizeof bits);
+    for (int shift = 24; shift >= 0; shift -= 8) expected += static_cast<char>(bits >> shift);
+  }
+  EXPECT_EQ(Hex(expected),
+            Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values.data(), count); },
+                              Encoding::binary)));
+}
+
+TEST(WriteIntArray, LongArrayOfEveryLength) {
+  constexpr int count = 9001;
+  std::vector<RtInt> values(count);
+  std::string expected = "[";
+  for (int i = 0; i < count; ++i) {
+    // One to ten digits, either sign, and both extremes.
+    int64_t magnitude = static_cast<int64_t>(i * 2654435761u % 2147483648u) >> (i % 31);
+    values[i] = i == 1 ? INT32_MIN : static_cast<RtInt>(i % 2 ? -magnitude : magnitude);
+    expected += std::to_string(values[i]) + " ";
+  }
+  expected += "]";
+  EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) { w.WriteIntArray(values.data(), count); }));
 }
 
 TEST(WriteIntArray, SpaceAfterEveryValueInBothEncodings) {

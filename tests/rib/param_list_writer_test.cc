@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "symtab/declarations.h"
 #include "tests/support/rib_capture.h"
@@ -109,6 +110,23 @@ TEST(WriteParamList, BinaryFloatsInsideTextList) {
                     FromHex("C8 03 3F 80 00 00 00 00 00 00 00 00 00 00") + " \"steps\" [7 ]\n"),
             Legible(CaptureWriter([&](RibWriter& w) { w.WriteParamList("s", 0, 3, tokens, values); },
                                   Encoding::binary)));
+}
+
+// A whole list goes out through one buffer: a vertex array longer than its
+// blocks keeps the parameters around it in order.
+TEST(WriteGeometryParamList, LongArrayBetweenOtherParameters) {
+  constexpr int points = 1501;
+  std::vector<RtFloat> positions(3 * points);
+  for (int i = 0; i < 3 * points; ++i) positions[i] = static_cast<RtFloat>(i);
+  RtString label = "grid";
+  RtInt ids[] = {10, 20};
+  RtToken tokens[] = {"constant string label", "P", "uniform integer id"};
+  RtPointer values[] = {&label, positions.data(), ids};
+  EXPECT_EQ(" \"constant string label\" [\"grid\"] \"P\" " + Floats(3 * points) +
+                " \"uniform integer id\" [10 20 ]\n",
+            CaptureWriter([&](RibWriter& w) {
+              w.WriteGeometryParamList(points, points, 2, 3, tokens, values);
+            }));
 }
 
 // An undeclared token is reported and left out; the rest is written.
