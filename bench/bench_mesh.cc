@@ -49,24 +49,13 @@ Mesh MakeGridMesh(int side) {
 }
 
 void WriteMesh(RibWriter& writer, const Mesh& mesh) {
-  RtInt total = 0;
-  for (RtInt count : mesh.vertexCounts) total += count;
-  RtInt largest = 0;
-  for (RtInt i = 0; i < total; ++i) {
-    if (mesh.indices[static_cast<size_t>(i)] > largest)
-      largest = mesh.indices[static_cast<size_t>(i)];
-  }
   RtToken tokens[] = {const_cast<RtToken>("P"), const_cast<RtToken>("N"),
                       const_cast<RtToken>("st")};
-  const RtPointer values[] = {const_cast<RtFloat*>(mesh.positions.data()),
-                              const_cast<RtFloat*>(mesh.normals.data()),
-                              const_cast<RtFloat*>(mesh.st.data())};
-  writer.WriteText("PointsPolygons");
-  writer.WriteIntArray(mesh.vertexCounts.data(), mesh.QuadCount());
-  writer.WriteText(" ");
-  writer.WriteIntArray(mesh.indices.data(), total);
-  writer.WriteText(" ");
-  writer.WriteGeometryParamList(largest + 1, largest + 1, mesh.QuadCount(), 3, tokens, values);
+  RtPointer values[] = {const_cast<RtFloat*>(mesh.positions.data()),
+                        const_cast<RtFloat*>(mesh.normals.data()),
+                        const_cast<RtFloat*>(mesh.st.data())};
+  writer.PointsPolygonsV(mesh.QuadCount(), const_cast<RtInt*>(mesh.vertexCounts.data()),
+                         const_cast<RtInt*>(mesh.indices.data()), 3, tokens, values);
 }
 
 namespace {

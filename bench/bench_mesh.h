@@ -31,8 +31,7 @@ struct Mesh {
 // (side + 1)^2 vertices.
 Mesh MakeGridMesh(int side);
 
-// The PointsPolygons statement of the mesh, written by the writer's
-// encoders exactly as the statement itself writes it.
+// The mesh as one PointsPolygons statement.
 void WriteMesh(RibWriter& writer, const Mesh& mesh);
 
 // The same statement in ASCII with one fprintf per value.
