@@ -6,7 +6,9 @@
 #ifndef QUASTOR_RI_CONTEXT_H
 #define QUASTOR_RI_CONTEXT_H
 
-#include <cstdarg>  // va_list, va_arg: pair collection
+#include <cstdarg>  // va_list, va_arg: pair and time collection
+#include <memory>   // unique_ptr: motion times beyond the fixed room
+#include <new>      // nothrow
 
 #include "ri/ri.h"
 
@@ -30,6 +32,32 @@ inline RtInt CollectParamList(va_list args, RtToken tokens[], RtPointer values[]
   }
   return n;
 }
+
+// The n times of a vararg MotionBegin, each passed as a double: up to
+// motionTimesRoom are kept in place, more on the heap, so every time given is
+// read. Times() is null only when that storage could not be had.
+class MotionTimes {
+ public:
+  static constexpr int motionTimesRoom = 100;
+
+  MotionTimes(RtInt n, va_list args) {
+    if (n > motionTimesRoom) {
+      heap_.reset(new (std::nothrow) RtFloat[n]);
+      times_ = heap_.get();
+    }
+    if (times_ == nullptr) return;
+    for (RtInt i = 0; i < n; ++i) times_[i] = static_cast<RtFloat>(va_arg(args, double));
+  }
+  MotionTimes(const MotionTimes&) = delete;
+  MotionTimes& operator=(const MotionTimes&) = delete;
+
+  RtFloat* Times() { return times_; }
+
+ private:
+  RtFloat room_[motionTimesRoom];
+  std::unique_ptr<RtFloat[]> heap_;
+  RtFloat* times_ = room_;
+};
 
 // Declares tokens, values and n in the calling frame and fills them with the
 // pairs that follow the named argument `last` of a variadic function.

@@ -2,7 +2,6 @@
 // every call to the current context. Calls with a parameter list collect
 // their pairs into two arrays in their own frame and reach the V operation.
 #include <cstring>  // strcmp: option names
-#include <memory>   // unique_ptr: motion times beyond the fixed room
 #include <new>      // nothrow
 
 #include "rib/rib_writer.h"  // RiBegin's context
@@ -16,9 +15,6 @@ RenderContext* currentContext = nullptr;
 
 // Encoding for contexts begun from now on: nonzero selects binary floats.
 RtInt binaryOutput = 0;
-
-// Motion blocks rarely have more times than this; more go to the heap.
-constexpr int motionTimesRoom = 100;
 
 // The current context, or null after a severe report naming the caller
 // (which ends the program unless it is counted as a repeat).
@@ -289,24 +285,14 @@ RtVoid RiTransformBegin(void) {
 RtVoid RiTransformEnd(void) {
   if (RenderContext* context = Current("RiTransformEnd")) context->TransformEnd();
 }
-// Reads exactly n times, however many: up to motionTimesRoom in the frame,
-// more on the heap.
 RtVoid RiMotionBegin(RtInt n, ...) {
   RenderContext* context = Current("RiMotionBegin");
   if (context == nullptr) return;
-  RtFloat room[quastor::motionTimesRoom];
-  std::unique_ptr<RtFloat[]> heap;
-  RtFloat* times = room;
-  if (n > quastor::motionTimesRoom) {
-    heap.reset(new (std::nothrow) RtFloat[n]);
-    if (heap == nullptr) return;
-    times = heap.get();
-  }
   va_list args;
   va_start(args, n);
-  for (RtInt i = 0; i < n; ++i) times[i] = static_cast<RtFloat>(va_arg(args, double));
+  quastor::MotionTimes times(n, args);
   va_end(args);
-  context->MotionBeginV(n, times);
+  if (times.Times() != nullptr) context->MotionBeginV(n, times.Times());
 }
 RtVoid RiMotionBeginV(RtInt n, RtFloat times[]) {
   if (RenderContext* context = Current("RiMotionBeginV")) context->MotionBeginV(n, times);

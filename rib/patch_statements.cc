@@ -1,22 +1,11 @@
 // Bases, patches, patch meshes, NURBS and trim curves.
-#include <cstdint>  // INT32_MAX: counts stay within RtInt
 #include <cstdio>   // fprintf, stderr: unknown patch types and steps
-#include <cstring>  // strcmp
 
+#include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
 
 namespace quastor {
 namespace {
-
-bool IsWord(const char* text, const char* word) {
-  return text != nullptr && std::strcmp(text, word) == 0;
-}
-
-RtInt ToCount(long long count) {
-  if (count > INT32_MAX) return INT32_MAX;
-  if (count < INT32_MIN) return INT32_MIN;
-  return static_cast<RtInt>(count);
-}
 
 // The name of a standard basis, recognised by address only; null for any
 // other matrix, even one holding the same values.

@@ -1,37 +1,12 @@
 // Curves, points, subdivision meshes, blobbies, procedurals, general geometry, solids and objects.
-#include <cstdint>  // intptr_t, INT32_MAX: object handles, counts within RtInt
+#include <cstdint>  // intptr_t: object handles
 #include <cstdio>   // fprintf, stderr: blobby counts, procedurals, curve steps
-#include <cstring>  // strcmp
 
+#include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
 
 namespace quastor {
 namespace {
-
-bool IsWord(const char* text, const char* word) {
-  return text != nullptr && std::strcmp(text, word) == 0;
-}
-
-RtInt ToCount(long long count) {
-  if (count > INT32_MAX) return INT32_MAX;
-  if (count < INT32_MIN) return INT32_MIN;
-  return static_cast<RtInt>(count);
-}
-
-RtInt SumOf(const RtInt* counts, RtInt count) {
-  long long sum = 0;
-  for (RtInt i = 0; i < count; ++i) sum += counts[i];
-  return ToCount(sum);
-}
-
-// Largest index + 1, the largest index being at least 0.
-RtInt PointCount(const RtInt* indices, RtInt count) {
-  RtInt largest = 0;
-  for (RtInt i = 0; i < count; ++i) {
-    if (indices[i] > largest) largest = indices[i];
-  }
-  return ToCount(static_cast<long long>(largest) + 1);
-}
 
 RtObjectHandle ToObjectHandle(RtInt handle) {
   return reinterpret_cast<RtObjectHandle>(static_cast<intptr_t>(handle));

@@ -1,32 +1,8 @@
 // Quadrics and polygons.
-#include <cstdint>  // INT32_MAX: sums and point counts stay within RtInt
-
+#include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
 
 namespace quastor {
-namespace {
-
-// The sum of count entries, held within RtInt.
-RtInt SumOf(const RtInt* counts, RtInt count) {
-  long long sum = 0;
-  for (RtInt i = 0; i < count; ++i) sum += counts[i];
-  if (sum > INT32_MAX) return INT32_MAX;
-  if (sum < INT32_MIN) return INT32_MIN;
-  return static_cast<RtInt>(sum);
-}
-
-// Points a polygon mesh refers to: its largest index + 1, the largest index
-// being at least 0, so negative indices never raise it and an empty index
-// list counts one point. The index list alone decides, not any parameter.
-RtInt PointCount(const RtInt* indices, RtInt count) {
-  RtInt largest = 0;
-  for (RtInt i = 0; i < count; ++i) {
-    if (indices[i] > largest) largest = indices[i];
-  }
-  return largest == INT32_MAX ? INT32_MAX : largest + 1;
-}
-
-}  // namespace
 
 // Quadrics: their numbers are "%g" text in both encodings; every quadric has
 // four vertex and varying value sets and one uniform set.

@@ -1,18 +1,8 @@
 // Transform and motion statements. The writer keeps no transformation: each
 // call is written as it comes, and the renderer does the rest.
-#include <memory>  // unique_ptr: motion times beyond the fixed room
-#include <new>     // nothrow
-
 #include "rib/rib_writer.h"
 
 namespace quastor {
-namespace {
-
-// Motion blocks rarely have more times than this; more go to the heap.
-constexpr int motionTimesRoom = 100;
-
-}  // namespace
-
 RtVoid RibWriter::Identity() { WriteText("Identity\n"); }
 
 RtVoid RibWriter::ConcatTransform(RtMatrix transform) {
@@ -74,22 +64,12 @@ RtPoint* RibWriter::TransformPoints(RtToken, RtToken, RtInt, RtPoint[]) { return
 RtVoid RibWriter::TransformBegin() { WriteText("TransformBegin\n"); }
 RtVoid RibWriter::TransformEnd() { WriteText("TransformEnd\n"); }
 
-// Reads exactly n times, however many: up to motionTimesRoom in the frame,
-// more on the heap.
 RtVoid RibWriter::MotionBegin(RtInt n, ...) {
-  RtFloat room[motionTimesRoom];
-  std::unique_ptr<RtFloat[]> heap;
-  RtFloat* times = room;
-  if (n > motionTimesRoom) {
-    heap.reset(new (std::nothrow) RtFloat[n]);
-    if (heap == nullptr) return;
-    times = heap.get();
-  }
   va_list args;
   va_start(args, n);
-  for (RtInt i = 0; i < n; ++i) times[i] = static_cast<RtFloat>(va_arg(args, double));
+  MotionTimes times(n, args);
   va_end(args);
-  MotionBeginV(n, times);
+  if (times.Times() != nullptr) MotionBeginV(n, times.Times());
 }
 
 RtVoid RibWriter::MotionBeginV(RtInt n, RtFloat times[]) {

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "tests/support/rib_capture.h"
+#include "tests/support/vararg_pairs.h"
 
 namespace quastor {
 namespace {
 
+using test::CallWithPairs;
 using test::CaptureWriter;
 using test::Encoding;
 using test::FromHex;
@@ -119,22 +121,6 @@ TEST(AttributeStatements, UndeclaredTokenIsReportedAndLeftOut) {
   EXPECT_EQ("libquastor error: undeclared parameter \"undeclaredthing\"\n",
             testing::internal::GetCapturedStderr());
   EXPECT_EQ("Attribute \"custom\"\n", written);
-}
-
-// Argument J of a long vararg list: the token of pair J / 2, then its value.
-template <size_t J>
-auto PairArgument(const RtToken* tokens, const RtPointer* values) {
-  if constexpr (J % 2 == 0) {
-    return tokens[J / 2];
-  } else {
-    return values[J / 2];
-  }
-}
-
-template <typename Call, size_t... J>
-void CallWithPairs(Call call, const RtToken* tokens, const RtPointer* values,
-                   std::index_sequence<J...>) {
-  call(PairArgument<J>(tokens, values)...);
 }
 
 // The vararg form reads 512 pairs and no more: the pairs after them carry

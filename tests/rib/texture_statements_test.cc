@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "tests/support/rib_capture.h"
+#include "tests/support/vararg_pairs.h"
 
 namespace quastor {
 namespace {
 
+using test::CallWithPairs;
 using test::CaptureWriter;
 using test::Encoding;
 
@@ -91,22 +93,6 @@ TEST(TextureStatements, FixedArgumentsOnly) {
       EXPECT_EQ(c.written, written);
     }
   }
-}
-
-// Argument J of a long vararg list: the token of pair J / 2, then its value.
-template <size_t J>
-auto PairArgument(const RtToken* tokens, const RtPointer* values) {
-  if constexpr (J % 2 == 0) {
-    return tokens[J / 2];
-  } else {
-    return values[J / 2];
-  }
-}
-
-template <typename Call, size_t... J>
-void CallWithPairs(Call call, const RtToken* tokens, const RtPointer* values,
-                   std::index_sequence<J...>) {
-  call(PairArgument<J>(tokens, values)...);
 }
 
 // 600 pairs of undeclared tokens: each vararg form writes what its V form
