@@ -1,10 +1,38 @@
-// Placeholder until the exact formatter lands.
+// Float-to-text conversion for the RIB writer.
+//
+// The writer prints every float as "%g" of the float converted to double, and
+// some ranges as "%f". These functions produce exactly the text the C
+// library's printf gives for those conversions in the "C" locale under
+// round-to-nearest, for every float bit pattern, using integer arithmetic
+// only: the result depends neither on the process locale (the decimal point
+// is always ".") nor on the floating-point rounding mode, and no stream or
+// formatting state is touched.
 #ifndef QUASTOR_RIB_FLOAT_FORMAT_H
 #define QUASTOR_RIB_FLOAT_FORMAT_H
+
 namespace quastor {
-constexpr int maxFloatGText = 16;
-constexpr int maxFloatFText = 48;
+
+// Longest text each function writes (no terminator is written).
+// "%g": "-1.17549e-38" and "-0.000123457" are 12 characters.
+constexpr int maxFloatGText = 12;
+// "%f": -FLT_MAX is a minus sign, 39 integer digits, the point and six decimals.
+constexpr int maxFloatFText = 47;
+
+// Writes value as "%g" of (double)value in the C locale: six significant
+// digits, rounded half to even on the exact binary value, trailing zeros and
+// a trailing point dropped, exponent form ("1e-05", "3.40282e+38") when the
+// decimal exponent of the rounded value is below -4 or above 5; "inf",
+// "-inf", "nan", "-nan" (the sign of a NaN is printed). Writes at most
+// maxFloatGText characters to out and returns their number.
 int FormatFloatG(float value, char* out);
+
+// Writes value as "%f" of (double)value in the C locale: fixed notation with
+// six decimals, exact for every float, rounded half to even; a negative sign
+// is kept when the value rounds to zero ("-0.000000"). Infinities and NaNs as
+// for FormatFloatG. Writes at most maxFloatFText characters to out and
+// returns their number.
 int FormatFloatF(float value, char* out);
+
 }  // namespace quastor
-#endif
+
+#endif  // QUASTOR_RIB_FLOAT_FORMAT_H

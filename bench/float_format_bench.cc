@@ -1,0 +1,137 @@
+// FormatFloatG and FormatFloatF beside the C library's "%g" and "%f" on the
+// same arrays: a million floats uniform in [-100, 100], and small integers
+// as floats. The fprintf pair writes each value and a space to /dev/null, as
+// the RIB writer does.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>   // snprintf, fprintf, fwrite, fopen: the library conversions
+#include <random>   // std::mt19937: fixed inputs
+#include <vector>   // std::vector: the input arrays
+
+#include "rib/float_format.h"
+
+namespace quastor {
+namespace {
+
+constexpr int valueCount = 1000000;
+
+const std::vector<float>& UniformValues() {
+  static const std::vector<float> values = [] {
+    std::mt19937 generator(12345);
+    std::uniform_real_distribution<float> distribution(-100.0f, 100.0f);
+    std::vector<float> v(valueCount);
+    for (float& x : v) x = distribution(generator);
+    return v;
+  }();
+  return values;
+}
+
+const std::vector<float>& SmallIntegers() {
+  static const std::vector<float> values = [] {
+    std::mt19937 generator(6789);
+    std::uniform_int_distribution<int> distribution(-1000, 1000);
+    std::vector<float> v(valueCount);
+    for (float& x : v) x = static_cast<float>(distribution(generator));
+    return v;
+  }();
+  return values;
+}
+
+using Values = const std::vector<float>& (*)();
+
+void FormatG(benchmark::State& state, Values values) {
+  const std::vector<float>& input = values();
+  char text[maxFloatGText];
+  for (auto _ : state) {
+    for (float value : input) {
+      benchmark::DoNotOptimize(FormatFloatG(value, text));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * valueCount);
+}
+
+void SnprintfG(benchmark::State& state, Values values) {
+  const std::vector<float>& input = values();
+  char text[32];
+  for (auto _ : state) {
+    for (float value : input) {
+      benchmark::DoNotOptimize(snprintf(text, sizeof text, "%g", static_cast<double>(value)));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * valueCount);
+}
+
+void FormatF(benchmark::State& state, Values values) {
+  const std::vector<float>& input = values();
+  char text[maxFloatFText];
+  for (auto _ : state) {
+    for (float value : input) {
+      benchmark::DoNotOptimize(FormatFloatF(value, text));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * valueCount);
+}
+
+void SnprintfF(benchmark::State& state, Values values) {
+  const std::vector<float>& input = values();
+  char text[64];
+  for (auto _ : state) {
+    for (float value : input) {
+      benchmark::DoNotOptimize(snprintf(text, sizeof text, "%f", static_cast<double>(value)));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * valueCount);
+}
+
+// The writer's use: the text and a space into a buffered stream.
+void StreamFormatG(benchmark::State& state, Values values) {
+  const std::vector<float>& input = values();
+  FILE* stream = fopen("/dev/null", "wb");
+  if (stream == nullptr) {
+    state.SkipWithError("cannot open /dev/null");
+    return;
+  }
+  char text[maxFloatGText + 1];
+  for (auto _ : state) {
+    for (float value : input) {
+      const int length = FormatFloatG(value, text);
+      text[length] = ' ';
+      fwrite(text, 1, static_cast<size_t>(length + 1), stream);
+    }
+  }
+  fclose(stream);
+  state.SetItemsProcessed(state.iterations() * valueCount);
+}
+
+void StreamFprintfG(benchmark::State& state, Values values) {
+  const std::vector<float>& input = values();
+  FILE* stream = fopen("/dev/null", "wb");
+  if (stream == nullptr) {
+    state.SkipWithError("cannot open /dev/null");
+    return;
+  }
+  for (auto _ : state) {
+    for (float value : input) fprintf(stream, "%g ", static_cast<double>(value));
+  }
+  fclose(stream);
+  state.SetItemsProcessed(state.iterations() * valueCount);
+}
+
+BENCHMARK_CAPTURE(FormatG, uniform, UniformValues)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SnprintfG, uniform, UniformValues)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FormatG, small_integers, SmallIntegers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SnprintfG, small_integers, SmallIntegers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FormatF, uniform, UniformValues)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SnprintfF, uniform, UniformValues)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StreamFormatG, uniform, UniformValues)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StreamFprintfG, uniform, UniformValues)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quastor
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+// Compares FormatFloatG and FormatFloatF with the C library's snprintf "%g"
+// and "%f" for every float bit pattern, on all cores.
+//
+// Usage: check_float_format [g|f|all] [first last]
+// The optional range gives the first and last bit pattern (hexadecimal) to
+// check; by default all 2^32 are checked. Prints the number of mismatches,
+// the first few, and the run time; exits with status 0 only when there is
+// no mismatch. Run it in the "C" locale under round-to-nearest, the state a
+// program starts in.
+
+#include <algorithm>  // std::min, std::sort
+#include <atomic>     // std::atomic: chunk counter and totals
+#include <chrono>     // std::chrono::steady_clock: run time
+#include <cstdint>    // uint32_t, uint64_t
+#include <cstdio>     // snprintf, printf, fprintf: the reference and the report
+#include <cstdlib>    // strtoull
+#include <cstring>    // memcpy, memcmp, strcmp
+#include <mutex>      // std::mutex: the list of first mismatches
+#include <string>     // std::string: mismatch texts
+#include <thread>     // std::thread: one worker per core
+#include <vector>     // std::vector: workers and mismatches
+
+#include "rib/float_format.h"
+
+namespace quastor {
+namespace {
+
+struct Mismatch {
+  uint32_t bits;
+  std::string ours;
+  std::string reference;
+};
+
+constexpr size_t maxReported = 10;
+constexpr uint64_t chunkSize = 1 << 20;
+
+int ReferenceG(char* out, size_t size, float value) {
+  return snprintf(out, size, "%g", static_cast<double>(value));
+}
+
+int ReferenceF(char* out, size_t size, float value) {
+  return snprintf(out, size, "%f", static_cast<double>(value));
+}
+
+struct Check {
+  const char* name;
+  int (*function)(float, char*);
+  int (*reference)(char*, size_t, float);
+  int maxText;
+};
+
+struct Run {
+  const Check* check;
+  uint64_t first;
+  uint64_t end;  // one past the last pattern
+  std::atomic<uint64_t> nextChunk{0};
+  std::atomic<uint64_t> mismatches{0};
+  std::mutex mutex;
+  std::vector<Mismatch> reported;
+};
+
+void Work(Run* run) {
+  char ours[64];
+  char reference[64];
+  const Check& check = *run->check;
+  for (;;) {
+    const uint64_t begin = run->first + run->nextChunk.fetch_add(1) * chunkSize;
+    if (begin >= run->end) return;
+    const uint64_t end = std::min(begin + chunkSize, run->end);
+    uint64_t mismatches = 0;
+    for (uint64_t pattern = begin; pattern < end; ++pattern) {
+      const uint32_t bits = static_cast<uint32_t>(pattern);
+      float value;
+      std::memcpy(&value, &bits, sizeof value);
+      const int length = check.function(value, ours);
+      const int referenceLength = check.reference(reference, sizeof reference, value);
+      if (length == referenceLength && length <= check.maxText &&
+          std::memcmp(ours, reference, static_cast<size_t>(length)) == 0) {
+        continue;
+      }
+      ++mismatches;
+      std::lock_guard<std::mutex> lock(run->mutex);
+      if (run->reported.size() < maxReported * 4) {
+        const int kept = std::max(0, std::min(length, static_cast<int>(sizeof ours)));
+        run->reported.push_back({bits, std::string(ours, static_cast<size_t>(kept)), reference});
+      }
+    }
+    run->mismatches += mismatches;
+  }
+}
+
+// Checks one function over [first, end); returns the number of mismatches.
+uint64_t CheckRange(const Check& check, uint64_t first, uint64_t end, unsigned threads) {
+  Run run;
+  run.check = &check;
+  run.first = first;
+  run.end = end;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> workers;
+  for (unsigned i = 0; i < threads; ++i) workers.emplace_back(Work, &run);
+  for (std::thread& worker : workers) worker.join();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::sort(run.reported.begin(), run.reported.end(),
+            [](const Mismatch& a, const Mismatch& b) { return a.bits < b.bits; });
+  printf("%s: %llu patterns 0x%08llx..0x%08llx, %llu mismatches, %.1f s on %u threads\n",
+         check.name, static_cast<unsigned long long>(end - first),
+         static_cast<unsigned long long>(first), static_cast<unsigned long long>(end - 1),
+         static_cast<unsigned long long>(run.mismatches.load()), seconds, threads);
+  for (size_t i = 0; i < run.reported.size() && i < maxReported; ++i) {
+    const Mismatch& m = run.reported[i];
+    printf("  0x%08x: ours \"%s\" (%zu chars), snprintf \"%s\"\n", m.bits, m.ours.c_str(),
+           m.ours.size(), m.reference.c_str());
+  }
+  fflush(stdout);
+  return run.mismatches.load();
+}
+
+int Main(int argc, char** argv) {
+  static const Check checks[] = {{"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText},
+                                 {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText}};
+  const char* which = argc > 1 ? argv[1] : "all";
+  uint64_t first = 0;
+  uint64_t end = uint64_t{1} << 32;
+  if (argc == 4) {
+    first = strtoull(argv[2], nullptr, 16);
+    end = strtoull(argv[3], nullptr, 16) + 1;
+  }
+  const bool known = std::strcmp(which, "g") == 0 || std::strcmp(which, "f") == 0 ||
+                     std::strcmp(which, "all") == 0;
+  if (!known || (argc != 1 && argc != 2 && argc != 4) || first >= end ||
+      end > (uint64_t{1} << 32)) {
+    fprintf(stderr, "usage: check_float_format [g|f|all] [first last]\n");
+    return 2;
+  }
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  uint64_t mismatches = 0;
+  if (std::strcmp(which, "f") != 0) mismatches += CheckRange(checks[0], first, end, threads);
+  if (std::strcmp(which, "g") != 0) mismatches += CheckRange(checks[1], first, end, threads);
+  return mismatches == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace quastor
+
+int main(int argc, char** argv) { return quastor::Main(argc, argv); }
