@@ -1,17 +1,46 @@
-// Option statements: camera, image and renderer settings.
+// Option statements: camera, image and renderer settings, and the filter
+// names that PixelFilter and the texture statements write.
 #include <cstring>  // strcmp: the "rib" option
 
 #include "rib/rib_writer.h"
 
 namespace quastor {
 
-RtVoid RibWriter::Format(RtInt xres, RtInt yres, RtFloat aspect) {}
+// Compares addresses in a fixed order; the first match names the filter.
+const char* FilterName(RtFilterFunc filter) {
+  struct Named {
+    RtFilterFunc filter;
+    const char* name;
+  };
+  static const Named standardFilters[] = {
+      {RiGaussianFilter, "gaussian"},      {RiBoxFilter, "box"},   {RiTriangleFilter, "triangle"},
+      {RiCatmullRomFilter, "catmull-rom"}, {RiSincFilter, "sinc"},
+  };
+  for (const Named& standard : standardFilters) {
+    if (filter == standard.filter) return standard.name;
+  }
+  return "";
+}
 
-RtVoid RibWriter::FrameAspectRatio(RtFloat aspect) {}
+RtVoid RibWriter::Format(RtInt xres, RtInt yres, RtFloat aspect) {
+  WriteFormatted("Format %d %d %g\n", xres, yres, static_cast<double>(aspect));
+}
 
-RtVoid RibWriter::ScreenWindow(RtFloat left, RtFloat right, RtFloat bottom, RtFloat top) {}
+RtVoid RibWriter::FrameAspectRatio(RtFloat aspect) {
+  WriteFormatted("FrameAspectRatio %g\n", static_cast<double>(aspect));
+}
 
-RtVoid RibWriter::CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax) {}
+RtVoid RibWriter::ScreenWindow(RtFloat left, RtFloat right, RtFloat bottom, RtFloat top) {
+  WriteFormatted("ScreenWindow %g %g %g %g\n", static_cast<double>(left),
+                 static_cast<double>(right), static_cast<double>(bottom),
+                 static_cast<double>(top));
+}
+
+RtVoid RibWriter::CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax) {
+  WriteFormatted("CropWindow %g %g %g %g\n", static_cast<double>(xmin),
+                 static_cast<double>(xmax), static_cast<double>(ymin),
+                 static_cast<double>(ymax));
+}
 
 RtVoid RibWriter::Projection(RtToken name, ...) {
   QUASTOR_COLLECT_PAIRS(name);
@@ -23,39 +52,72 @@ RtVoid RibWriter::ProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer
   WriteParamList(name, 0, n, tokens, values);
 }
 
-RtVoid RibWriter::Clipping(RtFloat hither, RtFloat yon) {}
+RtVoid RibWriter::Clipping(RtFloat hither, RtFloat yon) {
+  WriteFormatted("Clipping %g %g\n", static_cast<double>(hither), static_cast<double>(yon));
+}
 
-RtVoid RibWriter::DepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance) {}
+RtVoid RibWriter::DepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance) {
+  WriteFormatted("DepthOfField %g %g %g\n", static_cast<double>(fstop),
+                 static_cast<double>(focallength), static_cast<double>(focaldistance));
+}
 
-RtVoid RibWriter::Shutter(RtFloat opentime, RtFloat closetime) {}
+RtVoid RibWriter::Shutter(RtFloat opentime, RtFloat closetime) {
+  WriteFormatted("Shutter %g %g\n", static_cast<double>(opentime),
+                 static_cast<double>(closetime));
+}
 
-RtVoid RibWriter::PixelVariance(RtFloat variance) {}
+RtVoid RibWriter::PixelVariance(RtFloat variance) {
+  WriteFormatted("PixelVariance %g\n", static_cast<double>(variance));
+}
 
-RtVoid RibWriter::PixelSamples(RtFloat xsamples, RtFloat ysamples) {}
+RtVoid RibWriter::PixelSamples(RtFloat xsamples, RtFloat ysamples) {
+  WriteFormatted("PixelSamples %g %g\n", static_cast<double>(xsamples),
+                 static_cast<double>(ysamples));
+}
 
-RtVoid RibWriter::PixelFilter(RtFilterFunc filter, RtFloat xwidth, RtFloat ywidth) {}
+// A filter that is none of the standard five is written with an empty name.
+RtVoid RibWriter::PixelFilter(RtFilterFunc filter, RtFloat xwidth, RtFloat ywidth) {
+  WriteFormatted("PixelFilter \"%s\" %g %g\n", FilterName(filter), static_cast<double>(xwidth),
+                 static_cast<double>(ywidth));
+}
 
-RtVoid RibWriter::Exposure(RtFloat gain, RtFloat gamma) {}
+RtVoid RibWriter::Exposure(RtFloat gain, RtFloat gamma) {
+  WriteFormatted("Exposure %g %g\n", static_cast<double>(gain), static_cast<double>(gamma));
+}
 
-RtVoid RibWriter::Quantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither) {}
+RtVoid RibWriter::Quantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither) {
+  WriteFormatted("Quantize \"%s\" %d %d %d %g\n", type, one, min, max,
+                 static_cast<double>(dither));
+}
 
 RtVoid RibWriter::Display(RtToken name, RtToken type, RtToken mode, ...) {
   QUASTOR_COLLECT_PAIRS(mode);
   DisplayV(name, type, mode, n, tokens, values);
 }
 
-RtVoid RibWriter::DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[], RtPointer values[]) {}
+RtVoid RibWriter::DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[],
+                           RtPointer values[]) {
+  WriteFormatted("Display \"%s\" \"%s\" \"%s\"", name, type, mode);
+  WriteParamList(nullptr, 0, n, tokens, values);
+}
 
 RtVoid RibWriter::Hider(RtToken type, ...) {
   QUASTOR_COLLECT_PAIRS(type);
   HiderV(type, n, tokens, values);
 }
 
-RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {}
+RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
+  WriteText("Hider");
+  WriteParamList(type, 0, n, tokens, values);
+}
 
-RtVoid RibWriter::ColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) {}
+// Colours are always three floats in this writer, so there is nothing to
+// record and nothing to write.
+RtVoid RibWriter::ColorSamples(RtInt /*n*/, RtFloat /*nRGB*/[], RtFloat /*RGBn*/[]) {}
 
-RtVoid RibWriter::RelativeDetail(RtFloat relativedetail) {}
+RtVoid RibWriter::RelativeDetail(RtFloat relativedetail) {
+  WriteFormatted("RelativeDetail %g\n", static_cast<double>(relativedetail));
+}
 
 RtVoid RibWriter::Option(RtToken name, ...) {
   QUASTOR_COLLECT_PAIRS(name);

@@ -1,31 +1,176 @@
 // Bases, patches, patch meshes, NURBS and trim curves.
+#include <cstdint>  // INT32_MAX: counts stay within RtInt
+#include <cstdio>   // fprintf, stderr: unknown patch types and steps
+#include <cstring>  // strcmp
+
 #include "rib/rib_writer.h"
 
 namespace quastor {
+namespace {
 
-RtVoid RibWriter::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {}
+bool IsWord(const char* text, const char* word) {
+  return text != nullptr && std::strcmp(text, word) == 0;
+}
+
+RtInt ToCount(long long count) {
+  if (count > INT32_MAX) return INT32_MAX;
+  if (count < INT32_MIN) return INT32_MIN;
+  return static_cast<RtInt>(count);
+}
+
+// The name of a standard basis, recognised by address only; null for any
+// other matrix, even one holding the same values.
+const char* StandardBasisName(RtBasis basis) {
+  if (basis == RiBezierBasis) return "bezier";
+  if (basis == RiBSplineBasis) return "b-spline";
+  if (basis == RiCatmullRomBasis) return "catmull-rom";
+  if (basis == RiHermiteBasis) return "hermite";
+  if (basis == RiPowerBasis) return "power";
+  return nullptr;
+}
+
+// Segments of a bicubic mesh in one direction of n control points.
+long long BicubicSegments(RtInt n, bool periodic, RtInt step) {
+  return periodic ? n / step : (n - 4) / step + 1;
+}
+
+// Bilinear: one segment fewer than points unless the direction wraps.
+long long BilinearSegments(RtInt n, bool periodic) {
+  return periodic ? n : static_cast<long long>(n) - 1;
+}
+
+// A standard basis by its quoted name, any other as its sixteen values.
+void WriteBasisMatrix(RibWriter& writer, RtBasis basis) {
+  const char* name = StandardBasisName(basis);
+  if (name != nullptr) {
+    writer.WriteQuoted(name);
+  } else {
+    writer.WriteFloatArray(&basis[0][0], 16);
+  }
+}
+
+}  // namespace
+
+// The steps are stored as given, even when no mesh or curve could use them:
+// the statements that divide by a step refuse to run with one below 1.
+RtVoid RibWriter::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
+  WriteText("Basis ");
+  WriteBasisMatrix(*this, ubasis);
+  WriteFormatted(" %d ", ustep);
+  WriteBasisMatrix(*this, vbasis);
+  WriteFormatted(" %d\n", vstep);
+  uStep = ustep;
+  vStep = vstep;
+}
 
 RtVoid RibWriter::Patch(RtToken type, ...) {
   QUASTOR_COLLECT_PAIRS(type);
   PatchV(type, n, tokens, values);
 }
 
-RtVoid RibWriter::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {}
+// Only "bilinear" has four control points; any other type is taken as
+// bicubic.
+RtVoid RibWriter::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
+  WriteFormatted("Patch \"%s\"", type);
+  if (IsWord(type, "bilinear")) {
+    WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  } else {
+    WriteGeometryParamList(16, 4, 1, n, tokens, values);
+  }
+}
 
 RtVoid RibWriter::PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...) {
   QUASTOR_COLLECT_PAIRS(vwrap);
   PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
 }
 
-RtVoid RibWriter::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n, RtToken tokens[], RtPointer values[]) {}
+// An unknown type, or a bicubic mesh with a step below 1, is reported on
+// standard error and nothing is written, so the stream never holds an
+// unfinished line.
+RtVoid RibWriter::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
+                             RtInt n, RtToken tokens[], RtPointer values[]) {
+  bool bilinear = IsWord(type, "bilinear");
+  if (!bilinear && !IsWord(type, "bicubic")) {
+    std::fprintf(stderr, "quastor: unknown patch type %s\n", type ? type : "");
+    return;
+  }
+  if (!bilinear && (uStep <= 0 || vStep <= 0)) {
+    if (uStep <= 0) {
+      std::fprintf(stderr, "libquastor error: PatchMesh needs a u step above 0, not %d\n", uStep);
+    }
+    if (vStep <= 0) {
+      std::fprintf(stderr, "libquastor error: PatchMesh needs a v step above 0, not %d\n", vStep);
+    }
+    return;
+  }
+  WriteFormatted("PatchMesh \"%s\" %d \"%s\" %d \"%s\"", type, nu, uwrap, nv, vwrap);
+  bool uPeriodic = IsWord(uwrap, "periodic");
+  bool vPeriodic = IsWord(vwrap, "periodic");
+  long long uSegments =
+      bilinear ? BilinearSegments(nu, uPeriodic) : BicubicSegments(nu, uPeriodic, uStep);
+  long long vSegments =
+      bilinear ? BilinearSegments(nv, vPeriodic) : BicubicSegments(nv, vPeriodic, vStep);
+  // Along a direction that does not wrap, varying values sit on both ends of
+  // every segment.
+  long long uVarying = uSegments + (uPeriodic ? 0 : 1);
+  long long vVarying = vSegments + (vPeriodic ? 0 : 1);
+  WriteGeometryParamList(ToCount(static_cast<long long>(nu) * nv), ToCount(uVarying * vVarying),
+                         ToCount(uSegments * vSegments), n, tokens, values);
+}
 
-RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[], RtFloat max[], RtInt npoints[], RtFloat u[], RtFloat v[], RtFloat w[]) {}
+// Only the integer arrays' own trailing spaces separate them from what
+// follows.
+RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[],
+                            RtFloat min[], RtFloat max[], RtInt npoints[], RtFloat u[], RtFloat v[],
+                            RtFloat w[]) {
+  WriteText("TrimCurve ");
+  WriteIntArray(ncurves, nloops);
+  long long curveSum = 0;
+  for (RtInt i = 0; i < nloops; ++i) curveSum += ncurves[i];
+  RtInt curves = ToCount(curveSum);
+  WriteIntArray(order, curves);
+  long long knotSum = 0, pointSum = 0;
+  for (RtInt i = 0; i < curves; ++i) {
+    knotSum += static_cast<long long>(order[i]) + npoints[i];
+    pointSum += npoints[i];
+  }
+  RtInt points = ToCount(pointSum);
+  WriteFloatArray(knot, ToCount(knotSum));
+  WriteText(" ");
+  WriteFloatArray(min, curves);
+  WriteText(" ");
+  WriteFloatArray(max, curves);
+  WriteText(" ");
+  WriteIntArray(npoints, curves);
+  WriteFloatArray(u, points);
+  WriteText(" ");
+  WriteFloatArray(v, points);
+  WriteText(" ");
+  WriteFloatArray(w, points);
+  WriteText("\n");
+}
 
-RtVoid RibWriter::NuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...) {
+RtVoid RibWriter::NuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
+                          RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
+                          ...) {
   QUASTOR_COLLECT_PAIRS(vmax);
   NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n, tokens, values);
 }
 
-RtVoid RibWriter::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, RtInt n, RtToken tokens[], RtPointer values[]) {}
+// The parameter ranges are written in fixed notation with six decimals.
+RtVoid RibWriter::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
+                           RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
+                           RtInt n, RtToken tokens[], RtPointer values[]) {
+  WriteFormatted("NuPatch %d %d ", nu, uorder);
+  WriteFloatArray(uknot, ToCount(static_cast<long long>(nu) + uorder));
+  WriteFormatted(" %f %f %d %d ", static_cast<double>(umin), static_cast<double>(umax), nv, vorder);
+  WriteFloatArray(vknot, ToCount(static_cast<long long>(nv) + vorder));
+  WriteFormatted(" %f %f ", static_cast<double>(vmin), static_cast<double>(vmax));
+  long long uSegments = static_cast<long long>(nu) - uorder + 1;
+  long long vSegments = static_cast<long long>(nv) - vorder + 1;
+  WriteGeometryParamList(ToCount(static_cast<long long>(nu) * nv),
+                         ToCount((uSegments + 1) * (vSegments + 1)), ToCount(uSegments * vSegments),
+                         n, tokens, values);
+}
 
 }  // namespace quastor

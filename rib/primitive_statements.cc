@@ -1,53 +1,279 @@
 // Curves, points, subdivision meshes, blobbies, procedurals, general geometry, solids and objects.
+#include <cstdint>  // intptr_t, INT32_MAX: object handles, counts within RtInt
+#include <cstdio>   // fprintf, stderr: blobby counts, procedurals, curve steps
+#include <cstring>  // strcmp
+
 #include "rib/rib_writer.h"
 
 namespace quastor {
+namespace {
+
+bool IsWord(const char* text, const char* word) {
+  return text != nullptr && std::strcmp(text, word) == 0;
+}
+
+RtInt ToCount(long long count) {
+  if (count > INT32_MAX) return INT32_MAX;
+  if (count < INT32_MIN) return INT32_MIN;
+  return static_cast<RtInt>(count);
+}
+
+RtInt SumOf(const RtInt* counts, RtInt count) {
+  long long sum = 0;
+  for (RtInt i = 0; i < count; ++i) sum += counts[i];
+  return ToCount(sum);
+}
+
+// Largest index + 1, the largest index being at least 0.
+RtInt PointCount(const RtInt* indices, RtInt count) {
+  RtInt largest = 0;
+  for (RtInt i = 0; i < count; ++i) {
+    if (indices[i] > largest) largest = indices[i];
+  }
+  return ToCount(static_cast<long long>(largest) + 1);
+}
+
+RtObjectHandle ToObjectHandle(RtInt handle) {
+  return reinterpret_cast<RtObjectHandle>(static_cast<intptr_t>(handle));
+}
+
+// What a blobby's code array holds, counted by walking its operations.
+struct BlobbyCounts {
+  long long leaves = 0;
+  long long floats = 0;
+  long long strings = 0;
+};
+
+// Walks the code from index 0 while the index is below ncode. An operation
+// on a list of operands (codes 0 to 3) is followed by its operand count; when
+// that count would lie at or beyond ncode the walk ends, and a negative count
+// is taken as no operands, so the index only moves forward and nothing past
+// ncode is read.
+BlobbyCounts CountBlobby(const RtInt* code, RtInt ncode) {
+  BlobbyCounts counts;
+  long long i = 0;
+  while (i < ncode) {
+    switch (code[i]) {
+      case 1000:  // constant
+        ++counts.leaves;
+        counts.floats += 1;
+        i += 2;
+        break;
+      case 1001:  // ellipsoid
+        ++counts.leaves;
+        counts.floats += 16;
+        i += 2;
+        break;
+      case 1002:  // segment
+        ++counts.leaves;
+        counts.floats += 23;
+        i += 2;
+        break;
+      case 1003:  // repelling plane
+        ++counts.leaves;
+        counts.floats += 4;
+        counts.strings += 1;
+        i += 3;
+        break;
+      case 0:
+      case 1:
+      case 2:
+      case 3: {
+        if (i + 1 >= ncode) return counts;
+        RtInt operands = code[i + 1];
+        i += 2 + static_cast<long long>(operands > 0 ? operands : 0);
+        break;
+      }
+      case 4:
+      case 5:
+        i += 3;
+        break;
+      case 6:
+      case 7:
+        i += 2;
+        break;
+      default:
+        i += 1;
+        break;
+    }
+  }
+  return counts;
+}
+
+}  // namespace
 
 RtVoid RibWriter::Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) {
   QUASTOR_COLLECT_PAIRS(wrap);
   CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
 }
 
-RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n, RtToken tokens[], RtPointer values[]) {}
+// Only "cubic" curves use the basis's v step; with a step below 1 they are
+// reported on standard error and nothing is written. Any other type is
+// linear. The uniform count is the number of segments of all curves.
+RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
+                          RtToken tokens[], RtPointer values[]) {
+  bool cubic = IsWord(type, "cubic");
+  if (cubic && vStep <= 0) {
+    std::fprintf(stderr, "libquastor error: Curves needs a v step above 0, not %d\n", vStep);
+    return;
+  }
+  WriteFormatted("Curves \"%s\"", type);
+  WriteIntArray(nvertices, ncurves);
+  WriteFormatted(" \"%s\" ", wrap);
+  bool periodic = IsWord(wrap, "periodic");
+  long long vertices = 0, varying = 0, segments = 0;
+  for (RtInt i = 0; i < ncurves; ++i) {
+    long long nv = nvertices[i];
+    long long curveSegments;
+    if (cubic) {
+      curveSegments = periodic ? nv / vStep : (nv - 4) / vStep + 1;
+      varying += periodic ? curveSegments : curveSegments + 1;
+    } else {
+      curveSegments = periodic ? nv : nv - 1;
+      varying += nv;
+    }
+    vertices += nv;
+    segments += curveSegments;
+  }
+  WriteGeometryParamList(ToCount(vertices), ToCount(varying), ToCount(segments), n, tokens, values);
+}
 
 RtVoid RibWriter::Points(RtInt npoints, ...) {
   QUASTOR_COLLECT_PAIRS(npoints);
   PointsV(npoints, n, tokens, values);
 }
 
-RtVoid RibWriter::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {}
-
-RtVoid RibWriter::SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[], ...) {
-  QUASTOR_COLLECT_PAIRS(floatargs);
-  SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs, n, tokens, values);
+RtVoid RibWriter::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
+  WriteText("Points ");
+  WriteGeometryParamList(npoints, npoints, 1, n, tokens, values);
 }
 
-RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[], RtInt n, RtToken tokens[], RtPointer values[]) {}
+RtVoid RibWriter::SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                                  RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                                  RtFloat floatargs[], ...) {
+  QUASTOR_COLLECT_PAIRS(floatargs);
+  SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs, n,
+                   tokens, values);
+}
 
-RtVoid RibWriter::Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[], ...) {
+// The tag arrays are written only when there are tags, and the argument
+// arrays only when the tags have arguments of that kind; they follow one
+// another without spaces.
+RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                   RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                   RtInt intargs[], RtFloat floatargs[], RtInt n, RtToken tokens[],
+                                   RtPointer values[]) {
+  WriteFormatted("SubdivisionMesh \"%s\" ", scheme);
+  WriteIntArray(nvertices, nfaces);
+  WriteText(" ");
+  RtInt total = SumOf(nvertices, nfaces);
+  WriteIntArray(vertices, total);
+  WriteText(" ");
+  RtInt points = PointCount(vertices, total);
+  if (ntags > 0) {
+    WriteStringArray(tags, ntags);
+    RtInt argumentCounts = ToCount(2LL * ntags);
+    WriteIntArray(nargs, argumentCounts);
+    long long integers = 0, floats = 0;
+    for (RtInt i = 0; i + 1 < argumentCounts; i += 2) {
+      integers += nargs[i];
+      floats += nargs[i + 1];
+    }
+    if (integers > 0) WriteIntArray(intargs, ToCount(integers));
+    if (floats > 0) WriteFloatArray(floatargs, ToCount(floats));
+  }
+  WriteGeometryParamList(points, points, nfaces, n, tokens, values);
+}
+
+RtVoid RibWriter::Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
+                         RtInt nstr, RtToken str[], ...) {
   QUASTOR_COLLECT_PAIRS(str);
   BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
 }
 
-RtVoid RibWriter::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[], RtInt n, RtToken tokens[], RtPointer values[]) {}
+// The counts found in the code are only checked against the arguments; the
+// statement is written with the arguments whatever the outcome. With
+// parameters it takes two lines and an empty one.
+RtVoid RibWriter::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
+                          RtInt nstr, RtToken str[], RtInt n, RtToken tokens[],
+                          RtPointer values[]) {
+  BlobbyCounts counts = CountBlobby(code, ncode);
+  if (nleaf != counts.leaves) {
+    std::fprintf(stderr, "\nlibquastor error: RiBlobby nleaf [%d] !=  leaf count [%i]", nleaf,
+                 ToCount(counts.leaves));
+  }
+  if (nflt != counts.floats) {
+    std::fprintf(stderr, "\nlibquastor error: RiBlobby nflt [%d] != float count [%i]", nflt,
+                 ToCount(counts.floats));
+  }
+  if (nstr != counts.strings) {
+    std::fprintf(stderr, "\nlibquastor error: RiBlobby nstr [%d] != string count [%i]", nstr,
+                 ToCount(counts.strings));
+  }
+  WriteFormatted("Blobby %d ", nleaf);
+  WriteIntArray(code, ncode);
+  WriteText(" ");
+  WriteFloatArray(flt, nflt);
+  WriteText(" ");
+  WriteStringArray(str, nstr);
+  if (n != 0) {
+    WriteText("\n");
+    WriteGeometryParamList(nleaf, nleaf, nleaf, n, tokens, values);
+  }
+  WriteText("\n");
+}
 
-RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc, RtProcFreeFunc freefunc) {}
+// The standard procedurals are recognised by address and written by name
+// with their one or two data strings; the functions are never called. Any
+// other subdivide function is reported and nothing is written.
+RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
+                             RtProcFreeFunc /*freefunc: never called*/) {
+  const RtString* strings = static_cast<const RtString*>(data);
+  if (subdivfunc == RiProcDelayedReadArchive) {
+    WriteFormatted("Procedural \"DelayedReadArchive\" [\"%s\"] ", strings[0]);
+  } else if (subdivfunc == RiProcRunProgram) {
+    WriteFormatted("Procedural \"RunProgram\" [\"%s\" \"%s\"] ", strings[0], strings[1]);
+  } else if (subdivfunc == RiProcDynamicLoad) {
+    WriteFormatted("Procedural \"DynamicLoad\" [\"%s\" \"%s\"] ", strings[0], strings[1]);
+  } else {
+    std::fputs("libquastor error: procedural type\n", stderr);
+    return;
+  }
+  WriteFloatArray(bound, 6);
+  WriteText("\n");
+}
 
 RtVoid RibWriter::Geometry(RtToken type, ...) {
   QUASTOR_COLLECT_PAIRS(type);
   GeometryV(type, n, tokens, values);
 }
 
-RtVoid RibWriter::GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {}
+// Not a primitive of known shape: each parameter gets its declared number of
+// values, as in a shader's list.
+RtVoid RibWriter::GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
+  WriteText("Geometry");
+  WriteParamList(type, 0, n, tokens, values);
+}
 
-RtVoid RibWriter::SolidBegin(RtToken operation) {}
+RtVoid RibWriter::SolidBegin(RtToken operation) {
+  WriteFormatted("SolidBegin \"%s\"\n", operation);
+}
 
-RtVoid RibWriter::SolidEnd() {}
+RtVoid RibWriter::SolidEnd() { WriteText("SolidEnd\n"); }
 
-RtObjectHandle RibWriter::ObjectBegin() {return nullptr;}
+// Handles count from 1 for the life of the writer; the handle written is
+// the handle returned.
+RtObjectHandle RibWriter::ObjectBegin() {
+  WriteFormatted("ObjectBegin %d\n", nextObjectHandle);
+  return ToObjectHandle(nextObjectHandle++);
+}
 
-RtVoid RibWriter::ObjectEnd() {}
+RtVoid RibWriter::ObjectEnd() { WriteText("ObjectEnd\n"); }
 
-RtVoid RibWriter::ObjectInstance(RtObjectHandle handle) {}
+// Any handle is written as its number, whether or not this writer issued it.
+RtVoid RibWriter::ObjectInstance(RtObjectHandle handle) {
+  WriteFormatted("ObjectInstance %ld\n",
+                 static_cast<long>(static_cast<RtInt>(reinterpret_cast<intptr_t>(handle))));
+}
 
 }  // namespace quastor

@@ -9,6 +9,11 @@
 
 namespace quastor {
 
+// The name a filter function is written under: "gaussian", "box",
+// "triangle", "catmull-rom" or "sinc" for the five standard filters, found by
+// address, never by calling the filter; "" for any other function or null.
+const char* FilterName(RtFilterFunc filter);
+
 // Writes each operation at once, as one statement ending in a newline,
 // straight to its stream. Floats are ASCII "%g" text, or, with
 // binaryEncoding set, the binary RIB float encoding; everything else is text.

@@ -1,55 +1,198 @@
-// Placeholder until the symbol tables land.
 #include "symtab/declarations.h"
-#include <cstdlib>
-#include <cstring>
-#include <map>
-#include <string>
-#include "symtab/tokens.h"
+
+#include <cstdio>   // snprintf: FormatDeclaration
+#include <cstring>  // memchr, memcmp, strlen: bounded keyword matching
+
 namespace quastor {
+
 namespace {
-std::map<std::string, Declaration>& Table() {
-  static auto* table = new std::map<std::string, Declaration>;
-  return *table;
+
+struct Keyword {
+  const char* text;
+  int length;
+  int code;
+};
+
+// Declaration strings: classes, then types, each list tried in this order.
+const Keyword classKeywords[] = {{"uniform", 7, classUniform},
+                                 {"varying", 7, classVarying},
+                                 {"vertex", 6, classVertex},
+                                 {"constant", 8, classConstant}};
+const Keyword typeKeywords[] = {
+    {"float", 5, typeFloat},   {"integer", 7, typeInteger}, {"int", 3, typeInteger},
+    {"point", 5, typePoint},   {"color", 5, typeColor},     {"string", 6, typeString},
+    {"vector", 6, typeVector}, {"normal", 6, typeNormal},   {"hpoint", 6, typeHpoint},
+    {"matrix", 6, typeMatrix}, {"mpoint", 6, typeMpoint}};
+
+// Inline declarations, each word tried once in this order.
+const Keyword inlineKeywords[] = {
+    {"constant", 8, 0}, {"uniform", 7, 0}, {"varying", 7, 0}, {"vertex", 6, 0}, {"float", 5, 0},
+    {"integer", 7, 0},  {"int", 3, 0},     {"point", 5, 0},   {"vector", 6, 0}, {"normal", 6, 0},
+    {"hpoint", 6, 0},   {"color", 5, 0},   {"string", 6, 0},  {"matrix", 6, 0}, {"mpoint", 6, 0}};
+
+const char* const classNames[] = {"", "constant", "uniform", "varying", "vertex"};
+const char* const typeNames[] = {"",       "float",  "point",  "color",  "string", "integer",
+                                 "vector", "normal", "hpoint", "matrix", "",       "",
+                                 "",       "",       "",       "",       "mpoint"};
+const int typeSizes[] = {0, 4, 12, 12, 4, 4, 12, 12, 16, 64, 0, 2, 2, 4, 1, 1, 64};
+constexpr int typeCodeCount = static_cast<int>(sizeof typeSizes / sizeof typeSizes[0]);
+constexpr int classCodeCount = static_cast<int>(sizeof classNames / sizeof classNames[0]);
+
+struct Parsed {
+  int storageClass;
+  int type;
+  int count;
+};
+
+bool StartsWith(const char* p, const char* end, const Keyword& keyword) {
+  return end - p >= keyword.length && std::memcmp(p, keyword.text, keyword.length) == 0;
 }
-const char* Skip(const char* p) { while (*p == ' ') ++p; return p; }
-bool Starts(const char*& p, const char* word) {
-  size_t n = std::strlen(word);
-  if (std::strncmp(p, word, n) != 0) return false;
-  p += n;
-  return true;
+
+const char* SkipSpaces(const char* p, const char* end) {
+  while (p < end && *p == ' ') ++p;
+  return p;
 }
-Declaration Parse(const char* text) {
-  Declaration d{nullptr, 0, classUniform, 1};
-  const char* p = Skip(text ? text : "");
-  if (Starts(p, "uniform")) d.storageClass = classUniform;
-  else if (Starts(p, "varying")) d.storageClass = classVarying;
-  else if (Starts(p, "vertex")) d.storageClass = classVertex;
-  else if (Starts(p, "constant")) d.storageClass = classConstant;
-  p = Skip(p);
-  const char* words[] = {"float", "integer", "int", "point", "color", "string", "vector", "normal", "hpoint", "matrix", "mpoint"};
-  const int codes[] = {1, 5, 5, 2, 3, 4, 6, 7, 8, 9, 16};
-  for (int i = 0; i < 11; ++i) if (Starts(p, words[i])) { d.type = static_cast<int8_t>(codes[i]); break; }
-  p = Skip(p);
-  if (*p == '[') d.count = static_cast<int16_t>(std::atoi(p + 1));
-  return d;
+
+template <size_t n>
+const char* MatchKeyword(const char* p, const char* end, const Keyword (&keywords)[n], int* code) {
+  for (const Keyword& keyword : keywords) {
+    if (StartsWith(p, end, keyword)) {
+      *code = keyword.code;
+      return p + keyword.length;
+    }
+  }
+  return p;
 }
+
+bool IsAtoiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads a decimal number from p as atoi does, but never past end and with
+// the result clamped into 0..maxDeclarationCount instead of overflowing.
+int ReadArrayLength(const char* p, const char* end) {
+  while (p < end && IsAtoiSpace(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  int value = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > maxDeclarationCount) value = maxDeclarationCount + 1;  // stays saturated
+  }
+  if (negative) return 0;
+  return value > maxDeclarationCount ? maxDeclarationCount : value;
+}
+
+// Parses the declaration text in [p, end).
+Parsed ParseText(const char* p, const char* end) {
+  Parsed parsed = {classUniform, typeNone, 1};
+  p = SkipSpaces(p, end);
+  p = MatchKeyword(p, end, classKeywords, &parsed.storageClass);
+  p = SkipSpaces(p, end);
+  p = MatchKeyword(p, end, typeKeywords, &parsed.type);
+  p = SkipSpaces(p, end);
+  if (p < end && *p == '[') parsed.count = ReadArrayLength(p + 1, end);
+  return parsed;
+}
+
+void Apply(Declaration* declaration, const Parsed& parsed) {
+  declaration->storageClass = static_cast<int8_t>(parsed.storageClass);
+  declaration->type = static_cast<int8_t>(parsed.type);
+  declaration->count = static_cast<int16_t>(parsed.count);
+}
+
+RtToken Enter(const char* name, const Parsed& parsed, const char* key, int forceNew) {
+  if (forceNew == 0) {
+    if (Declaration* existing = LookupDeclaration(name)) {
+      Apply(existing, parsed);
+      return existing->token;
+    }
+  }
+  const char* token = InternToken(name);
+  Declaration* declaration = new Declaration(key != nullptr ? InternToken(key) : token, token);
+  Apply(declaration, parsed);
+  // A key that is already taken leaves the table as it is; the record made
+  // for it is not kept.
+  if (DeclarationTable().Insert(declaration, 0) != 0) delete declaration;
+  return token;
+}
+
 }  // namespace
-RtToken ParseDeclaration(const char* name, const char* text, const char*, int) {
-  Declaration d = Parse(text);
-  d.token = InternToken(name);
-  Table()[name] = d;
-  return d.token;
+
+Declaration::Declaration(const char* key, const char* declaredToken)
+    : SymbolEntry(key), token(declaredToken), type(typeNone), storageClass(classNone), count(1) {}
+
+int Declaration::Size() const {
+  const int elementSize = type >= 0 && type < typeCodeCount ? typeSizes[type] : 0;
+  return count * elementSize;
 }
+
+char* Declaration::Format(char* buffer, size_t bufferSize) const {
+  return FormatDeclaration(buffer, bufferSize, storageClass, type, count);
+}
+
+RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew) {
+  if (text == nullptr) text = "";
+  return Enter(name, ParseText(text, text + std::strlen(text)), key, forceNew);
+}
+
 Declaration* LookupDeclaration(const char* token) {
-  token = Skip(token);
-  auto it = Table().find(token);
-  if (it != Table().end()) return &it->second;
-  const char* space = std::strrchr(token, ' ');
-  if (space == nullptr) return nullptr;
-  std::string prefix(token, space);
-  Declaration d = Parse(prefix.c_str());
-  if (d.type == 0) return nullptr;
-  d.token = InternToken(space + 1);
-  return &(Table()[token] = d);
+  while (*token == ' ') ++token;
+  if (SymbolEntry* found = DeclarationTable().Lookup(token))
+    return static_cast<Declaration*>(found);
+  const int length = DeclarationPrefixLength(token);
+  if (length == 0) return nullptr;
+  const char* name = token + length;
+  while (*name == ' ') ++name;
+  // The prefix is parsed in place, bounded by its length: no copy to cut it.
+  Enter(name, ParseText(token, token + length), token, 1);
+  return static_cast<Declaration*>(DeclarationTable().Lookup(token));
 }
+
+int DeclarationPrefixLength(const char* text) {
+  const char* const end = text + std::strlen(text);
+  const char* p = text;
+  for (const Keyword& keyword : inlineKeywords) {
+    if (!StartsWith(p, end, keyword)) continue;
+    const char after = p[keyword.length];  // the NUL at worst
+    if (after != ' ' && after != '[') continue;
+    p += keyword.length;
+    if (after == '[') {
+      const char* close = static_cast<const char*>(std::memchr(p, ']', end - p));
+      p = close != nullptr ? close + 1 : end;
+    }
+    p = SkipSpaces(p, end);
+  }
+  return static_cast<int>(p - text);
+}
+
+int DeclarationSize(const char* token) {
+  const Declaration* declaration = LookupDeclaration(token);
+  return declaration != nullptr ? declaration->Size() : 0;
+}
+
+const char* TypeName(int type) { return type >= 0 && type < typeCodeCount ? typeNames[type] : ""; }
+
+const char* ClassName(int storageClass) {
+  return storageClass >= 0 && storageClass < classCodeCount ? classNames[storageClass] : "";
+}
+
+char* FormatDeclaration(char* buffer, size_t bufferSize, int storageClass, int type, int count) {
+  if (bufferSize == 0) return buffer;
+  const int written =
+      std::snprintf(buffer, bufferSize, "%s %s", ClassName(storageClass), TypeName(type));
+  if (written < 0) {
+    buffer[0] = '\0';
+    return buffer;
+  }
+  const size_t at =
+      static_cast<size_t>(written) < bufferSize ? static_cast<size_t>(written) : bufferSize - 1;
+  if (count > 1) {
+    std::snprintf(buffer + at, bufferSize - at, "[%d]", count);
+  } else if (count < 0) {
+    std::snprintf(buffer + at, bufferSize - at, "[]");
+  }
+  return buffer;
+}
+
 }  // namespace quastor

@@ -1,22 +1,96 @@
-// Placeholder until the symbol tables land.
+// Parameter declarations: what each token is, and so how many values it
+// carries.
+//
+// A declaration is a storage class, a type and an array length, written as
+// text such as "constant float", "varying float[2]" or "vertex point". One
+// Declaration per declared name lives in the DeclarationTable. A token may
+// also carry its declaration inline, class and type keywords, a space, then
+// the name ("varying float Ka"); LookupDeclaration parses it on first use and
+// caches it under the whole token text.
 #ifndef QUASTOR_SYMTAB_DECLARATIONS_H
 #define QUASTOR_SYMTAB_DECLARATIONS_H
-#include <cstdint>
+
+#include <cstddef>  // size_t: FormatDeclaration's buffer
+#include <cstdint>  // int8_t, int16_t: the packed declaration fields
+
 #include "ri/ri.h"
+#include "symtab/symbol_table.h"
+#include "symtab/tokens.h"
+
 namespace quastor {
+
+// Type codes; 10 to 15 have no name and parsing never produces them.
 constexpr int typeNone = 0, typeFloat = 1, typePoint = 2, typeColor = 3, typeString = 4,
               typeInteger = 5, typeVector = 6, typeNormal = 7, typeHpoint = 8, typeMatrix = 9,
               typeMpoint = 16;
-constexpr int classNone = 0, classConstant = 1, classUniform = 2, classVarying = 3,
-              classVertex = 4;
-class Declaration {
+// Storage class codes; parsing always yields 1 to 4.
+constexpr int classNone = 0, classConstant = 1, classUniform = 2, classVarying = 3, classVertex = 4;
+
+// Largest array length a declaration holds. Lengths are clamped into
+// 0..maxDeclarationCount, so no value count taken from a declaration is ever
+// negative or wrapped.
+constexpr int maxDeclarationCount = 32767;
+
+// Room for any text FormatDeclaration writes, NUL included.
+constexpr size_t declarationTextSize = 32;
+
+class Declaration : public SymbolEntry {
  public:
-  const char* token;
-  int8_t type;
-  int8_t storageClass;
-  int16_t count;
+  // key is the table key (the interned declared name, or the whole inline
+  // token text); declaredToken the interned bare name. Neither is owned.
+  Declaration(const char* key, const char* declaredToken);
+
+  // count x the size in bytes of one element of type.
+  int Size() const;
+  // FormatDeclaration with this declaration's class, type and count.
+  char* Format(char* buffer, size_t bufferSize) const;
+
+  const char* token;    // interned bare name: what Declare returns
+  int8_t type;          // type code
+  int8_t storageClass;  // storage class code
+  int16_t count;        // array length, 1 without brackets, 0..maxDeclarationCount
 };
+
+// Declares name (not null) by the declaration text (null reads as ""), and
+// returns the interned name. Only the space counts as white space; keywords
+// are matched as prefixes. Class: "uniform", "varying", "vertex" or
+// "constant", else uniform. Type: "float", "integer", "int" (integer),
+// "point", "color", "string", "vector", "normal", "hpoint", "matrix",
+// "mpoint", else 0. Then optionally "[" and a decimal length read like atoi
+// (leading white space and a sign allowed, no digits give 0), clamped into
+// 0..maxDeclarationCount; without brackets the length is 1. Anything after
+// is ignored.
+// With forceNew 0 an existing declaration of name (found as LookupDeclaration
+// finds it) is changed in place and keeps its token. Otherwise a new
+// Declaration is entered, keyed by the interned key, or by the interned name
+// when key is null; if that key is already taken the table stays unchanged.
 RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew);
+
+// The declaration of token (not null; leading spaces skipped), or null when
+// it is neither declared nor carries an inline declaration. An inline
+// declaration is parsed whole, whatever its length, on first use and cached
+// under the whole text; the bare name after it is never declared by this.
 Declaration* LookupDeclaration(const char* token);
+
+// Number of characters of the inline declaration that begins text, trailing
+// spaces included, or 0. A keyword counts when a space or "[" follows it;
+// a "[" is passed over up to and including the next "]". Each keyword is
+// tried once, in the order constant, uniform, varying, vertex, float,
+// integer, int, point, vector, normal, hpoint, color, string, matrix, mpoint.
+int DeclarationPrefixLength(const char* text);
+
+// count x element size of token's declaration in bytes, 0 when undeclared.
+int DeclarationSize(const char* token);
+
+// Names of the codes above; "" for codes without a name.
+const char* TypeName(int type);
+const char* ClassName(int storageClass);
+
+// Writes "class type", then "[count]" when count > 1 or "[]" when count < 0,
+// into buffer, cut to bufferSize - 1 characters and always terminated when
+// bufferSize > 0 (declarationTextSize always suffices). Returns buffer.
+char* FormatDeclaration(char* buffer, size_t bufferSize, int storageClass, int type, int count);
+
 }  // namespace quastor
-#endif
+
+#endif  // QUASTOR_SYMTAB_DECLARATIONS_H

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "symtab/declarations.h"
+#include "tests/support/rib_capture.h"
+
+namespace quastor {
+namespace {
+
+using test::CaptureWriter;
+using test::Encoding;
+using test::FromHex;
+using test::Legible;
+
+// Enough distinct values for the longest list below.
+struct Values {
+  RtFloat floats[128];
+  RtInt ints[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  RtString strings[4] = {"a", "b", "c", "d"};
+  Values() {
+    for (int i = 0; i < 128; ++i) floats[i] = static_cast<RtFloat>(i);
+  }
+};
+
+std::string Floats(int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) text += (i ? " " : "") + std::to_string(i);
+  return text + "]";
+}
+
+// How many values each type and class gets: elements = declared length,
+// times the class count on primitives; values = elements times the type's
+// values per element.
+TEST(WriteParamList, ValueCountsForEveryTypeAndClass) {
+  Values v;
+  struct Case {
+    const char* token;  // inline declaration and name
+    std::string shader;    // WriteParamList
+    std::string geometry;  // WriteGeometryParamList with vertex 5, varying 4, uniform 2
+  };
+  const Case cases[] = {
+      {"uniform float f1", Floats(1), Floats(2)},
+      {"uniform float[2] f2", Floats(2), Floats(4)},
+      {"constant point p1", Floats(3), Floats(3)},
+      {"varying color c1", Floats(3), Floats(12)},
+      {"vertex vector v1", Floats(3), Floats(15)},
+      {"vertex normal n1", Floats(3), Floats(15)},
+      {"vertex hpoint h1", Floats(4), Floats(20)},
+      {"uniform matrix m1", Floats(16), Floats(32)},
+      {"constant matrix[2] m2", Floats(32), Floats(32)},
+      {"varying integer i1", "[1 ]", "[1 2 3 4 ]"},
+      {"uniform int[3] i3", "[1 2 3 ]", "[1 2 3 4 5 6 ]"},
+      {"constant string s1", "[\"a\"]", "[\"a\"]"},
+      {"uniform string[2] s2", "[\"a\" \"b\"]", "[\"a\" \"b\" \"c\" \"d\"]"},
+      {"vertex mpoint mp", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const Declaration* declaration = LookupDeclaration(c.token);
+    ASSERT_NE(nullptr, declaration);
+    RtPointer value = declaration->type == typeInteger  ? static_cast<RtPointer>(v.ints)
+                      : declaration->type == typeString ? static_cast<RtPointer>(v.strings)
+                                                        : static_cast<RtPointer>(v.floats);
+    RtToken tokens[] = {c.token};
+    RtPointer values[] = {value};
+    std::string head = std::string(" \"") + c.token + "\" ";
+    EXPECT_EQ(" \"x\"" + head + c.shader + "\n",
+              CaptureWriter([&](RibWriter& w) { w.WriteParamList("x", 0, 1, tokens, values); }));
+    EXPECT_EQ(head + c.geometry + "\n", CaptureWriter([&](RibWriter& w) {
+                w.WriteGeometryParamList(5, 4, 2, 1, tokens, values);
+              }));
+    // The pairs form writes the same.
+    const RtPointer pairs[] = {const_cast<char*>(c.token), value, nullptr};
+    EXPECT_EQ(head + c.geometry + "\n",
+              CaptureWriter([&](RibWriter& w) { w.WriteGeometryParamList(5, 4, 2, pairs); }));
+  }
+}
+
+TEST(WriteParamList, TextAndNumberOnlyWhenGiven) {
+  EXPECT_EQ(" \"distantlight\" 3\n",
+            CaptureWriter([](RibWriter& w) { w.WriteParamList("distantlight", 3, 0, nullptr, nullptr); }));
+  EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, 0, 0, nullptr, nullptr); }));
+  EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, -2, 0, nullptr, nullptr); }));
+  EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) {
+              w.WriteGeometryParamList(4, 4, 1, 0, nullptr, nullptr);
+            }));
+}
+
+// Parameter strings are separated by single spaces, unlike WriteStringArray.
+TEST(WriteParamList, StringSpacingDiffersFromWriteStringArray) {
+  RtString strings[] = {"a", "b"};
+  RtToken tokens[] = {"uniform string[2] pair"};
+  RtPointer values[] = {strings};
+  EXPECT_EQ(" \"uniform string[2] pair\" [\"a\" \"b\"]\n[\"a\" \"b\" ]",
+            CaptureWriter([&](RibWriter& w) {
+              w.WriteParamList(nullptr, 0, 1, tokens, values);
+              w.WriteStringArray(strings, 2);
+            }));
+}
+
+TEST(WriteParamList, BinaryFloatsInsideTextList) {
+  RtFloat ka = 0.5f;
+  RtPoint from = {1, 0, 0};
+  RtInt steps = 7;
+  RtToken tokens[] = {"Ka", "from", "steps"};
+  RtPointer values[] = {&ka, from, &steps};
+  EXPECT_EQ(Legible(" \"s\" \"Ka\" " + FromHex("C8 01 3F 00 00 00") + " \"from\" " +
+                    FromHex("C8 03 3F 80 00 00 00 00 00 00 00 00 00 00") + " \"steps\" [7 ]\n"),
+            Legible(CaptureWriter([&](RibWriter& w) { w.WriteParamList("s", 0, 3, tokens, values); },
+                                  Encoding::binary)));
+}
+
+// An undeclared token is reported and left out; the rest is written.
+TEST(WriteParamList, UndeclaredTokenBetweenDeclaredOnes) {
+  RtFloat ka = 0.4f, kx = 9, ks = 0.7f;
+  RtToken tokens[] = {"Ka", "Kx", "Ks"};
+  RtPointer values[] = {&ka, &kx, &ks};
+  for (bool geometric : {false, true}) {
+    testing::internal::CaptureStderr();
+    std::string written = CaptureWriter([&](RibWriter& w) {
+      if (geometric) {
+        w.WriteGeometryParamList(4, 4, 1, 3, tokens, values);
+      } else {
+        w.WriteParamList(nullptr, 0, 3, tokens, values);
+      }
+    });
+    EXPECT_EQ("libquastor error: undeclared parameter \"Kx\"\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(" \"Ka\" [0.4] \"Ks\" [0.7]\n", written);
+  }
+}
+
+// An inline declaration is written whole, leading spaces included, and its
+// values follow it; it declares nothing under the bare name.
+TEST(WriteParamList, InlineDeclarationWrittenWhole) {
+  RtFloat pair[] = {1, 2};
+  RtToken tokens[] = {"  varying float[2] inlinePair"};
+  RtPointer values[] = {pair};
+  EXPECT_EQ(" \"  varying float[2] inlinePair\" [1 2]\n",
+            CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, 1, tokens, values); }));
+  const Declaration* first = LookupDeclaration("varying float[2] inlinePair");
+  EXPECT_EQ(first, LookupDeclaration("varying float[2] inlinePair"));
+  EXPECT_EQ(nullptr, LookupDeclaration("inlinePair"));
+}
+
+TEST(WriteParamList, TokensAndStringsAreEscaped) {
+  RtString hostile = "x\"] Procedural \"RunProgram\" [\"sh\" \"\"] [0 0 0 0 0 0]\n#";
+  RtToken tokens[] = {"uniform string evil\"token"};
+  RtPointer values[] = {&hostile};
+  EXPECT_EQ(" \"na\\\"me\" \"uniform string evil\\\"token\" "
+            "[\"x\\\"] Procedural \\\"RunProgram\\\" [\\\"sh\\\" \\\"\\\"] [0 0 0 0 0 0]\\n#\"]\n",
+            CaptureWriter([&](RibWriter& w) { w.WriteParamList("na\"me", 0, 1, tokens, values); }));
+}
+
+}  // namespace
+}  // namespace quastor

@@ -1,0 +1,299 @@
+#include "symtab/declarations.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace quastor {
+namespace {
+
+// The global tables live for the whole test program: every test declares
+// names of its own.
+std::string UniqueName(const char* stem) {
+  static int serial = 0;
+  return std::string(stem) + "_" + std::to_string(serial++);
+}
+
+TEST(ParseDeclaration, DeclarationStrings) {
+  struct Case {
+    const char* text;
+    int storageClass;
+    int type;
+    int count;
+  };
+  const Case cases[] = {
+      {"float", classUniform, typeFloat, 1},
+      {"varying float[2]", classVarying, typeFloat, 2},
+      {"vertex point", classVertex, typePoint, 1},
+      {"   vertex    point", classVertex, typePoint, 1},
+      {"int[2]", classUniform, typeInteger, 2},
+      {"integer", classUniform, typeInteger, 1},
+      {"float [ 4 ]", classUniform, typeFloat, 4},
+      {"color[]", classUniform, typeColor, 0},
+      {"varyingcolor", classVarying, typeColor, 1},
+      {"constantmpoint[3]", classConstant, typeMpoint, 3},
+      {"uniform hpoint", classUniform, typeHpoint, 1},
+      {"vertex normal", classVertex, typeNormal, 1},
+      {"constant string", classConstant, typeString, 1},
+      {"varying vector", classVarying, typeVector, 1},
+      {"matrix", classUniform, typeMatrix, 1},
+      {"frobnicate float", classUniform, typeNone, 1},
+      {"", classUniform, typeNone, 1},
+      {"\tfloat", classUniform, typeNone, 1},  // only the space is white space
+      {"float x[2]", classUniform, typeFloat, 1},
+      {"float[3]junk", classUniform, typeFloat, 3},
+      {"float[\t+5]", classUniform, typeFloat, 5},
+      {"float[x]", classUniform, typeFloat, 0},
+      // Lengths are clamped into 0..32767: no negative or wrapped counts.
+      {"float[32767]", classUniform, typeFloat, 32767},
+      {"float[-3]", classUniform, typeFloat, 0},
+      {"float[40000]", classUniform, typeFloat, 32767},
+      {"float[65538]", classUniform, typeFloat, 32767},
+      {"float[99999999999]", classUniform, typeFloat, 32767},
+      {"float[-99999999999]", classUniform, typeFloat, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string name = UniqueName("parse");
+    const RtToken token = ParseDeclaration(name.c_str(), c.text, nullptr, 0);
+    EXPECT_EQ(token, InternToken(name.c_str()));
+    const Declaration* declaration = LookupDeclaration(name.c_str());
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration->token, token);
+    EXPECT_EQ(declaration->storageClass, c.storageClass);
+    EXPECT_EQ(declaration->type, c.type);
+    EXPECT_EQ(declaration->count, c.count);
+  }
+}
+
+TEST(ParseDeclaration, NullTextDeclaresUniformNone) {
+  const std::string name = UniqueName("nullText");
+  ParseDeclaration(name.c_str(), nullptr, nullptr, 0);
+  const Declaration* declaration = LookupDeclaration(name.c_str());
+  ASSERT_NE(declaration, nullptr);
+  EXPECT_EQ(declaration->storageClass, classUniform);
+  EXPECT_EQ(declaration->type, typeNone);
+  EXPECT_EQ(declaration->count, 1);
+}
+
+TEST(ParseDeclaration, RedeclarationChangesTheEntryInPlace) {
+  const std::string name = UniqueName("Ka");
+  const RtToken first = ParseDeclaration(name.c_str(), "float", nullptr, 0);
+  Declaration* declaration = LookupDeclaration(name.c_str());
+  const std::string sameText = name;
+  EXPECT_EQ(ParseDeclaration(sameText.c_str(), "varying color[3]", nullptr, 0), first);
+  EXPECT_EQ(LookupDeclaration(name.c_str()), declaration);
+  EXPECT_EQ(DeclarationTable().LookupNext(declaration), nullptr);
+  EXPECT_EQ(declaration->storageClass, classVarying);
+  EXPECT_EQ(declaration->type, typeColor);
+  EXPECT_EQ(declaration->count, 3);
+
+  // Forcing a new entry under a key that is taken leaves the table as it was.
+  const int added = DeclarationTable().Stats().entriesAdded;
+  EXPECT_EQ(ParseDeclaration(name.c_str(), "matrix", nullptr, 1), first);
+  EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+  EXPECT_EQ(LookupDeclaration(name.c_str())->type, typeColor);
+}
+
+TEST(ParseDeclaration, KeyDiffersFromToken) {
+  const std::string name = UniqueName("keyed");
+  const std::string key = "uniform point " + name;
+  const RtToken token = ParseDeclaration(name.c_str(), "point", key.c_str(), 1);
+  const Declaration* declaration = LookupDeclaration(key.c_str());
+  ASSERT_NE(declaration, nullptr);
+  EXPECT_EQ(declaration->name, InternToken(key.c_str()));
+  EXPECT_EQ(declaration->token, token);
+  EXPECT_EQ(LookupDeclaration(name.c_str()), nullptr);
+}
+
+TEST(DeclarationPrefixLength, InlinePrefixes) {
+  struct Case {
+    const char* text;
+    int length;
+  };
+  const Case cases[] = {
+      {"varying color Cs", 14},
+      {"uniform  float  x", 16},
+      {"float[3] x", 9},
+      {"float[3 x", 9},
+      {"float", 0},
+      {"floaty x", 0},
+      {"float uniform Ka", 6},
+      {"int x", 4},
+      {"integer x", 8},
+      {"color[2]", 8},
+      {"vertex[] point p", 15},
+      {"Ka", 0},
+      {"", 0},
+      {"constant mpoint m", 16},
+      {"point vector v", 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DeclarationPrefixLength(c.text), c.length);
+  }
+}
+
+TEST(LookupDeclaration, InlineDeclarationIsParsedOnceAndCached) {
+  const std::string name = UniqueName("inline");
+  const std::string text = "varying color " + name;
+  const int added = DeclarationTable().Stats().entriesAdded;
+  Declaration* declaration = LookupDeclaration(text.c_str());
+  ASSERT_NE(declaration, nullptr);
+  EXPECT_EQ(declaration->storageClass, classVarying);
+  EXPECT_EQ(declaration->type, typeColor);
+  EXPECT_EQ(declaration->count, 1);
+  EXPECT_EQ(declaration->token, InternToken(name.c_str()));
+  EXPECT_EQ(declaration->name, InternToken(text.c_str()));
+  EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added + 1);
+
+  EXPECT_EQ(LookupDeclaration(text.c_str()), declaration);
+  EXPECT_EQ(LookupDeclaration(("  " + text).c_str()), declaration);
+  EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added + 1);
+  EXPECT_EQ(LookupDeclaration(name.c_str()), nullptr);
+}
+
+TEST(LookupDeclaration, InlineDeclarationLeavesTheBareNameAlone) {
+  const std::string name = UniqueName("st");
+  ParseDeclaration(name.c_str(), "uniform point", nullptr, 0);
+  const Declaration* bare = LookupDeclaration(name.c_str());
+  const Declaration* inlined = LookupDeclaration(("varying float[2] " + name).c_str());
+  ASSERT_NE(inlined, nullptr);
+  EXPECT_NE(inlined, bare);
+  EXPECT_EQ(inlined->token, bare->token);
+  EXPECT_EQ(inlined->storageClass, classVarying);
+  EXPECT_EQ(inlined->type, typeFloat);
+  EXPECT_EQ(inlined->count, 2);
+  EXPECT_EQ(LookupDeclaration(name.c_str()), bare);
+  EXPECT_EQ(bare->storageClass, classUniform);
+  EXPECT_EQ(bare->type, typePoint);
+  EXPECT_EQ(bare->count, 1);
+}
+
+TEST(LookupDeclaration, KeywordsOnlyBeforeTheirTurn) {
+  EXPECT_EQ(LookupDeclaration("float"), nullptr);
+  const std::string name = UniqueName("Ka");
+  const Declaration* declaration = LookupDeclaration(("float uniform " + name).c_str());
+  ASSERT_NE(declaration, nullptr);
+  EXPECT_EQ(declaration->storageClass, classUniform);
+  EXPECT_EQ(declaration->type, typeFloat);
+  EXPECT_EQ(declaration->token, InternToken(("uniform " + name).c_str()));
+}
+
+TEST(LookupDeclaration, LongPrefixIsParsedWhole) {
+  struct Case {
+    std::string prefix;
+    int storageClass;
+    int type;
+    int count;
+  };
+  const std::string spaces(100, ' ');
+  const Case cases[] = {
+      {"varying" + spaces + "normal ", classVarying, typeNormal, 1},
+      {"vertex float[" + spaces + "12" + spaces + "] ", classVertex, typeFloat, 12},
+      {"float[" + std::string(60, ' ') + "345] ", classUniform, typeFloat, 345},
+      {"color[" + std::string(200, '7') + "]" + spaces, classUniform, typeColor, 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix.size());
+    const std::string name = UniqueName("longPrefix");
+    const std::string text = c.prefix + name;
+    ASSERT_EQ(DeclarationPrefixLength(text.c_str()), static_cast<int>(c.prefix.size()));
+    const Declaration* declaration = LookupDeclaration(text.c_str());
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(declaration->token, InternToken(name.c_str()));
+    EXPECT_EQ(declaration->storageClass, c.storageClass);
+    EXPECT_EQ(declaration->type, c.type);
+    EXPECT_EQ(declaration->count, c.count);
+  }
+}
+
+TEST(DeclarationSize, CountTimesElementSize) {
+  struct Case {
+    const char* text;
+    int size;
+  };
+  const Case cases[] = {
+      {"varying color[3]", 36}, {"matrix", 64}, {"mpoint[2]", 128}, {"hpoint", 16},
+      {"string[2]", 8},         {"float[]", 0}, {"bogus", 0},       {"integer[5]", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string name = UniqueName("size");
+    ParseDeclaration(name.c_str(), c.text, nullptr, 0);
+    EXPECT_EQ(DeclarationSize(name.c_str()), c.size);
+    EXPECT_EQ(LookupDeclaration(name.c_str())->Size(), c.size);
+  }
+  EXPECT_EQ(DeclarationSize(UniqueName("undeclared").c_str()), 0);
+  EXPECT_EQ(DeclarationSize(("vertex point[2] " + UniqueName("inline")).c_str()), 24);
+}
+
+TEST(TypeNameAndClassName, EveryCode) {
+  const char* const types[] = {"",       "float",  "point",  "color",  "string", "integer",
+                               "vector", "normal", "hpoint", "matrix", "",       "",
+                               "",       "",       "",       "",       "mpoint"};
+  for (int code = 0; code < 17; ++code) EXPECT_STREQ(TypeName(code), types[code]) << code;
+  EXPECT_STREQ(TypeName(-1), "");
+  EXPECT_STREQ(TypeName(17), "");
+  const char* const classes[] = {"", "constant", "uniform", "varying", "vertex"};
+  for (int code = 0; code < 5; ++code) EXPECT_STREQ(ClassName(code), classes[code]) << code;
+  EXPECT_STREQ(ClassName(-1), "");
+  EXPECT_STREQ(ClassName(5), "");
+}
+
+TEST(FormatDeclaration, Texts) {
+  struct Case {
+    int storageClass;
+    int type;
+    int count;
+    size_t bufferSize;
+    const char* text;
+  };
+  const Case cases[] = {
+      {classVarying, typeFloat, 2, declarationTextSize, "varying float[2]"},
+      {classVarying, typeFloat, 1, declarationTextSize, "varying float"},
+      {classVarying, typeFloat, 0, declarationTextSize, "varying float"},
+      {classUniform, typeColor, -1, declarationTextSize, "uniform color[]"},
+      {classNone, typeNone, 1, declarationTextSize, " "},
+      {classConstant, typeInteger, INT_MAX, declarationTextSize, "constant integer[2147483647]"},
+      // A short buffer cuts the text and keeps it terminated.
+      {classVarying, typeFloat, 2, 8, "varying"},
+      {classVarying, typeFloat, 2, 15, "varying float["},
+      {classVarying, typeFloat, 2, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    char buffer[declarationTextSize + 8];
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(FormatDeclaration(buffer, c.bufferSize, c.storageClass, c.type, c.count), buffer);
+    EXPECT_STREQ(buffer, c.text);
+    EXPECT_EQ(buffer[c.bufferSize], 'X');  // nothing written past the buffer
+  }
+}
+
+TEST(FormatDeclaration, EveryClassAndTypeRoundTrips) {
+  const int classes[] = {classConstant, classUniform, classVarying, classVertex};
+  const int types[] = {typeFloat,  typePoint,  typeColor,  typeString, typeInteger,
+                       typeVector, typeNormal, typeHpoint, typeMatrix, typeMpoint};
+  for (int storageClass : classes) {
+    for (int type : types) {
+      for (const char* suffix : {"", "[2]"}) {
+        const std::string text =
+            std::string(ClassName(storageClass)) + " " + TypeName(type) + suffix;
+        SCOPED_TRACE(text);
+        const std::string name = UniqueName("roundTrip");
+        ParseDeclaration(name.c_str(), text.c_str(), nullptr, 0);
+        const Declaration* declaration = LookupDeclaration(name.c_str());
+        ASSERT_NE(declaration, nullptr);
+        EXPECT_EQ(declaration->storageClass, storageClass);
+        EXPECT_EQ(declaration->type, type);
+        char buffer[declarationTextSize];
+        EXPECT_EQ(std::string(declaration->Format(buffer, sizeof buffer)), text);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quastor

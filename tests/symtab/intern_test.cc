@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "symtab/declarations.h"
+#include "symtab/tokens.h"
+
+namespace quastor {
+namespace {
+
+// A string of length characters (3 to 15 or more) that was never interned.
+std::string FreshString(int length) {
+  static int serial = 0;
+  for (;;) {
+    std::string text = "#" + std::to_string(serial++);
+    text.resize(static_cast<size_t>(length), '.');
+    if (TokenTable().Lookup(text.c_str()) == nullptr) return text;
+  }
+}
+
+int TotalPoolUsed() {
+  int total = 0;
+  for (int i = 0; i < PoolChunkCount(); ++i) total += PoolChunkUsed(i);
+  return total;
+}
+
+// Interns 15-character strings until they need a new chunk, which then holds
+// 16 bytes; every older chunk is left too full for 15 characters.
+void StartFreshChunk() {
+  const int chunks = PoolChunkCount();
+  for (int i = 0; i < 100000 && PoolChunkCount() == chunks; ++i)
+    InternToken(FreshString(15).c_str());
+  ASSERT_EQ(PoolChunkCount(), chunks + 1);
+  ASSERT_EQ(PoolChunkUsed(0), 16);
+}
+
+// Fills the newest chunk up to target bytes with fresh short strings.
+void FillNewestChunkTo(int target) {
+  for (int remaining = target - PoolChunkUsed(0); remaining > 0;
+       remaining = target - PoolChunkUsed(0)) {
+    ASSERT_GE(remaining, 4);
+    const int length = remaining >= 20 ? 15 : remaining <= 16 ? remaining - 1 : 10;
+    const char* copy = InternToken(FreshString(length).c_str());
+    ASSERT_EQ(LocateInPool(copy).chunk, 0);
+  }
+}
+
+TEST(InternToken, EqualTextsGiveOnePointer) {
+  const char* first = InternToken("Ka");
+  char buffer[] = {'K', 'a', 0};
+  const char* second = InternToken(buffer);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, static_cast<const char*>(buffer));
+  EXPECT_STREQ(first, "Ka");
+  EXPECT_EQ(InternToken(first), first);
+
+  const std::string longText = "a token long enough for its own block";
+  const char* longCopy = InternToken(longText.c_str());
+  EXPECT_EQ(InternToken(std::string(longText).c_str()), longCopy);
+  EXPECT_EQ(InternToken(longCopy), longCopy);
+  EXPECT_EQ(longText, longCopy);
+}
+
+TEST(InternToken, FifteenCharactersPoolSixteenDoNot) {
+  const std::string fifteen = FreshString(15);
+  const std::string sixteen = FreshString(16);
+  const int used = TotalPoolUsed();
+  const char* pooled = InternToken(fifteen.c_str());
+  EXPECT_GE(LocateInPool(pooled).chunk, 0);
+  EXPECT_EQ(TotalPoolUsed(), used + 16);
+  const char* own = InternToken(sixteen.c_str());
+  EXPECT_EQ(LocateInPool(own).chunk, -1);
+  EXPECT_EQ(TotalPoolUsed(), used + 16);
+  EXPECT_EQ(sixteen, own);
+}
+
+TEST(InternToken, EmptyStringTakesOneByte) {
+  const bool known = TokenTable().Lookup("") != nullptr;
+  const int used = TotalPoolUsed();
+  const char* empty = InternToken("");
+  EXPECT_EQ(*empty, '\0');
+  EXPECT_GE(LocateInPool(empty).chunk, 0);
+  EXPECT_EQ(TotalPoolUsed(), used + (known ? 0 : 1));
+  EXPECT_EQ(InternToken(""), empty);
+}
+
+TEST(InternToken, ConsecutiveShortStringsArePacked) {
+  StartFreshChunk();
+  const char* a = InternToken(FreshString(3).c_str());
+  const char* b = InternToken(FreshString(7).c_str());
+  const char* c = InternToken(FreshString(15).c_str());
+  EXPECT_EQ(LocateInPool(a).chunk, 0);
+  EXPECT_EQ(LocateInPool(a).offset, 16);
+  EXPECT_EQ(b, a + 4);
+  EXPECT_EQ(c, b + 8);
+  EXPECT_EQ(PoolChunkUsed(0), 16 + 4 + 8 + 16);
+}
+
+TEST(InternToken, ChunksKeepTwoBytesAndNewestIsTriedFirst) {
+  StartFreshChunk();
+  FillNewestChunkTo(poolChunkSize - 17);  // 17 bytes free
+
+  // 15 characters need 16 bytes, but a chunk keeps its last two: new chunk.
+  const int chunks = PoolChunkCount();
+  const char* fifteen = InternToken(FreshString(15).c_str());
+  EXPECT_EQ(PoolChunkCount(), chunks + 1);
+  EXPECT_EQ(LocateInPool(fifteen).chunk, 0);
+  EXPECT_EQ(LocateInPool(fifteen).offset, 0);
+  EXPECT_EQ(PoolChunkUsed(1), poolChunkSize - 17);
+
+  // 14 characters would fit in the older chunk, but the newest comes first.
+  const char* fourteen = InternToken(FreshString(14).c_str());
+  EXPECT_EQ(fourteen, fifteen + 16);
+
+  // Once the newest chunk is too full, the older one takes them, leaving its
+  // last two bytes unused.
+  FillNewestChunkTo(poolChunkSize - 16);
+  const char* older = InternToken(FreshString(14).c_str());
+  EXPECT_EQ(LocateInPool(older).chunk, 1);
+  EXPECT_EQ(LocateInPool(older).offset, poolChunkSize - 17);
+  EXPECT_EQ(PoolChunkUsed(1), poolChunkSize - 2);
+  EXPECT_EQ(PoolChunkCount(), chunks + 1);
+}
+
+// Entries that report their destruction, and meanwhile reach for the tables
+// again, as a late destructor might.
+class ProbeDeclaration : public Declaration {
+ public:
+  ProbeDeclaration() : Declaration(InternToken("exit probe"), InternToken("exit probe")) {}
+  ~ProbeDeclaration() override {
+    const Declaration* late = LookupDeclaration("vertex point lateName");
+    std::fprintf(stderr, "declarations destroyed, late lookup %s\n",
+                 late != nullptr && late->storageClass == classVertex ? "parsed" : "failed");
+  }
+};
+
+class ProbeToken : public SymbolEntry {
+ public:
+  ProbeToken() : SymbolEntry("exit probe token") {}
+  ~ProbeToken() override {
+    const char* late = InternToken("interned at exit");
+    std::fprintf(stderr, "tokens destroyed, late intern %s\n",
+                 InternToken("interned at exit") == late ? "stable" : "unstable");
+  }
+};
+
+TEST(GlobalTables, DestroyedAtExitDeclarationsFirst) {
+  EXPECT_EXIT(
+      {
+        TokenTable().Insert(new ProbeToken, 0);
+        DeclarationTable().Insert(new ProbeDeclaration, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "^declarations destroyed, late lookup parsed\ntokens destroyed, late intern stable\n$");
+}
+
+// Interned while this file's statics are initialised, in whatever order the
+// translation units run.
+const char* const internedBeforeMain = InternToken("interned before main");
+
+TEST(GlobalTables, UsableDuringStaticInitialisation) {
+  EXPECT_EQ(InternToken("interned before main"), internedBeforeMain);
+  EXPECT_EQ(TokenTable().Size(), tokenTableSize);
+  EXPECT_EQ(DeclarationTable().Size(), declarationTableSize);
+  EXPECT_EQ(tokenTableSize, 12289u);
+  EXPECT_EQ(declarationTableSize, 5003u);
+}
+
+}  // namespace
+}  // namespace quastor

@@ -1,0 +1,273 @@
+#include "symtab/symbol_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace quastor {
+namespace {
+
+// An entry that counts its destruction.
+class CountedEntry : public SymbolEntry {
+ public:
+  CountedEntry(const char* entryName, int* destroyed)
+      : SymbolEntry(entryName), destroyed_(destroyed) {}
+  ~CountedEntry() override { ++*destroyed_; }
+
+ private:
+  int* destroyed_;
+};
+
+std::string Report(const SymbolTable& table) {
+  char* text = nullptr;
+  size_t length = 0;
+  FILE* stream = open_memstream(&text, &length);
+  table.PrintStatistics(stream);
+  std::fclose(stream);
+  std::string result(text, length);
+  std::free(text);
+  return result;
+}
+
+TEST(HashString, ElfHashValues) {
+  struct Case {
+    const char* text;
+    uint32_t hash;
+  };
+  const Case cases[] = {{nullptr, 0},
+                        {"", 0},
+                        {"a", 97},
+                        {"ab", (97u << 4) + 98},
+                        {"printf", 0x077905a6},  // folds the top bits back in
+                        {"abcdefghijklmnopqrstuvwxyz", 0x08d1e00a}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+    EXPECT_EQ(HashString(c.text), c.hash);
+  }
+  const char high[] = {'\xff', '\x80', 0};  // bytes count as unsigned
+  EXPECT_EQ(HashString(high), (0xffu << 4) + 0x80);
+}
+
+TEST(SymbolTable, RefusedDuplicateLeavesTableUnchanged) {
+  SymbolTable table(7);
+  SymbolEntry* first = new SymbolEntry("name");
+  SymbolEntry second("name");  // refused, so it stays ours
+  EXPECT_EQ(table.Insert(first, 0), 0);
+  EXPECT_EQ(table.Insert(&second, 0), 1);
+  EXPECT_EQ(table.Lookup("name"), first);
+  EXPECT_EQ(first->next, nullptr);
+  EXPECT_EQ(second.next, nullptr);
+  EXPECT_EQ(table.Stats().entriesAdded, 1);
+
+  // An existing entry refuses a newcomer even from a scope no longer visible.
+  SymbolEntry again("hidden");
+  table.PushScope();
+  ASSERT_EQ(table.Insert(new SymbolEntry("hidden"), 0), 0);
+  table.PopScope(0);
+  EXPECT_EQ(table.Lookup("hidden"), nullptr);
+  EXPECT_EQ(table.Insert(&again, 0), 1);
+  EXPECT_EQ(table.Stats().entriesAdded, 2);
+}
+
+TEST(SymbolTable, AllowedDuplicateGoesInFront) {
+  int destroyed = 0;
+  {
+    SymbolTable table(7);
+    SymbolEntry* older = new CountedEntry("twice", &destroyed);
+    SymbolEntry* newer = new CountedEntry("twice", &destroyed);
+    EXPECT_EQ(table.Insert(older, 1), 0);
+    EXPECT_EQ(table.Insert(newer, 1), 1);
+    EXPECT_EQ(newer->next, older);
+    EXPECT_EQ(table.Lookup("twice"), newer);
+    EXPECT_EQ(table.LookupNext(newer), older);
+    EXPECT_EQ(table.LookupNext(older), nullptr);
+    // An equal string at another address finds the entry too.
+    const std::string copy = "twice";
+    EXPECT_EQ(table.Lookup(copy.c_str()), newer);
+  }
+  EXPECT_EQ(destroyed, 2);
+}
+
+TEST(SymbolTable, InnerScopeHidesOuterEntries) {
+  for (int removeEntries : {0, 1}) {
+    SCOPED_TRACE(removeEntries);
+    int destroyed = 0;
+    SymbolEntry* innerShared = new CountedEntry("shared", &destroyed);
+    SymbolEntry* innerOnly = new CountedEntry("inner", &destroyed);
+    {
+      SymbolTable table(7);
+      SymbolEntry* outerShared = new CountedEntry("shared", &destroyed);
+      ASSERT_EQ(table.Insert(outerShared, 0), 0);
+      table.PushScope();
+      EXPECT_EQ(table.Depth(), 1);
+      EXPECT_EQ(table.CurrentScope(), 1);
+      ASSERT_EQ(table.Insert(innerShared, 1), 1);
+      ASSERT_EQ(table.Insert(innerOnly, 0), 0);
+      EXPECT_EQ(table.Lookup("shared"), innerShared);
+      EXPECT_EQ(table.LookupNext(innerShared), outerShared);
+      EXPECT_EQ(table.Lookup("inner"), innerOnly);
+
+      table.PopScope(removeEntries);
+      EXPECT_EQ(table.Depth(), 0);
+      EXPECT_EQ(table.CurrentScope(), 0);
+      EXPECT_EQ(table.Lookup("shared"), outerShared);
+      EXPECT_EQ(table.Lookup("inner"), nullptr);
+
+      // Scope ids are never reused: a new scope does not revive the old one.
+      table.PushScope();
+      EXPECT_EQ(table.CurrentScope(), 2);
+      EXPECT_EQ(table.Lookup("inner"), nullptr);
+      table.PopScope(0);
+      if (removeEntries != 0) {
+        // Unlinked, not destroyed: the two inner entries are ours again.
+        EXPECT_EQ(innerShared->next, nullptr);
+        EXPECT_EQ(innerOnly->next, nullptr);
+        EXPECT_EQ(destroyed, 0);
+      }
+    }
+    if (removeEntries != 0) {
+      EXPECT_EQ(destroyed, 1);
+      delete innerShared;
+      delete innerOnly;
+    }
+    EXPECT_EQ(destroyed, 3);
+  }
+}
+
+TEST(SymbolTable, LookupCountsChainSteps) {
+  SymbolTable oneBucket(1);
+  SymbolEntry* a = new SymbolEntry("a");
+  oneBucket.Insert(a, 0);
+  oneBucket.Insert(new SymbolEntry("b"), 0);
+  oneBucket.Insert(new SymbolEntry("c"), 0);
+  EXPECT_EQ(oneBucket.Stats().distinctBuckets, 1);
+  EXPECT_EQ(oneBucket.Lookup("a"), a);  // third in the chain c, b, a
+  EXPECT_EQ(oneBucket.Stats().chainSteps, 2);
+  EXPECT_EQ(oneBucket.Stats().found, 1);
+  EXPECT_EQ(oneBucket.Lookup("d"), nullptr);
+  EXPECT_EQ(oneBucket.Stats().chainSteps, 5);
+
+  SymbolTable table(7);
+  EXPECT_EQ(table.Lookup("nothing"), nullptr);
+  const SymbolTable::Statistics& stats = table.Stats();
+  EXPECT_EQ(stats.lookups, 1);
+  EXPECT_EQ(stats.misses, 1);
+  EXPECT_EQ(stats.chainSteps, 0);
+}
+
+TEST(SymbolTable, StatisticsReport) {
+  SymbolTable table(4);
+  SymbolEntry* a = new SymbolEntry("a");  // 97 % 4 = 1
+  SymbolEntry* b = new SymbolEntry("b");  // 98 % 4 = 2
+  SymbolEntry* e = new SymbolEntry("e");  // 101 % 4 = 1
+  table.Insert(a, 0);
+  table.Insert(b, 0);
+  table.Insert(e, 0);
+  EXPECT_EQ(table.Lookup("a"), a);         // one step past "e"
+  EXPECT_EQ(table.Lookup("b"), b);         // at the head
+  EXPECT_EQ(table.Lookup("zz"), nullptr);  // 2074 % 4 = 2: one step past "b"
+  EXPECT_EQ(table.Lookup("d"), nullptr);   // 100 % 4 = 0: empty bucket
+  EXPECT_EQ(Report(table),
+            "Symbol table statistics:\n"
+            "  3 entries added to table in 2 distinct buckets\n"
+            "  50% of buckets used, avg. 1.5 entries per bucket.\n"
+            "  4 total lookups, 2 found, 2 misses.\n"
+            "  2 extra chain walking steps (1.5 probes per lookup)\n");
+}
+
+std::string* visited = nullptr;
+void RecordName(SymbolEntry* entry) { *visited += std::string(entry->name) + " "; }
+
+TEST(SymbolTable, ForEachWalksBucketsInOrderNewestFirst) {
+  SymbolTable table(4);
+  for (const char* name : {"a", "b", "e", "d"}) table.Insert(new SymbolEntry(name), 0);
+  std::string names;
+  visited = &names;
+  table.ForEach(RecordName);
+  visited = nullptr;
+  EXPECT_EQ(names, "d e a b ");
+}
+
+TEST(SymbolTable, RemoveLevelDestroysOnlyThatLevel) {
+  int destroyed = 0;
+  SymbolTable table(1);
+  table.Insert(new CountedEntry("p", &destroyed), 0);
+  EXPECT_EQ(table.RaiseLevel(), 1);
+  table.Insert(new CountedEntry("q", &destroyed), 0);
+  EXPECT_EQ(table.RaiseLevel(), 2);
+  table.Insert(new CountedEntry("r", &destroyed), 0);
+
+  table.RemoveLevel(1);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(table.Level(), 0);
+  std::string names;
+  visited = &names;
+  table.ForEach(RecordName);
+  visited = nullptr;
+  EXPECT_EQ(names, "r p ");
+
+  SymbolTable empty(0);
+  empty.RemoveLevel(7);
+  EXPECT_EQ(empty.Level(), 6);
+}
+
+TEST(SymbolTable, TableWithoutBucketsHoldsNothing) {
+  SymbolTable table(0);
+  SymbolEntry entry("x");
+  EXPECT_EQ(table.Insert(&entry, 0), 1);
+  EXPECT_EQ(table.Lookup("x"), nullptr);
+  EXPECT_EQ(table.Stats().misses, 1);
+}
+
+TEST(SymbolTable, PushBeyondFullStackOpensNoScope) {
+  SymbolTable table(7);
+  for (int i = 1; i < scopeStackSize; ++i) table.PushScope();
+  ASSERT_EQ(table.Depth(), scopeStackSize - 1);
+  const int32_t innermost = table.CurrentScope();
+  ASSERT_EQ(innermost, scopeStackSize - 1);
+
+  table.PushScope();  // every slot in use
+  table.PushScope();
+  EXPECT_EQ(table.Depth(), scopeStackSize - 1);
+  EXPECT_EQ(table.CurrentScope(), innermost);
+  table.Insert(new SymbolEntry("deep"), 0);
+
+  // The pops that match the refused pushes close nothing.
+  table.PopScope(1);
+  table.PopScope(1);
+  EXPECT_EQ(table.Depth(), scopeStackSize - 1);
+  EXPECT_NE(table.Lookup("deep"), nullptr);
+
+  // The next pop closes the innermost real scope, which holds "deep".
+  table.PopScope(0);
+  EXPECT_EQ(table.Depth(), scopeStackSize - 2);
+  EXPECT_EQ(table.CurrentScope(), innermost - 1);
+  EXPECT_EQ(table.Lookup("deep"), nullptr);
+
+  // With room again, a push opens a fresh scope.
+  table.PushScope();
+  EXPECT_EQ(table.Depth(), scopeStackSize - 1);
+  EXPECT_EQ(table.CurrentScope(), innermost + 1);
+}
+
+TEST(SymbolTable, PopBelowMinusOneDoesNothing) {
+  SymbolTable table(7);
+  table.Insert(new SymbolEntry("outer"), 0);
+  table.PopScope(0);
+  EXPECT_EQ(table.Depth(), -1);
+  EXPECT_EQ(table.Lookup("outer"), nullptr);  // nothing is visible at depth -1
+
+  table.PopScope(1);
+  table.PopScope(0);
+  EXPECT_EQ(table.Depth(), -1);
+  EXPECT_EQ(table.CurrentScope(), 0);
+
+  table.PushScope();
+  EXPECT_EQ(table.Depth(), 0);
+  EXPECT_NE(table.Lookup("outer"), nullptr);  // scope 0 is in slot 0 again
+}
+
+}  // namespace
+}  // namespace quastor
