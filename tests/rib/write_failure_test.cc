@@ -38,9 +38,9 @@ TEST(WriteFailure, ReportedOnceOnStandardError) {
     std::string errors;
   };
   const Case cases[] = {
-      {"full device, before WorldEnd", "/dev/full", true,
+      {"full device, buffer overflowing", "/dev/full", true,
        "libquastor error: writing \"/dev/full\" failed: No space left on device\n"},
-      {"full device, at the end", "/dev/full", false,
+      {"full device, output held until WorldEnd", "/dev/full", false,
        "libquastor error: writing \"/dev/full\" failed: No space left on device\n"},
       {"command failing", "|exit 3", false,
        "libquastor error: command \"exit 3\" ended with exit status 3\n"},
