@@ -1,7 +1,8 @@
 // Frame, world and attribute blocks, Declare, archive records, ReadArchive
 // and ErrorHandler.
+#include <cerrno>   // errno, EPIPE: a failed flush
 #include <cstdarg>  // va_list, va_copy: archive records
-#include <cstdio>   // vsnprintf, fflush
+#include <cstdio>   // vsnprintf, fflush, ferror
 #include <cstring>  // strcmp
 #include <memory>   // unique_ptr: records longer than the fixed buffer
 
@@ -22,10 +23,15 @@ RtVoid RibWriter::FrameBegin(RtInt frame) { WriteFormatted("FrameBegin %d\n", fr
 RtVoid RibWriter::FrameEnd() { WriteText("FrameEnd\n"); }
 RtVoid RibWriter::WorldBegin() { WriteText("WorldBegin\n"); }
 
-// The one statement that flushes: the destination then holds the whole world.
+// The one statement that flushes: the destination then holds the whole world,
+// or the failure to write it is reported. A command that no longer reads its
+// pipe (EPIPE) is reported when the context ends instead, where its exit
+// status, the likelier cause, is known.
 RtVoid RibWriter::WorldEnd() {
   WriteText("WorldEnd\n");
-  std::fflush(stream);
+  int error = std::fflush(stream) != 0 ? errno : 0;
+  if (isPipe && error == EPIPE) return;
+  if (error != 0 || std::ferror(stream)) ReportWriteFailure(error);
 }
 
 RtVoid RibWriter::AttributeBegin() { WriteText("AttributeBegin\n"); }

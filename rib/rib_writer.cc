@@ -1,9 +1,17 @@
 // RibWriter's life: destinations, the header, and closing.
 #include "rib/rib_writer.h"
 
-#include <cstdio>   // fopen, popen, fclose, pclose, fputs, stderr
+#include <pthread.h>   // pthread_sigmask: SIGPIPE held back while writing a pipe
+#include <signal.h>    // sigtimedwait, sigpending
+#include <sys/wait.h>  // WIFEXITED, WEXITSTATUS, WIFSIGNALED, WTERMSIG
+#include <unistd.h>    // write
+
+#include <cerrno>   // errno, EINTR, EPIPE
+#include <cstdarg>  // va_list: ReportOnce
+#include <cstdio>   // fopen, popen, fopencookie, fclose, pclose, fflush, ferror, stderr
 #include <cstdlib>  // exit
-#include <cstring>  // strcmp
+#include <cstring>  // strcmp, strerror
+#include <new>      // nothrow: the pipe's write functions
 
 #include "symtab/tokens.h"
 
@@ -14,6 +22,95 @@ namespace {
 bool IsRendererName(const char* name) {
   return std::strcmp(name, "korvel") == 0 || std::strcmp(name, "zel") == 0 ||
          std::strcmp(name, "prman") == 0;
+}
+
+// Prints "libquastor error: " and the formatted text as one line on standard
+// error, unless a failure of this writer's stream was reported already.
+void ReportOnce(RibWriter& writer, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ReportOnce(RibWriter& writer, const char* format, ...) {
+  if (writer.streamFailed) return;
+  writer.streamFailed = 1;
+  std::fputs("libquastor error: ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+// A pipe's stream writes through these functions rather than straight to the
+// descriptor, so that a command that has stopped reading makes the write fail
+// with EPIPE instead of killing the client with SIGPIPE. The signal is held
+// back in the calling thread for the one write only, and a SIGPIPE that the
+// write raised is taken off again, so no signal disposition of the process
+// changes and the command, started before, inherits no blocked signal.
+struct PipeStream {
+  FILE* pipe;         // the stream of popen, kept for pclose; never written
+  RibWriter* writer;  // where the command's end is reported
+};
+
+ssize_t WritePipe(void* cookie, const char* data, size_t size) {
+  int descriptor = fileno(static_cast<PipeStream*>(cookie)->pipe);
+  sigset_t sigpipe, previous, pending;
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &sigpipe, &previous);
+  sigpending(&pending);
+  bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+  size_t done = 0;
+  int error = 0;
+  while (done < size) {
+    ssize_t written = write(descriptor, data + done, size - done);
+    if (written >= 0) {
+      done += static_cast<size_t>(written);
+    } else if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  if (error == EPIPE && !wasPending) {
+    const timespec noWait{};
+    while (sigtimedwait(&sigpipe, nullptr, &noWait) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (error == 0) return static_cast<ssize_t>(size);
+  errno = error;
+  return 0;  // stdio marks the stream as failed
+}
+
+// Waits for the command and reports an exit status other than 0 or a
+// signal that ended it.
+int ClosePipe(void* cookie) {
+  PipeStream* pipe = static_cast<PipeStream*>(cookie);
+  RibWriter& writer = *pipe->writer;
+  int status = pclose(pipe->pipe);
+  delete pipe;
+  if (status == -1) {
+    ReportOnce(writer, "waiting for command \"%s\" failed: %s", writer.destination,
+               std::strerror(errno));
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    ReportOnce(writer, "command \"%s\" ended with exit status %d", writer.destination,
+               WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    ReportOnce(writer, "command \"%s\" ended by signal %d", writer.destination,
+               WTERMSIG(status));
+  }
+  return 0;
+}
+
+// The stream through which the writer writes into the pipe, or null if none
+// can be made.
+FILE* OpenPipeStream(FILE* pipe, RibWriter* writer) {
+  PipeStream* cookie = new (std::nothrow) PipeStream{pipe, writer};
+  if (cookie == nullptr) return nullptr;
+  cookie_io_functions_t functions{};
+  functions.write = WritePipe;
+  functions.close = ClosePipe;
+  FILE* stream = fopencookie(cookie, "w", functions);
+  if (stream == nullptr) delete cookie;
+  return stream;
 }
 
 }  // namespace
@@ -51,7 +148,11 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     stream = stdout;
   } else if (IsRendererName(destination) || destination[0] == '|') {
     if (destination[0] == '|') ++destination;
-    stream = popen(destination, "w");
+    FILE* pipe = popen(destination, "w");
+    if (pipe != nullptr) {
+      stream = OpenPipeStream(pipe, this);
+      if (stream == nullptr) pclose(pipe);
+    }
     if (stream == nullptr) {
       std::fprintf(stderr, "Error opening pipe to %s\n", destination);
       std::exit(1);
@@ -69,17 +170,34 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   StandardDeclarations(this);
 }
 
+// A command's exit status is reported before a failed write into its pipe:
+// a command that ended early is the cause of the write failing.
 RibWriter::~RibWriter() {
   if (stream == nullptr) return;
   std::fputc('\n', stream);
-  if (stream != stdout) {
-    if (isPipe) {
-      pclose(stream);
-    } else {
-      std::fclose(stream);
-    }
+  int error = std::fflush(stream) != 0 ? errno : 0;
+  bool failed = error != 0 || std::ferror(stream);
+  if (isPipe) {
+    std::fclose(stream);  // ClosePipe waits for the command and reports its end
+  } else if (stream != stdout && std::fclose(stream) != 0 && !failed) {
+    failed = true;
+    error = errno;
   }
   stream = nullptr;
+  if (failed) ReportWriteFailure(error);
+}
+
+void RibWriter::ReportWriteFailure(int error) {
+  // An error of 0: only an earlier write failed, and its cause is not known.
+  const char* separator = error != 0 ? ": " : "";
+  const char* reason = error != 0 ? std::strerror(error) : "";
+  if (destination == nullptr) {
+    ReportOnce(*this, "writing standard output failed%s%s", separator, reason);
+  } else if (isPipe) {
+    ReportOnce(*this, "writing to command \"%s\" failed%s%s", destination, separator, reason);
+  } else {
+    ReportOnce(*this, "writing \"%s\" failed%s%s", destination, separator, reason);
+  }
 }
 
 }  // namespace quastor

@@ -34,7 +34,8 @@ class RibWriter final : public RenderContext {
   explicit RibWriter(RtToken destination, ...);
   RibWriter(RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // Writes a final newline and closes a file or pipe, waiting for the
-  // command; standard output stays open.
+  // command; standard output stays open. A write that failed, or a command
+  // that ended badly, is reported on standard error (see streamFailed).
   ~RibWriter() override;
   RibWriter(const RibWriter&) = delete;
   RibWriter& operator=(const RibWriter&) = delete;
@@ -286,8 +287,15 @@ class RibWriter final : public RenderContext {
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
+  // Set once a failure of the stream has been reported on standard error:
+  // WorldEnd and the destructor check the stream, and the first failure
+  // prints one "libquastor error: " line; the writer carries on.
+  int streamFailed = 0;
 
  private:
+  // Reports that writing failed with error (an errno value, 0 if unknown),
+  // unless a failure was reported already.
+  void ReportWriteFailure(int error);
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
   void WriteEscaped(const char* text);
 };

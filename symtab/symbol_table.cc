@@ -1,5 +1,6 @@
 #include "symtab/symbol_table.h"
 
+#include <cstdint>  // INT32_MAX, int64_t: counters that stop at their largest value
 #include <cstring>  // strcmp: name comparison after hash and pointer
 
 namespace quastor {
@@ -10,6 +11,14 @@ namespace {
 // the characters.
 inline bool SameName(const SymbolEntry* entry, uint32_t hash, const char* name) {
   return entry->hash == hash && (entry->name == name || std::strcmp(entry->name, name) == 0);
+}
+
+// Adds amount to a usage counter. A long run can pass the counters' 32-bit
+// range (every parameter of every statement is a lookup); they stop at the
+// largest value instead of overflowing.
+inline void Count(int32_t& counter, int64_t amount) {
+  const int64_t sum = static_cast<int64_t>(counter) + amount;
+  counter = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
 
 }  // namespace
@@ -69,25 +78,28 @@ int SymbolTable::Insert(SymbolEntry* entry, int allowDuplicate) {
   entry->level = level_;
   entry->scope = currentScope_;
   *head = entry;
-  ++stats_.entriesAdded;
-  if (entry->next == nullptr) ++stats_.distinctBuckets;
+  Count(stats_.entriesAdded, 1);
+  if (entry->next == nullptr) Count(stats_.distinctBuckets, 1);
   return duplicate;
 }
 
 SymbolEntry* SymbolTable::Lookup(const char* name) {
   const uint32_t hash = HashString(name);
-  ++stats_.lookups;
+  Count(stats_.lookups, 1);
+  SymbolEntry* result = nullptr;
+  int64_t steps = 0;
   if (size_ != 0) {
     for (SymbolEntry* e = buckets_[hash % size_]; e != nullptr; e = e->next) {
       if (SameName(e, hash, name) && Visible(e->scope, currentScope_)) {
-        ++stats_.found;
-        return e;
+        result = e;
+        break;
       }
-      ++stats_.chainSteps;
+      ++steps;
     }
   }
-  ++stats_.misses;
-  return nullptr;
+  Count(stats_.chainSteps, steps);
+  Count(result != nullptr ? stats_.found : stats_.misses, 1);
+  return result;
 }
 
 SymbolEntry* SymbolTable::LookupNext(const SymbolEntry* entry) const {

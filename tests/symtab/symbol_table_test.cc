@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -155,6 +156,24 @@ TEST(SymbolTable, LookupCountsChainSteps) {
   EXPECT_EQ(stats.lookups, 1);
   EXPECT_EQ(stats.misses, 1);
   EXPECT_EQ(stats.chainSteps, 0);
+}
+
+// A long run passes the counters' 32-bit range; they stop at the largest
+// value. Every lookup of a missing name here passes over the whole chain;
+// the 2^31 steps take seconds optimized, half a minute in a sanitized debug
+// build, which leaves the test to the optimized one.
+TEST(SymbolTable, CountersStopAtTheirLargestValue) {
+#ifndef NDEBUG
+  GTEST_SKIP() << "2^31 chain steps: left to optimized builds";
+#endif
+  constexpr int64_t entries = 4096;
+  constexpr int64_t lookups = (int64_t{INT32_MAX} + entries) / entries + 1;
+  SymbolTable oneBucket(1);
+  for (int64_t i = 0; i < entries; ++i) oneBucket.Insert(new SymbolEntry("same"), 1);
+  for (int64_t i = 0; i < lookups; ++i) ASSERT_EQ(nullptr, oneBucket.Lookup("missing"));
+  EXPECT_EQ(INT32_MAX, oneBucket.Stats().chainSteps);
+  EXPECT_EQ(lookups, oneBucket.Stats().lookups);
+  EXPECT_EQ(lookups, oneBucket.Stats().misses);
 }
 
 TEST(SymbolTable, StatisticsReport) {
