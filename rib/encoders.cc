@@ -229,11 +229,6 @@ void RibWriter::WriteQuoted(const char* text) {
   PutQuoted(buffer, text);
 }
 
-void RibWriter::WriteEscaped(const char* text) {
-  OutputBuffer buffer(stream);
-  PutEscaped(buffer, text);
-}
-
 void RibWriter::WriteFormatted(const char* format, ...) {
   OutputBuffer buffer(stream);
   va_list args;

@@ -1,6 +1,6 @@
 // Small helpers the primitive statements share to work out their counts.
-// Counts are summed in 64 bits and held within RtInt, so no caller's array
-// can make them wrap.
+// Counts are summed and multiplied in 64 bits and held within RtInt, so no
+// caller's argument or array can make them wrap.
 #ifndef QUASTOR_RIB_GEOMETRY_COUNTS_H
 #define QUASTOR_RIB_GEOMETRY_COUNTS_H
 
@@ -20,6 +20,19 @@ inline RtInt ToCount(long long count) {
   if (count > INT32_MAX) return INT32_MAX;
   if (count < INT32_MIN) return INT32_MIN;
   return static_cast<RtInt>(count);
+}
+
+// a times b held within RtInt; a product beyond 64 bits is held by its sign.
+inline RtInt ProductCount(long long a, long long b) {
+  long long product;
+  if (__builtin_mul_overflow(a, b, &product)) return (a < 0) != (b < 0) ? INT32_MIN : INT32_MAX;
+  return ToCount(product);
+}
+
+// Segments along one direction of n control points of a cubic patch mesh or
+// curve whose basis advances step (above 0) points per segment.
+inline long long CubicSegments(long long n, bool periodic, RtInt step) {
+  return periodic ? n / step : (n - 4) / step + 1;
 }
 
 // The sum of the first count entries.

@@ -54,11 +54,6 @@ class OutputBuffer {
       size -= part;
     }
   }
-  // A string literal, its length known at compile time.
-  template <size_t size>
-  void PutLiteral(const char (&text)[size]) {
-    Put(text, size - 1);
-  }
   void Flush() {
     if (used_ > 0) fwrite_unlocked(data_, 1, static_cast<size_t>(used_), stream_);
     used_ = 0;

@@ -11,7 +11,7 @@ namespace quastor {
 namespace {
 
 // Values per element of each type code; 0 for the types written without
-// values (mpoint and the codes the parser never produces).
+// values: mpoint, and 0, the code of a type word that was not recognised.
 int ValuesPerElement(int type) {
   switch (type) {
     case typeFloat:

@@ -18,11 +18,6 @@ const char* StandardBasisName(RtBasis basis) {
   return nullptr;
 }
 
-// Segments of a bicubic mesh in one direction of n control points.
-long long BicubicSegments(RtInt n, bool periodic, RtInt step) {
-  return periodic ? n / step : (n - 4) / step + 1;
-}
-
 // Bilinear: one segment fewer than points unless the direction wraps.
 long long BilinearSegments(RtInt n, bool periodic) {
   return periodic ? n : static_cast<long long>(n) - 1;
@@ -96,15 +91,15 @@ RtVoid RibWriter::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, Rt
   bool uPeriodic = IsWord(uwrap, "periodic");
   bool vPeriodic = IsWord(vwrap, "periodic");
   long long uSegments =
-      bilinear ? BilinearSegments(nu, uPeriodic) : BicubicSegments(nu, uPeriodic, uStep);
+      bilinear ? BilinearSegments(nu, uPeriodic) : CubicSegments(nu, uPeriodic, uStep);
   long long vSegments =
-      bilinear ? BilinearSegments(nv, vPeriodic) : BicubicSegments(nv, vPeriodic, vStep);
+      bilinear ? BilinearSegments(nv, vPeriodic) : CubicSegments(nv, vPeriodic, vStep);
   // Along a direction that does not wrap, varying values sit on both ends of
   // every segment.
   long long uVarying = uSegments + (uPeriodic ? 0 : 1);
   long long vVarying = vSegments + (vPeriodic ? 0 : 1);
-  WriteGeometryParamList(ToCount(static_cast<long long>(nu) * nv), ToCount(uVarying * vVarying),
-                         ToCount(uSegments * vSegments), n, tokens, values);
+  WriteGeometryParamList(ProductCount(nu, nv), ProductCount(uVarying, vVarying),
+                         ProductCount(uSegments, vSegments), n, tokens, values);
 }
 
 // Only the integer arrays' own trailing spaces separate them from what
@@ -114,9 +109,7 @@ RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloa
                             RtFloat w[]) {
   WriteText("TrimCurve ");
   WriteIntArray(ncurves, nloops);
-  long long curveSum = 0;
-  for (RtInt i = 0; i < nloops; ++i) curveSum += ncurves[i];
-  RtInt curves = ToCount(curveSum);
+  RtInt curves = SumOf(ncurves, nloops);
   WriteIntArray(order, curves);
   long long knotSum = 0, pointSum = 0;
   for (RtInt i = 0; i < curves; ++i) {
@@ -157,9 +150,8 @@ RtVoid RibWriter::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin
   WriteFormatted(" %f %f ", static_cast<double>(vmin), static_cast<double>(vmax));
   long long uSegments = static_cast<long long>(nu) - uorder + 1;
   long long vSegments = static_cast<long long>(nv) - vorder + 1;
-  WriteGeometryParamList(ToCount(static_cast<long long>(nu) * nv),
-                         ToCount((uSegments + 1) * (vSegments + 1)), ToCount(uSegments * vSegments),
-                         n, tokens, values);
+  WriteGeometryParamList(ProductCount(nu, nv), ProductCount(uSegments + 1, vSegments + 1),
+                         ProductCount(uSegments, vSegments), n, tokens, values);
 }
 
 }  // namespace quastor

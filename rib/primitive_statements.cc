@@ -101,7 +101,7 @@ RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToke
     long long nv = nvertices[i];
     long long curveSegments;
     if (cubic) {
-      curveSegments = periodic ? nv / vStep : (nv - 4) / vStep + 1;
+      curveSegments = CubicSegments(nv, periodic, vStep);
       varying += periodic ? curveSegments : curveSegments + 1;
     } else {
       curveSegments = periodic ? nv : nv - 1;

@@ -15,8 +15,10 @@ namespace quastor {
 const char* FilterName(RtFilterFunc filter);
 
 // Writes each operation at once, as one statement ending in a newline,
-// straight to its stream. Floats are ASCII "%g" text, or, with
-// binaryEncoding set, the binary RIB float encoding; everything else is text.
+// straight to its stream. Floats passed to WriteFloat and WriteFloatArray
+// (parameter list values, matrices, colours, bounds, ...) are ASCII "%g"
+// text, or, with binaryEncoding set, the binary RIB float encoding;
+// everything else, the numbers a statement formats itself included, is text.
 // Strings between double quotes carry the RIB escapes for backslash, double
 // quote and newline, so no string can end a statement early. The writer
 // keeps no scene state beyond the fields below.
@@ -297,7 +299,6 @@ class RibWriter final : public RenderContext {
   // unless a failure was reported already.
   void ReportWriteFailure(int error);
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
-  void WriteEscaped(const char* text);
 };
 
 }  // namespace quastor

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -128,6 +129,35 @@ TEST(PatchStatements, PatchMeshUsesTheStepsOfBasis) {
         w.PatchMeshV("bicubic", 7, "nonperiodic", 4, "nonperiodic", probe.n, probe.tokens,
                      probe.values);
       }));
+}
+
+// Extreme arguments give counts far below 0, which take no values: the
+// counts are worked out without wrapping, so none becomes a large positive
+// count that would read past the caller's arrays.
+TEST(PatchStatements, ExtremeArgumentsNeverWrapTheCounts) {
+  struct Case {
+    const char* head;
+    void (*call)(RibWriter&, ClassProbe&);
+  };
+  const Case cases[] = {
+      {"PatchMesh \"bicubic\" -2147483648 \"nonperiodic\" 4 \"nonperiodic\"",
+       [](RibWriter& w, ClassProbe& p) {
+         w.PatchMeshV("bicubic", INT32_MIN, "nonperiodic", 4, "nonperiodic", p.n, p.tokens,
+                      p.values);
+       }},
+      {"NuPatch 2147483647 -2147483648 [] 0.000000 1.000000 -2147483648 2147483647 [] "
+       "0.000000 1.000000 ",
+       [](RibWriter& w, ClassProbe& p) {
+         w.NuPatchV(INT32_MAX, INT32_MIN, nullptr, 0, 1, INT32_MIN, INT32_MAX, nullptr, 0, 1, p.n,
+                    p.tokens, p.values);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    ClassProbe probe;
+    EXPECT_EQ(c.head + ClassProbe::Expected(0, 0, 0),
+              CaptureWriter([&](RibWriter& w) { c.call(w, probe); }));
+  }
 }
 
 // A mesh that cannot be counted is reported and left out entirely, so the
