@@ -46,8 +46,10 @@ const char* ErrorText(RtInt code) {
   }
 }
 
-// A message is only counted when it repeats the last printed one: same
-// code, same detail. An "Invalid token" report with a detail always prints.
+// A message is only counted, not printed, when one was printed before, its
+// code is RiLastError (which RiErrorIgnore sets too) and not 0, and its
+// detail equals the remembered one (null reads as ""). An "Invalid token"
+// report with a detail always prints.
 bool IsRepeat(RtInt code, const char* detail) {
   if (!printedBefore || code != RiLastError || code == 0) return false;
   if (code == RIE_BADTOKEN && detail != nullptr) return false;

@@ -15,8 +15,8 @@ struct StandardToken {
 
 // Declared tokens first, grouped by declaration, then the interned ones.
 // "name" stands in both parts: declared a string, and interned through its
-// variable. Some variables ("merge", "origin", the shader and light names,
-// the display modes) keep their literal text.
+// variable. Some variables keep their literal text: the shader and light
+// names, "merge", "flatness", the display types and modes, and "origin".
 const StandardToken standardTokens[] = {
     {"intensity", "float", &RI_INTENSITY},
     {"coneangle", "float", &RI_CONEANGLE},

@@ -31,6 +31,55 @@ TEST(RiErrorPrintDeathTest, MessageForms) {
   EXPECT_REPORTS(RiErrorPrint(RIE_BUG, RIE_ERROR, ""), "ERROR: Probable bug in renderer\n    --> \n");
 }
 
+// Every code with a text, one after the other: none repeats the one before.
+// Codes without a text are printed by number.
+TEST(RiErrorPrintDeathTest, EveryCodeText) {
+  struct Case {
+    RtInt code;
+    RtInt number;
+    const char* text;
+  };
+  static const Case cases[] = {
+      {RIE_NOMEM, 1, "Memory allocation error"},
+      {RIE_SYSTEM, 2, "System error"},
+      {RIE_NOFILE, 3, "File not found"},
+      {RIE_BADFILE, 4, "Bad file"},
+      {RIE_INCAPABLE, 11, "Optional RI feature not implemented"},
+      {RIE_UNIMPLEMENT, 12, "Unimplemented feature"},
+      {RIE_LIMIT, 13, "Program limit"},
+      {RIE_BUG, 14, "Probable bug in renderer"},
+      {RIE_NOTSTARTED, 23, "RiBegin not called"},
+      {RIE_NESTING, 24, "Nesting error"},
+      {RIE_NOTOPTIONS, 25, "Invalid state for declaring options"},
+      {RIE_NOTATTRIBS, 26, "Invalid state for declaring attributes"},
+      {RIE_NOTPRIMS, 27, "Invalid state for declaring primitives"},
+      {RIE_ILLSTATE, 28, "Invalid state"},
+      {RIE_BADMOTION, 29, "Bad Motion block"},
+      {RIE_BADSOLID, 30, "Bad Solid block"},
+      {RIE_BADTOKEN, 41, "Invalid token"},
+      {RIE_RANGE, 42, "Parameter out of range"},
+      {RIE_CONSISTENCY, 43, "Parameters inconsistent"},
+      {RIE_BADHANDLE, 44, "Bad handle"},
+      {RIE_NOSHADER, 45, "Cannot load requested shader"},
+      {RIE_MISSINGDATA, 46, "Required parameters not provided"},
+      {RIE_SYNTAX, 47, "Syntax error"},
+      {RIE_MATH, 61, "Math error"},
+  };
+  static const RtInt untitled[] = {5, 10, 15, 22, 31, 40, 48, 60, 62};
+  std::string printed;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.number, c.code) << c.text;
+    printed += std::string("ERROR: ") + c.text + "\n";
+  }
+  for (RtInt code : untitled) printed += "ERROR: code " + std::to_string(code) + "\n";
+  EXPECT_REPORTS(
+      {
+        for (const Case& c : cases) RiErrorPrint(c.code, RIE_ERROR, nullptr);
+        for (RtInt code : untitled) RiErrorPrint(code, RIE_ERROR, nullptr);
+      },
+      printed);
+}
+
 TEST(RiErrorPrintDeathTest, RepeatsAreCountedAndReportedBeforeTheNextMessage) {
   EXPECT_REPORTS(
       {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "ri/context.h"
+#include "symtab/tokens.h"
 #include "tests/support/rib_capture.h"
 
 namespace quastor {
@@ -154,6 +158,21 @@ TEST(RiMotionBegin, VarargAndVFormsWriteTheSame) {
   RtFloat times[] = {0, 1};
   EXPECT_EQ(Header() + "MotionBegin [0 1]\n\n", CaptureRib([] { RiMotionBegin(2, 0.0, 1.0); }));
   EXPECT_EQ(Header() + "MotionBegin [0 1]\n\n", CaptureRib([&] { RiMotionBeginV(2, times); }));
+  // With n of 0 or less no time is read.
+  EXPECT_EQ(Header() + "MotionBegin []\n\n", CaptureRib([] { RiMotionBegin(0); }));
+}
+
+// RiMotionBegin(n, 0.0, 1.0, ..., n - 1.0).
+template <size_t... I>
+void MotionBeginCountingUp(std::index_sequence<I...>) {
+  RiMotionBegin(static_cast<RtInt>(sizeof...(I)), static_cast<double>(I)...);
+}
+
+TEST(RiMotionBegin, ReadsEveryTimeGiven) {
+  std::string expected = Header() + "MotionBegin [0";
+  for (int i = 1; i < 150; ++i) expected += " " + std::to_string(i);
+  EXPECT_EQ(expected + "]\n\n",
+            CaptureRib([] { MotionBeginCountingUp(std::make_index_sequence<150>()); }));
 }
 
 TEST(RiLightSource, ReturnsTheHandleWritten) {
@@ -177,9 +196,7 @@ TEST(RiDeclare, ReturnsTheInternedName) {
   RtToken token = nullptr;
   EXPECT_EQ(Header() + "Declare \"frontendDeclared\" \"uniform float\"\n\n",
             CaptureRib([&] { token = RiDeclare("frontendDeclared", "uniform float"); }));
-  std::string copy = "frontendDeclared";
-  EXPECT_STREQ("frontendDeclared", token);
-  EXPECT_NE(copy.c_str(), token);
+  EXPECT_EQ(InternToken("frontendDeclared"), token);
 }
 
 TEST(RiArchiveRecord, PassesItsArguments) {
@@ -187,19 +204,123 @@ TEST(RiArchiveRecord, PassesItsArguments) {
             CaptureRib([] { RiArchiveRecord("comment", "frame %d of %s", 3, "10"); }));
 }
 
-// Without a context every call is a severe error naming the function; the
-// light, declaration and point calls give no detail line.
-TEST(FrontEndDeathTest, CallWithoutContextEndsTheProgram) {
+// Without a context every forwarding function is a severe error whose detail
+// line names the function itself.
+TEST(FrontEndDeathTest, CallWithoutContextNamesTheFunction) {
+  struct Case {
+    const char* name;
+    void (*call)();
+  };
+  static RtColor color = {1, 1, 1};
+  static RtBound bound = {0, 1, 0, 1, 0, 1};
+  static RtMatrix matrix = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  static RtFloat times[] = {0, 1};
+  const Case cases[] = {
+      {"RiFrameBegin", [] { RiFrameBegin(1); }},
+      {"RiFrameEnd", [] { RiFrameEnd(); }},
+      {"RiWorldBegin", [] { RiWorldBegin(); }},
+      {"RiWorldEnd", [] { RiWorldEnd(); }},
+      {"RiFormat", [] { RiFormat(640, 480, 1); }},
+      {"RiFrameAspectRatio", [] { RiFrameAspectRatio(1); }},
+      {"RiScreenWindow", [] { RiScreenWindow(-1, 1, -1, 1); }},
+      {"RiCropWindow", [] { RiCropWindow(0, 1, 0, 1); }},
+      {"RiProjection", [] { RiProjection("perspective", RI_NULL); }},
+      {"RiProjectionV", [] { RiProjectionV("perspective", 0, nullptr, nullptr); }},
+      {"RiClipping", [] { RiClipping(0.1f, 100); }},
+      {"RiDepthOfField", [] { RiDepthOfField(8, 1, 10); }},
+      {"RiShutter", [] { RiShutter(0, 1); }},
+      {"RiPixelVariance", [] { RiPixelVariance(0.1f); }},
+      {"RiPixelSamples", [] { RiPixelSamples(2, 2); }},
+      {"RiPixelFilter", [] { RiPixelFilter(RiBoxFilter, 1, 1); }},
+      {"RiExposure", [] { RiExposure(1, 1); }},
+      {"RiQuantize", [] { RiQuantize("rgba", 255, 0, 255, 0.5f); }},
+      {"RiDisplay", [] { RiDisplay("out.tif", "file", "rgba", RI_NULL); }},
+      {"RiDisplayV", [] { RiDisplayV("out.tif", "file", "rgba", 0, nullptr, nullptr); }},
+      {"RiHider", [] { RiHider("hidden", RI_NULL); }},
+      {"RiHiderV", [] { RiHiderV("hidden", 0, nullptr, nullptr); }},
+      {"RiColorSamples", [] { RiColorSamples(3, nullptr, nullptr); }},
+      {"RiRelativeDetail", [] { RiRelativeDetail(1); }},
+      {"RiOption", [] { RiOption("Rib", RI_NULL); }},
+      {"RiOptionV", [] { RiOptionV("searchpath", 0, nullptr, nullptr); }},
+      {"RiAttributeBegin", [] { RiAttributeBegin(); }},
+      {"RiAttributeEnd", [] { RiAttributeEnd(); }},
+      {"RiColor", [] { RiColor(color); }},
+      {"RiOpacity", [] { RiOpacity(color); }},
+      {"RiTextureCoordinates", [] { RiTextureCoordinates(0, 0, 1, 0, 0, 1, 1, 1); }},
+      {"RiShadingRate", [] { RiShadingRate(1); }},
+      {"RiShadingInterpolation", [] { RiShadingInterpolation("smooth"); }},
+      {"RiMatte", [] { RiMatte(1); }},
+      {"RiBound", [] { RiBound(bound); }},
+      {"RiDetail", [] { RiDetail(bound); }},
+      {"RiDetailRange", [] { RiDetailRange(0, 0, 1, 1); }},
+      {"RiGeometricApproximation", [] { RiGeometricApproximation("flatness", 1); }},
+      {"RiGeometricRepresentation", [] { RiGeometricRepresentation("points"); }},
+      {"RiSides", [] { RiSides(2); }},
+      {"RiOrientation", [] { RiOrientation("lh"); }},
+      {"RiReverseOrientation", [] { RiReverseOrientation(); }},
+      {"RiAttribute", [] { RiAttribute("identifier", RI_NULL); }},
+      {"RiAttributeV", [] { RiAttributeV("identifier", 0, nullptr, nullptr); }},
+      {"RiIdentity", [] { RiIdentity(); }},
+      {"RiConcatTransform", [] { RiConcatTransform(matrix); }},
+      {"RiTransform", [] { RiTransform(matrix); }},
+      {"RiPerspective", [] { RiPerspective(90); }},
+      {"RiTranslate", [] { RiTranslate(1, 0, 0); }},
+      {"RiRotate", [] { RiRotate(90, 0, 0, 1); }},
+      {"RiScale", [] { RiScale(1, 1, 1); }},
+      {"RiSkew", [] { RiSkew(45, 0, 1, 0, 1, 0, 0); }},
+      {"RiCoordinateSystem", [] { RiCoordinateSystem("mine"); }},
+      {"RiCoordSysTransform", [] { RiCoordSysTransform("mine"); }},
+      {"RiTransformBegin", [] { RiTransformBegin(); }},
+      {"RiTransformEnd", [] { RiTransformEnd(); }},
+      {"RiMotionBegin", [] { RiMotionBegin(2, 0.0, 1.0); }},
+      {"RiMotionBeginV", [] { RiMotionBeginV(2, times); }},
+      {"RiMotionEnd", [] { RiMotionEnd(); }},
+      {"RiSurface", [] { RiSurface("plastic", RI_NULL); }},
+      {"RiSurfaceV", [] { RiSurfaceV("plastic", 0, nullptr, nullptr); }},
+      {"RiDisplacement", [] { RiDisplacement("bumpy", RI_NULL); }},
+      {"RiDisplacementV", [] { RiDisplacementV("bumpy", 0, nullptr, nullptr); }},
+      {"RiAtmosphere", [] { RiAtmosphere("fog", RI_NULL); }},
+      {"RiAtmosphereV", [] { RiAtmosphereV("fog", 0, nullptr, nullptr); }},
+      {"RiInterior", [] { RiInterior("water", RI_NULL); }},
+      {"RiInteriorV", [] { RiInteriorV("water", 0, nullptr, nullptr); }},
+      {"RiExterior", [] { RiExterior("air", RI_NULL); }},
+      {"RiExteriorV", [] { RiExteriorV("air", 0, nullptr, nullptr); }},
+      {"RiImager", [] { RiImager("background", RI_NULL); }},
+      {"RiImagerV", [] { RiImagerV("background", 0, nullptr, nullptr); }},
+      {"RiIlluminate", [] { RiIlluminate(nullptr, 1); }},
+      {"RiArchiveRecord", [] { RiArchiveRecord("comment", "frame %d", 1); }},
+      {"RiVArchiveRecord",
+       [] {
+         auto record = [](const char* format, ...) {
+           va_list args;
+           va_start(args, format);
+           RiVArchiveRecord("comment", format, args);
+           va_end(args);
+         };
+         record("frame %d", 1);
+       }},
+      {"RiReadArchive", [] { RiReadArchive("teapot.rib", nullptr, RI_NULL); }},
+      {"RiReadArchiveV", [] { RiReadArchiveV("teapot.rib", nullptr, 0, nullptr, nullptr); }},
+      {"RiErrorHandler", [] { RiErrorHandler(RiErrorPrint); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(c.call(), ExitedWithCode(255),
+                Eq(std::string("SEVERE ERROR: RiBegin not called\n    --> ") + c.name + "\n"));
+  }
+}
+
+// The declaration, point and light calls report without a detail line.
+TEST(FrontEndDeathTest, SixCallsReportWithoutDetail) {
   const std::string noContext = "SEVERE ERROR: RiBegin not called\n";
-  EXPECT_EXIT(RiWorldBegin(), ExitedWithCode(255), Eq(noContext + "    --> RiWorldBegin\n"));
-  EXPECT_EXIT(RiSurfaceV("s", 0, nullptr, nullptr), ExitedWithCode(255),
-              Eq(noContext + "    --> RiSurfaceV\n"));
-  EXPECT_EXIT(RiMotionBegin(2, 0.0, 1.0), ExitedWithCode(255),
-              Eq(noContext + "    --> RiMotionBegin\n"));
-  EXPECT_EXIT(RiOption("Rib", RI_NULL), ExitedWithCode(255), Eq(noContext + "    --> RiOption\n"));
-  EXPECT_EXIT(RiLightSource("pointlight", RI_NULL), ExitedWithCode(255), Eq(noContext));
   EXPECT_EXIT(RiDeclare("x", "float"), ExitedWithCode(255), Eq(noContext));
   EXPECT_EXIT(RiTransformPoints("a", "b", 0, nullptr), ExitedWithCode(255), Eq(noContext));
+  EXPECT_EXIT(RiLightSource("pointlight", RI_NULL), ExitedWithCode(255), Eq(noContext));
+  EXPECT_EXIT(RiLightSourceV("pointlight", 0, nullptr, nullptr), ExitedWithCode(255),
+              Eq(noContext));
+  EXPECT_EXIT(RiAreaLightSource("arealight", RI_NULL), ExitedWithCode(255), Eq(noContext));
+  EXPECT_EXIT(RiAreaLightSourceV("arealight", 0, nullptr, nullptr), ExitedWithCode(255),
+              Eq(noContext));
 }
 
 TEST(FrontEndDeathTest, RiEndTwice) {
@@ -219,8 +340,12 @@ TEST(FrontEndDeathTest, CountedRepeatReturnsZero) {
   EXPECT_EXIT(
       {
         RiErrorPrint(RIE_NOTSTARTED, RIE_WARNING, nullptr);
-        if (RiLightSource("pointlight", RI_NULL) != nullptr) std::exit(3);
-        if (RiDeclare("x", "float") != nullptr) std::exit(4);
+        if (RiDeclare("x", "float") != nullptr) std::exit(3);
+        if (RiTransformPoints("a", "b", 0, nullptr) != nullptr) std::exit(4);
+        if (RiLightSource("pointlight", RI_NULL) != nullptr) std::exit(5);
+        if (RiLightSourceV("pointlight", 0, nullptr, nullptr) != nullptr) std::exit(6);
+        if (RiAreaLightSource("arealight", RI_NULL) != nullptr) std::exit(7);
+        if (RiAreaLightSourceV("arealight", 0, nullptr, nullptr) != nullptr) std::exit(8);
         std::exit(0);
       },
       ExitedWithCode(0), Eq("WARNING: RiBegin not called\n"));

@@ -53,10 +53,24 @@ TEST(StandardDeclarations, TokenVariablesPointAtInternedCopies) {
   EXPECT_EQ(InternToken("catmull-rom"), RI_CATMULLROM);
   EXPECT_EQ(InternToken("name"), RI_NAME);
   EXPECT_EQ(InternToken("_$w"), RI_DOLLARW);
-  // These keep their literal text.
-  EXPECT_STREQ("matte", RI_MATTE);
-  EXPECT_NE(InternToken("matte"), RI_MATTE);
-  EXPECT_NE(InternToken("origin"), RI_ORIGIN);
+  // These keep their literal text, "merge" and "origin" although declared.
+  const struct {
+    const char* text;
+    RtToken variable;
+  } literals[] = {
+      {"matte", RI_MATTE}, {"metal", RI_METAL}, {"plastic", RI_PLASTIC},
+      {"paintedplastic", RI_PAINTEDPLASTIC}, {"shinymetal", RI_SHINYMETAL}, {"bumpy", RI_BUMPY},
+      {"depthcue", RI_DEPTHCUE}, {"fog", RI_FOG}, {"ambientlight", RI_AMBIENTLIGHT},
+      {"pointlight", RI_POINTLIGHT}, {"distantlight", RI_DISTANTLIGHT}, {"spotlight", RI_SPOTLIGHT},
+      {"merge", RI_MERGE}, {"flatness", RI_FLATNESS}, {"framebuffer", RI_FRAMEBUFFER},
+      {"file", RI_FILE}, {"rgba", RI_RGBA}, {"rgbz", RI_RGBZ}, {"rgbaz", RI_RGBAZ}, {"a", RI_A},
+      {"z", RI_Z}, {"az", RI_AZ}, {"origin", RI_ORIGIN},
+  };
+  for (const auto& literal : literals) {
+    SCOPED_TRACE(literal.text);
+    EXPECT_STREQ(literal.text, literal.variable);
+    EXPECT_NE(InternToken(literal.text), literal.variable);
+  }
 }
 
 // A redeclared standard token is standard again in the next context.
@@ -72,13 +86,14 @@ TEST(StandardDeclarations, RedeclarationLastsUntilTheNextContext) {
             CaptureRib([&] { RiSurface("s", "Kr", &value, RI_NULL); }));
 }
 
+// The pass writes nothing, whatever the flag held before it.
 TEST(StandardDeclarations, RestoreEchoDeclarations) {
-  CaptureWriter([](RibWriter& writer) {
-    echoDeclarations = 7;
-    StandardDeclarations(&writer);
-    EXPECT_EQ(7, echoDeclarations);
-    echoDeclarations = 1;
-  });
+  EXPECT_EQ("", CaptureWriter([](RibWriter& writer) {
+              echoDeclarations = 7;
+              StandardDeclarations(&writer);
+              EXPECT_EQ(7, echoDeclarations);
+              echoDeclarations = 1;
+            }));
 }
 
 }  // namespace
