@@ -6,38 +6,26 @@
 
 #include "rib/rib_writer.h"  // RiBegin's context
 #include "ri/context.h"
+#include "ri/forwarding.h"
 #include "ri/ri.h"
 
 namespace quastor {
-namespace {
 
 RenderContext* currentContext = nullptr;
 
+namespace {
+
 // Encoding for contexts begun from now on: nonzero selects binary floats.
 RtInt binaryOutput = 0;
-
-// The current context, or null after a severe report naming the caller
-// (which ends the program unless it is counted as a repeat).
-RenderContext* Current(const char* caller) {
-  if (currentContext == nullptr) RiErrorPrint(RIE_NOTSTARTED, RIE_SEVERE, caller);
-  return currentContext;
-}
 
 bool IsRibOption(RtToken name) {
   return name != nullptr && (std::strcmp(name, "rib") == 0 || std::strcmp(name, "RIB") == 0);
 }
 
-// The "rib" options set the encoding of later contexts; later pairs win.
+// The "rib" options set the encoding of later contexts, read as the
+// writer reads its own options; later pairs win.
 void SetRibOptions(RtInt n, const RtToken tokens[], const RtPointer values[]) {
-  for (RtInt i = 0; i < n; ++i) {
-    if (tokens[i] == nullptr || values[i] == nullptr) continue;
-    if (std::strcmp(tokens[i], "format") == 0) {
-      RtString format = *static_cast<const RtString*>(values[i]);
-      binaryOutput = format != nullptr && std::strcmp(format, "binary") == 0;
-    } else if (std::strcmp(tokens[i], "binary") == 0) {
-      binaryOutput = *static_cast<const RtInt*>(values[i]);
-    }
-  }
+  ApplyEncodingOptions(n, tokens, values, &binaryOutput);
 }
 
 }  // namespace

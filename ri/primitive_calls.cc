@@ -3,21 +3,9 @@
 // severe report naming the function; otherwise the pairs of a vararg call are
 // collected in its own frame and the V operation is called.
 #include "ri/context.h"
+#include "ri/forwarding.h"
 #include "ri/ri.h"
 
-namespace quastor {
-namespace {
-
-// The current context, or null after a severe report naming the caller
-// (which ends the program unless it is counted as a repeat).
-RenderContext* Current(const char* caller) {
-  RenderContext* context = CurrentContext();
-  if (context == nullptr) RiErrorPrint(RIE_NOTSTARTED, RIE_SEVERE, caller);
-  return context;
-}
-
-}  // namespace
-}  // namespace quastor
 
 using quastor::Current;
 using quastor::RenderContext;

@@ -115,6 +115,19 @@ FILE* OpenPipeStream(FILE* pipe, RibWriter* writer) {
 
 }  // namespace
 
+void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[],
+                          int* binary) {
+  for (RtInt i = 0; i < n; ++i) {
+    if (tokens[i] == nullptr || values[i] == nullptr) continue;
+    if (std::strcmp(tokens[i], "binary") == 0) {
+      *binary = *static_cast<const RtInt*>(values[i]);
+    } else if (std::strcmp(tokens[i], "format") == 0) {
+      RtString format = *static_cast<const RtString*>(values[i]);
+      *binary = format != nullptr && std::strcmp(format, "binary") == 0;
+    }
+  }
+}
+
 RibWriter::RibWriter(RtToken destinationName, ...) {
   RtToken tokens[maxParamPairs];
   RtPointer values[maxParamPairs];
@@ -130,15 +143,7 @@ RibWriter::RibWriter(RtToken destinationName, RtInt n, RtToken tokens[], RtPoint
 }
 
 void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  for (RtInt i = 0; i < n; ++i) {
-    if (tokens[i] == nullptr || values[i] == nullptr) continue;
-    if (std::strcmp(tokens[i], "binary") == 0) {
-      binaryEncoding = *static_cast<const RtInt*>(values[i]);
-    } else if (std::strcmp(tokens[i], "format") == 0) {
-      RtString format = *static_cast<const RtString*>(values[i]);
-      binaryEncoding = format != nullptr && std::strcmp(format, "binary") == 0;
-    }
-  }
+  ApplyEncodingOptions(n, tokens, values, &binaryEncoding);
   echoDeclarations = 1;
   if (name != nullptr) destination = InternToken(name);
 

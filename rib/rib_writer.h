@@ -301,6 +301,12 @@ class RibWriter final : public RenderContext {
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 };
 
+// Applies the encoding options among n pairs, in order, to *binary:
+// "binary" pointing to an RtInt sets it to that integer, "format" pointing
+// to an RtString sets it to 1 for "binary" and 0 for any other string. Other
+// tokens, and pairs with a null token or value, are passed over.
+void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[], int* binary);
+
 }  // namespace quastor
 
 #endif  // QUASTOR_RIB_RIB_WRITER_H

@@ -1,0 +1,22 @@
+// What the Ri functions share to forward a call: the current context, and
+// the report of its absence.
+#ifndef QUASTOR_RI_FORWARDING_H
+#define QUASTOR_RI_FORWARDING_H
+
+#include "ri/context.h"
+
+namespace quastor {
+
+// The current context; set by RiBegin, RiEnd and RiContext only.
+extern RenderContext* currentContext;
+
+// The current context, or null after a severe report naming the caller
+// (which ends the program unless it is counted as a repeat).
+inline RenderContext* Current(const char* caller) {
+  if (currentContext == nullptr) RiErrorPrint(RIE_NOTSTARTED, RIE_SEVERE, caller);
+  return currentContext;
+}
+
+}  // namespace quastor
+
+#endif  // QUASTOR_RI_FORWARDING_H
