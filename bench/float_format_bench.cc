@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>   // snprintf, fprintf, fwrite, fopen: the library conversions
-#include <random>   // std::mt19937: fixed inputs
-#include <vector>   // std::vector: the input arrays
+#include <cstdio>  // snprintf, fprintf, fwrite, fopen: the library conversions
+#include <random>  // std::mt19937: fixed inputs
+#include <vector>  // std::vector: the input arrays
 
 #include "rib/float_format.h"
 

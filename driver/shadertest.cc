@@ -43,7 +43,8 @@ int main() {
     RtFloat ka = object.ka, kd = object.kd, ks = object.ks;
     RiScale(0.15f, 0.15f, 0.15f);
     RiTranslate(object.x, object.y, object.z);
-    if (object.ownLight) RiLightSource("pointlight", "intensity", &intensity, "from", from, RI_NULL);
+    if (object.ownLight)
+      RiLightSource("pointlight", "intensity", &intensity, "from", from, RI_NULL);
     RiRotate(-35, 0, 1, 0);
     RiRotate(90, -1, 0, 0);
     RiSurface(object.shader, "Ka", &ka, "Kd", &kd, "Ks", &ks, RI_NULL);

@@ -2,7 +2,7 @@
  * Usage: lit_sphere [FILE]   (default: sphere.rib) */
 #include <ri.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   RtToken destination = argc > 1 ? argv[1] : "sphere.rib";
   RtFloat fov = 40, ambient = 0.1f, intensity = 1.2f, ks = 0.6f;
   RtPoint from = {1, 1, -1}, to = {0, 0, 0};

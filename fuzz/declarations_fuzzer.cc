@@ -33,8 +33,10 @@ size_t SkipSpaces(const std::string& text, size_t at) {
 Model ParseModel(const std::string& text) {
   Model model{quastor::classUniform, quastor::typeNone, 1};
   size_t at = SkipSpaces(text, 0);
-  const struct { const char* word; int code; } classes[] = {
-      {"uniform", 2}, {"varying", 3}, {"vertex", 4}, {"constant", 1}};
+  const struct {
+    const char* word;
+    int code;
+  } classes[] = {{"uniform", 2}, {"varying", 3}, {"vertex", 4}, {"constant", 1}};
   for (const auto& c : classes) {
     if (StartsWith(text, at, c.word)) {
       model.storageClass = c.code;
@@ -43,9 +45,12 @@ Model ParseModel(const std::string& text) {
     }
   }
   at = SkipSpaces(text, at);
-  const struct { const char* word; int code; } types[] = {
-      {"float", 1}, {"integer", 5}, {"int", 5},    {"point", 2},   {"color", 3},  {"string", 4},
-      {"vector", 6}, {"normal", 7}, {"hpoint", 8}, {"matrix", 9}, {"mpoint", 16}};
+  const struct {
+    const char* word;
+    int code;
+  } types[] = {{"float", 1},  {"integer", 5}, {"int", 5},    {"point", 2},
+               {"color", 3},  {"string", 4},  {"vector", 6}, {"normal", 7},
+               {"hpoint", 8}, {"matrix", 9},  {"mpoint", 16}};
   for (const auto& t : types) {
     if (StartsWith(text, at, t.word)) {
       model.type = t.code;
@@ -56,7 +61,8 @@ Model ParseModel(const std::string& text) {
   at = SkipSpaces(text, at);
   if (at < text.size() && text[at] == '[') {
     ++at;
-    while (at < text.size() && std::strchr(" \t\n\v\f\r", text[at]) != nullptr && text[at] != '\0') ++at;
+    while (at < text.size() && std::strchr(" \t\n\v\f\r", text[at]) != nullptr && text[at] != '\0')
+      ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     long long value = 0;
@@ -65,8 +71,9 @@ Model ParseModel(const std::string& text) {
       if (value > 1000000) value = 1000000;
     }
     if (negative) value = -value;
-    model.count = value < 0 ? 0 : value > quastor::maxDeclarationCount ? quastor::maxDeclarationCount
-                                                                        : static_cast<int>(value);
+    model.count = value < 0                              ? 0
+                  : value > quastor::maxDeclarationCount ? quastor::maxDeclarationCount
+                                                         : static_cast<int>(value);
   }
   return model;
 }

@@ -14,31 +14,56 @@ namespace {
 
 const char* CodeText(int code) {
   switch (code) {
-    case 1: return "Memory allocation error";
-    case 2: return "System error";
-    case 3: return "File not found";
-    case 4: return "Bad file";
-    case 11: return "Optional RI feature not implemented";
-    case 12: return "Unimplemented feature";
-    case 13: return "Program limit";
-    case 14: return "Probable bug in renderer";
-    case 23: return "RiBegin not called";
-    case 24: return "Nesting error";
-    case 25: return "Invalid state for declaring options";
-    case 26: return "Invalid state for declaring attributes";
-    case 27: return "Invalid state for declaring primitives";
-    case 28: return "Invalid state";
-    case 29: return "Bad Motion block";
-    case 30: return "Bad Solid block";
-    case 41: return "Invalid token";
-    case 42: return "Parameter out of range";
-    case 43: return "Parameters inconsistent";
-    case 44: return "Bad handle";
-    case 45: return "Cannot load requested shader";
-    case 46: return "Required parameters not provided";
-    case 47: return "Syntax error";
-    case 61: return "Math error";
-    default: return nullptr;
+    case 1:
+      return "Memory allocation error";
+    case 2:
+      return "System error";
+    case 3:
+      return "File not found";
+    case 4:
+      return "Bad file";
+    case 11:
+      return "Optional RI feature not implemented";
+    case 12:
+      return "Unimplemented feature";
+    case 13:
+      return "Program limit";
+    case 14:
+      return "Probable bug in renderer";
+    case 23:
+      return "RiBegin not called";
+    case 24:
+      return "Nesting error";
+    case 25:
+      return "Invalid state for declaring options";
+    case 26:
+      return "Invalid state for declaring attributes";
+    case 27:
+      return "Invalid state for declaring primitives";
+    case 28:
+      return "Invalid state";
+    case 29:
+      return "Bad Motion block";
+    case 30:
+      return "Bad Solid block";
+    case 41:
+      return "Invalid token";
+    case 42:
+      return "Parameter out of range";
+    case 43:
+      return "Parameters inconsistent";
+    case 44:
+      return "Bad handle";
+    case 45:
+      return "Cannot load requested shader";
+    case 46:
+      return "Required parameters not provided";
+    case 47:
+      return "Syntax error";
+    case 61:
+      return "Math error";
+    default:
+      return nullptr;
   }
 }
 
@@ -82,8 +107,8 @@ struct ReporterModel {
 ReporterModel model;
 
 int Code(FuzzedDataProvider& input) {
-  static const int known[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 23, 24, 25, 26, 27, 28, 29, 30,
-                              41, 42, 43, 44, 45, 46, 47, 61, 99, -1};
+  static const int known[] = {0,  1,  2,  3,  4,  11, 12, 13, 14, 23, 24, 25, 26, 27,
+                              28, 29, 30, 41, 42, 43, 44, 45, 46, 47, 61, 99, -1};
   if (input.ConsumeBool()) return input.PickValueInArray(known);
   return input.ConsumeIntegral<int>();
 }

@@ -38,7 +38,8 @@ void Check(bool condition, const char* what) {
 
 // Mostly bytes that mean something in RIB, the rest anything but NUL.
 std::string Hostile(FuzzedDataProvider& input, size_t maxLength = 12) {
-  static const char special[] = {'"', '\\', '\n', '[', ']', '#', ' ', '\xA4', '\xC8', '\xCB', '\r', '\t'};
+  static const char special[] = {'"', '\\',   '\n',   '[',    ']',  '#',
+                                 ' ', '\xA4', '\xC8', '\xCB', '\r', '\t'};
   std::string text;
   size_t length = input.ConsumeIntegralInRange<size_t>(0, maxLength);
   for (size_t i = 0; i < length && input.remaining_bytes() > 0; ++i) {
@@ -60,9 +61,10 @@ struct TypeWord {
   int type;
   int perElement;  // 0: written without values
 };
-const TypeWord typeWords[] = {{"float", 1, 1},  {"point", 2, 3},   {"color", 3, 3},  {"string", 4, 1},
-                              {"integer", 5, 1}, {"int", 5, 1},     {"vector", 6, 3}, {"normal", 7, 3},
-                              {"hpoint", 8, 4},  {"matrix", 9, 16}, {"mpoint", 16, 0}, {"bogus", 0, 0}};
+const TypeWord typeWords[] = {{"float", 1, 1},   {"point", 2, 3},   {"color", 3, 3},
+                              {"string", 4, 1},  {"integer", 5, 1}, {"int", 5, 1},
+                              {"vector", 6, 3},  {"normal", 7, 3},  {"hpoint", 8, 4},
+                              {"matrix", 9, 16}, {"mpoint", 16, 0}, {"bogus", 0, 0}};
 
 int PerElement(int type) {
   for (const TypeWord& t : typeWords) {
@@ -102,7 +104,7 @@ struct ExpectedParameter {
 struct ExpectedStatement {
   std::string keyword;
   std::vector<std::string> headStrings;  // the strings before the parameters
-  size_t headArguments;                   // arguments before the parameters
+  size_t headArguments;                  // arguments before the parameters
   std::vector<ExpectedParameter> parameters;
 };
 
@@ -144,7 +146,8 @@ ParameterList MakeParameters(Run& run, const RtInt classCounts[5]) {
     Declared d{};
     bool known = true;
     if (kind <= 2 && !run.declared.empty()) {
-      const auto& entry = run.declared[input.ConsumeIntegralInRange<size_t>(0, run.declared.size() - 1)];
+      const auto& entry =
+          run.declared[input.ConsumeIntegralInRange<size_t>(0, run.declared.size() - 1)];
       list.tokenText[i] = entry.first;
       d = entry.second;
     } else if (kind <= 4) {
@@ -164,15 +167,15 @@ ParameterList MakeParameters(Run& run, const RtInt classCounts[5]) {
     ExpectedParameter expected;
     expected.token = list.tokenText[i];
     expected.type = d.type;
-    expected.valueCount = static_cast<size_t>(PerElement(d.type)) *
-                          static_cast<size_t>(d.count) *
+    expected.valueCount = static_cast<size_t>(PerElement(d.type)) * static_cast<size_t>(d.count) *
                           static_cast<size_t>(classCounts[d.storageClass]);
     if (d.type == quastor::typeString) {
       for (size_t v = 0; v < expected.valueCount; ++v) list.strings[i].push_back(Hostile(input));
       for (const std::string& s : list.strings[i]) list.stringPointers[i].push_back(s.c_str());
       expected.strings = list.strings[i];
     } else if (d.type == quastor::typeInteger) {
-      for (size_t v = 0; v < expected.valueCount; ++v) list.ints[i].push_back(input.ConsumeIntegral<RtInt>());
+      for (size_t v = 0; v < expected.valueCount; ++v)
+        list.ints[i].push_back(input.ConsumeIntegral<RtInt>());
       expected.ints = list.ints[i];
     } else {
       for (size_t v = 0; v < expected.valueCount; ++v) {
@@ -247,9 +250,9 @@ void Call(Run& run, RibWriter& writer) {
     }
     case 1:
     case 2: {
-      static const char* const kinds[] = {"Surface",  "Displacement", "Atmosphere", "Interior",
-                                          "Exterior", "Imager",       "Attribute",  "Option",
-                                          "Projection", "Hider",      "ReadArchive"};
+      static const char* const kinds[] = {"Surface",    "Displacement", "Atmosphere", "Interior",
+                                          "Exterior",   "Imager",       "Attribute",  "Option",
+                                          "Projection", "Hider",        "ReadArchive"};
       const char* kind = input.PickValueInArray(kinds);
       std::string name = Hostile(input);
       if (std::strcmp(kind, "Option") == 0 && (name == "rib" || name == "RIB")) name += "!";
@@ -258,17 +261,28 @@ void Call(Run& run, RibWriter& writer) {
       RtToken* tokens = list.tokens.data();
       RtPointer* values = list.values.data();
       const char* s = name.c_str();
-      if (!std::strcmp(kind, "Surface")) writer.SurfaceV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Displacement")) writer.DisplacementV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Atmosphere")) writer.AtmosphereV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Interior")) writer.InteriorV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Exterior")) writer.ExteriorV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Imager")) writer.ImagerV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Attribute")) writer.AttributeV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Option")) writer.OptionV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Projection")) writer.ProjectionV(s, n, tokens, values);
-      else if (!std::strcmp(kind, "Hider")) writer.HiderV(s, n, tokens, values);
-      else writer.ReadArchiveV(s, nullptr, n, tokens, values);
+      if (!std::strcmp(kind, "Surface"))
+        writer.SurfaceV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Displacement"))
+        writer.DisplacementV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Atmosphere"))
+        writer.AtmosphereV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Interior"))
+        writer.InteriorV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Exterior"))
+        writer.ExteriorV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Imager"))
+        writer.ImagerV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Attribute"))
+        writer.AttributeV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Option"))
+        writer.OptionV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Projection"))
+        writer.ProjectionV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "Hider"))
+        writer.HiderV(s, n, tokens, values);
+      else
+        writer.ReadArchiveV(s, nullptr, n, tokens, values);
       Expect(run, kind, {name}, 1, &list);
       break;
     }
@@ -288,8 +302,9 @@ void Call(Run& run, RibWriter& writer) {
     case 4: {
       std::string name = Hostile(input), type = Hostile(input), mode = Hostile(input);
       ParameterList list = MakeParameters(run, unitCounts);
-      writer.DisplayV(name.c_str(), type.c_str(), mode.c_str(), static_cast<RtInt>(list.tokens.size()),
-                      list.tokens.data(), list.values.data());
+      writer.DisplayV(name.c_str(), type.c_str(), mode.c_str(),
+                      static_cast<RtInt>(list.tokens.size()), list.tokens.data(),
+                      list.values.data());
       Expect(run, "Display", {name, type, mode}, 3, &list);
       break;
     }
@@ -297,8 +312,8 @@ void Call(Run& run, RibWriter& writer) {
       RtFloat r = Float(input), zmin = Float(input), zmax = Float(input), theta = Float(input);
       const RtInt counts[] = {1, 1, 1, 4, 4};
       ParameterList list = MakeParameters(run, counts);
-      writer.SphereV(r, zmin, zmax, theta, static_cast<RtInt>(list.tokens.size()), list.tokens.data(),
-                     list.values.data());
+      writer.SphereV(r, zmin, zmax, theta, static_cast<RtInt>(list.tokens.size()),
+                     list.tokens.data(), list.values.data());
       Expect(run, "Sphere", {}, 4, &list);
       break;
     }
@@ -345,24 +360,40 @@ void Call(Run& run, RibWriter& writer) {
     case 9: {
       RtFloat a = Float(input), x = Float(input), y = Float(input), z = Float(input);
       switch (input.ConsumeIntegralInRange<int>(0, 2)) {
-        case 0: writer.Translate(x, y, z); Expect(run, "Translate", {}, 3, nullptr); break;
-        case 1: writer.Rotate(a, x, y, z); Expect(run, "Rotate", {}, 4, nullptr); break;
-        default: writer.Scale(x, y, z); Expect(run, "Scale", {}, 3, nullptr); break;
+        case 0:
+          writer.Translate(x, y, z);
+          Expect(run, "Translate", {}, 3, nullptr);
+          break;
+        case 1:
+          writer.Rotate(a, x, y, z);
+          Expect(run, "Rotate", {}, 4, nullptr);
+          break;
+        default:
+          writer.Scale(x, y, z);
+          Expect(run, "Scale", {}, 3, nullptr);
+          break;
       }
       break;
     }
     case 10: {
-      static const char* const blocks[] = {"WorldBegin",     "WorldEnd",     "AttributeBegin",
-                                           "AttributeEnd",   "TransformBegin", "TransformEnd",
+      static const char* const blocks[] = {"WorldBegin",   "WorldEnd",       "AttributeBegin",
+                                           "AttributeEnd", "TransformBegin", "TransformEnd",
                                            "FrameEnd"};
       const char* block = input.PickValueInArray(blocks);
-      if (!std::strcmp(block, "WorldBegin")) writer.WorldBegin();
-      else if (!std::strcmp(block, "WorldEnd")) writer.WorldEnd();
-      else if (!std::strcmp(block, "AttributeBegin")) writer.AttributeBegin();
-      else if (!std::strcmp(block, "AttributeEnd")) writer.AttributeEnd();
-      else if (!std::strcmp(block, "TransformBegin")) writer.TransformBegin();
-      else if (!std::strcmp(block, "TransformEnd")) writer.TransformEnd();
-      else writer.FrameEnd();
+      if (!std::strcmp(block, "WorldBegin"))
+        writer.WorldBegin();
+      else if (!std::strcmp(block, "WorldEnd"))
+        writer.WorldEnd();
+      else if (!std::strcmp(block, "AttributeBegin"))
+        writer.AttributeBegin();
+      else if (!std::strcmp(block, "AttributeEnd"))
+        writer.AttributeEnd();
+      else if (!std::strcmp(block, "TransformBegin"))
+        writer.TransformBegin();
+      else if (!std::strcmp(block, "TransformEnd"))
+        writer.TransformEnd();
+      else
+        writer.FrameEnd();
       Expect(run, block, {}, 0, nullptr);
       break;
     }
@@ -390,8 +421,10 @@ void CheckStatement(const Run& run, const ExpectedStatement& expected, const Rib
   std::vector<std::string> head;
   for (size_t i = 0; i < expected.headArguments; ++i) {
     const RibValue& argument = actual.arguments[i];
-    if (argument.kind == RibValue::Kind::string) head.push_back(argument.text);
-    else Check(argument.kind == RibValue::Kind::number, "head argument kind");
+    if (argument.kind == RibValue::Kind::string)
+      head.push_back(argument.text);
+    else
+      Check(argument.kind == RibValue::Kind::number, "head argument kind");
   }
   Check(head == expected.headStrings, "head strings");
   std::vector<RibParameter> parameters;
@@ -409,17 +442,20 @@ void CheckStatement(const Run& run, const ExpectedStatement& expected, const Rib
     const std::vector<RibValue>& values = p.values->elements;
     if (e.type == quastor::typeString) {
       for (size_t v = 0; v < values.size(); ++v) {
-        Check(values[v].kind == RibValue::Kind::string && values[v].text == e.strings[v], "string value");
+        Check(values[v].kind == RibValue::Kind::string && values[v].text == e.strings[v],
+              "string value");
       }
     } else if (e.type == quastor::typeInteger) {
       Check(!p.values->binary, "integers are text");
       for (size_t v = 0; v < values.size(); ++v) {
-        Check(values[v].kind == RibValue::Kind::number && values[v].text == std::to_string(e.ints[v]),
-              "integer value");
+        Check(
+            values[v].kind == RibValue::Kind::number && values[v].text == std::to_string(e.ints[v]),
+            "integer value");
       }
     } else {
       Check(p.values->binary == run.binary, "float array encoding");
-      for (size_t v = 0; v < values.size(); ++v) Check(SameFloat(e.floats[v], values[v], run.binary), "float value");
+      for (size_t v = 0; v < values.size(); ++v)
+        Check(SameFloat(e.floats[v], values[v], run.binary), "float value");
     }
   }
 }
@@ -468,6 +504,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(file.error.empty(), "readable");
   Check(file.comments == run.comments, "comments");
   Check(file.statements.size() == run.statements.size(), "statement count");
-  for (size_t i = 0; i < run.statements.size(); ++i) CheckStatement(run, run.statements[i], file.statements[i]);
+  for (size_t i = 0; i < run.statements.size(); ++i)
+    CheckStatement(run, run.statements[i], file.statements[i]);
   return 0;
 }

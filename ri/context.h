@@ -61,15 +61,15 @@ class MotionTimes {
 
 // Declares tokens, values and n in the calling frame and fills them with the
 // pairs that follow the named argument `last` of a variadic function.
-#define QUASTOR_COLLECT_PAIRS(last)                           \
-  RtToken tokens[::quastor::maxParamPairs];                   \
-  RtPointer values[::quastor::maxParamPairs];                 \
-  RtInt n;                                                    \
-  do {                                                        \
-    va_list pairArgs;                                         \
-    va_start(pairArgs, last);                                 \
+#define QUASTOR_COLLECT_PAIRS(last)                            \
+  RtToken tokens[::quastor::maxParamPairs];                    \
+  RtPointer values[::quastor::maxParamPairs];                  \
+  RtInt n;                                                     \
+  do {                                                         \
+    va_list pairArgs;                                          \
+    va_start(pairArgs, last);                                  \
     n = ::quastor::CollectParamList(pairArgs, tokens, values); \
-    va_end(pairArgs);                                         \
+    va_end(pairArgs);                                          \
   } while (0)
 
 // One virtual operation per RI call and per parameter-list form, in a fixed
@@ -120,8 +120,8 @@ class RenderContext {
   virtual RtVoid Matte(RtBoolean onoff) = 0;
   virtual RtVoid Bound(RtBound bound) = 0;
   virtual RtVoid Detail(RtBound bound) = 0;
-  virtual RtVoid DetailRange(RtFloat minvisible, RtFloat lowertransition,
-                             RtFloat uppertransition, RtFloat maxvisible) = 0;
+  virtual RtVoid DetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition,
+                             RtFloat maxvisible) = 0;
   virtual RtVoid GeometricApproximation(RtToken type, RtFloat value) = 0;
   virtual RtVoid GeometricRepresentation(RtToken type) = 0;
   virtual RtVoid Sides(RtInt sides) = 0;
@@ -172,28 +172,27 @@ class RenderContext {
   virtual RtVoid Illuminate(RtLightHandle light, RtBoolean onoff) = 0;
 
   virtual RtVoid Cone(RtFloat height, RtFloat radius, RtFloat thetamax, ...) = 0;
-  virtual RtVoid ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
-                       RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
+                       RtPointer values[]) = 0;
   virtual RtVoid Cylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) = 0;
   virtual RtVoid CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                            RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid Disk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) = 0;
-  virtual RtVoid DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
-                       RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
+                       RtPointer values[]) = 0;
   virtual RtVoid Hyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) = 0;
   virtual RtVoid HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
                               RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid Paraboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) = 0;
-  virtual RtVoid ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
-                             RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
+                             RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid Sphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) = 0;
   virtual RtVoid SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                          RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid Torus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
                        RtFloat thetamax, ...) = 0;
-  virtual RtVoid TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin,
-                        RtFloat phimax, RtFloat thetamax, RtInt n, RtToken tokens[],
-                        RtPointer values[]) = 0;
+  virtual RtVoid TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
+                        RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid Polygon(RtInt nvertices, ...) = 0;
   virtual RtVoid PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid GeneralPolygon(RtInt nloops, RtInt nvertices[], ...) = 0;
@@ -211,13 +210,12 @@ class RenderContext {
   virtual RtVoid Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) = 0;
   virtual RtVoid Patch(RtToken type, ...) = 0;
   virtual RtVoid PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
-  virtual RtVoid PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
-                           ...) = 0;
-  virtual RtVoid PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
-                            RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...) = 0;
+  virtual RtVoid PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n,
+                            RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[],
-                           RtFloat min[], RtFloat max[], RtInt npoints[], RtFloat u[],
-                           RtFloat v[], RtFloat w[]) = 0;
+                           RtFloat min[], RtFloat max[], RtInt npoints[], RtFloat u[], RtFloat v[],
+                           RtFloat w[]) = 0;
   virtual RtVoid NuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
                          RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
                          ...) = 0;
@@ -230,13 +228,13 @@ class RenderContext {
                          RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid Points(RtInt npoints, ...) = 0;
   virtual RtVoid PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
-  virtual RtVoid SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[],
-                                 RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
-                                 RtInt intargs[], RtFloat floatargs[], ...) = 0;
-  virtual RtVoid SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
-                                  RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
-                                  RtInt intargs[], RtFloat floatargs[], RtInt n,
-                                  RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                                 RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                                 RtFloat floatargs[], ...) = 0;
+  virtual RtVoid SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                                  RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                                  RtFloat floatargs[], RtInt n, RtToken tokens[],
+                                  RtPointer values[]) = 0;
   virtual RtVoid Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
                         RtInt nstr, RtToken str[], ...) = 0;
   virtual RtVoid BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
@@ -253,8 +251,8 @@ class RenderContext {
   virtual RtVoid ObjectInstance(RtObjectHandle handle) = 0;
 
   virtual RtVoid MakeTexture(RtString picturename, RtString texturename, RtToken swrap,
-                             RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
-                             RtFloat twidth, ...) = 0;
+                             RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                             ...) = 0;
   virtual RtVoid MakeTextureV(RtString picturename, RtString texturename, RtToken swrap,
                               RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
                               RtFloat twidth, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
@@ -262,9 +260,8 @@ class RenderContext {
                                         RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
                                         ...) = 0;
   virtual RtVoid MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
-                                         RtFilterFunc filterfunc, RtFloat swidth,
-                                         RtFloat twidth, RtInt n, RtToken tokens[],
-                                         RtPointer values[]) = 0;
+                                         RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                                         RtInt n, RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid MakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny,
                                          RtString pz, RtString nz, RtString texturename,
                                          RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
@@ -275,15 +272,15 @@ class RenderContext {
                                           RtFloat twidth, RtInt n, RtToken tokens[],
                                           RtPointer values[]) = 0;
   virtual RtVoid MakeShadow(RtString picturename, RtString texturename, ...) = 0;
-  virtual RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n,
-                             RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
+                             RtPointer values[]) = 0;
 
   virtual RtToken Declare(const char* name, const char* declaration) = 0;
   virtual RtVoid ArchiveRecord(RtToken type, const char* format, ...) = 0;
   virtual RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) = 0;
   virtual RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) = 0;
-  virtual RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n,
-                              RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
+                              RtPointer values[]) = 0;
   virtual RtVoid ErrorHandler(RtErrorHandler handler) = 0;
 };
 

@@ -18,31 +18,56 @@ const char* const severityNames[] = {"INFO", "WARNING", "ERROR", "SEVERE ERROR"}
 
 const char* ErrorText(RtInt code) {
   switch (code) {
-    case RIE_NOMEM: return "Memory allocation error";
-    case RIE_SYSTEM: return "System error";
-    case RIE_NOFILE: return "File not found";
-    case RIE_BADFILE: return "Bad file";
-    case RIE_INCAPABLE: return "Optional RI feature not implemented";
-    case RIE_UNIMPLEMENT: return "Unimplemented feature";
-    case RIE_LIMIT: return "Program limit";
-    case RIE_BUG: return "Probable bug in renderer";
-    case RIE_NOTSTARTED: return "RiBegin not called";
-    case RIE_NESTING: return "Nesting error";
-    case RIE_NOTOPTIONS: return "Invalid state for declaring options";
-    case RIE_NOTATTRIBS: return "Invalid state for declaring attributes";
-    case RIE_NOTPRIMS: return "Invalid state for declaring primitives";
-    case RIE_ILLSTATE: return "Invalid state";
-    case RIE_BADMOTION: return "Bad Motion block";
-    case RIE_BADSOLID: return "Bad Solid block";
-    case RIE_BADTOKEN: return "Invalid token";
-    case RIE_RANGE: return "Parameter out of range";
-    case RIE_CONSISTENCY: return "Parameters inconsistent";
-    case RIE_BADHANDLE: return "Bad handle";
-    case RIE_NOSHADER: return "Cannot load requested shader";
-    case RIE_MISSINGDATA: return "Required parameters not provided";
-    case RIE_SYNTAX: return "Syntax error";
-    case RIE_MATH: return "Math error";
-    default: return nullptr;
+    case RIE_NOMEM:
+      return "Memory allocation error";
+    case RIE_SYSTEM:
+      return "System error";
+    case RIE_NOFILE:
+      return "File not found";
+    case RIE_BADFILE:
+      return "Bad file";
+    case RIE_INCAPABLE:
+      return "Optional RI feature not implemented";
+    case RIE_UNIMPLEMENT:
+      return "Unimplemented feature";
+    case RIE_LIMIT:
+      return "Program limit";
+    case RIE_BUG:
+      return "Probable bug in renderer";
+    case RIE_NOTSTARTED:
+      return "RiBegin not called";
+    case RIE_NESTING:
+      return "Nesting error";
+    case RIE_NOTOPTIONS:
+      return "Invalid state for declaring options";
+    case RIE_NOTATTRIBS:
+      return "Invalid state for declaring attributes";
+    case RIE_NOTPRIMS:
+      return "Invalid state for declaring primitives";
+    case RIE_ILLSTATE:
+      return "Invalid state";
+    case RIE_BADMOTION:
+      return "Bad Motion block";
+    case RIE_BADSOLID:
+      return "Bad Solid block";
+    case RIE_BADTOKEN:
+      return "Invalid token";
+    case RIE_RANGE:
+      return "Parameter out of range";
+    case RIE_CONSISTENCY:
+      return "Parameters inconsistent";
+    case RIE_BADHANDLE:
+      return "Bad handle";
+    case RIE_NOSHADER:
+      return "Cannot load requested shader";
+    case RIE_MISSINGDATA:
+      return "Required parameters not provided";
+    case RIE_SYNTAX:
+      return "Syntax error";
+    case RIE_MATH:
+      return "Math error";
+    default:
+      return nullptr;
   }
 }
 
@@ -74,7 +99,8 @@ RtVoid RiErrorPrint(RtInt code, RtInt severity, const char* detail) {
     repeatCount = 0;
   }
   // Severities outside 0 to 3 are a caller's error; print them without a name.
-  std::fprintf(stderr, "%s: ", severity >= 0 && severity <= RIE_SEVERE ? severityNames[severity] : "");
+  std::fprintf(stderr,
+               "%s: ", severity >= 0 && severity <= RIE_SEVERE ? severityNames[severity] : "");
   if (const char* text = ErrorText(code)) {
     std::fprintf(stderr, "%s", text);
   } else if (code != 0) {

@@ -4,10 +4,10 @@
 #include <cstring>  // strcmp: option names
 #include <new>      // nothrow
 
-#include "rib/rib_writer.h"  // RiBegin's context
 #include "ri/context.h"
 #include "ri/forwarding.h"
 #include "ri/ri.h"
+#include "rib/rib_writer.h"  // RiBegin's context
 
 namespace quastor {
 
@@ -94,7 +94,8 @@ RtVoid RiProjection(RtToken name, ...) {
   context->ProjectionV(name, n, tokens, values);
 }
 RtVoid RiProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiProjectionV")) context->ProjectionV(name, n, tokens, values);
+  if (RenderContext* context = Current("RiProjectionV"))
+    context->ProjectionV(name, n, tokens, values);
 }
 RtVoid RiClipping(RtFloat hither, RtFloat yon) {
   if (RenderContext* context = Current("RiClipping")) context->Clipping(hither, yon);
@@ -113,13 +114,15 @@ RtVoid RiPixelSamples(RtFloat xsamples, RtFloat ysamples) {
   if (RenderContext* context = Current("RiPixelSamples")) context->PixelSamples(xsamples, ysamples);
 }
 RtVoid RiPixelFilter(RtFilterFunc filter, RtFloat xwidth, RtFloat ywidth) {
-  if (RenderContext* context = Current("RiPixelFilter")) context->PixelFilter(filter, xwidth, ywidth);
+  if (RenderContext* context = Current("RiPixelFilter"))
+    context->PixelFilter(filter, xwidth, ywidth);
 }
 RtVoid RiExposure(RtFloat gain, RtFloat gamma) {
   if (RenderContext* context = Current("RiExposure")) context->Exposure(gain, gamma);
 }
 RtVoid RiQuantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither) {
-  if (RenderContext* context = Current("RiQuantize")) context->Quantize(type, one, min, max, dither);
+  if (RenderContext* context = Current("RiQuantize"))
+    context->Quantize(type, one, min, max, dither);
 }
 RtVoid RiDisplay(RtToken name, RtToken type, RtToken mode, ...) {
   RenderContext* context = Current("RiDisplay");
@@ -178,8 +181,8 @@ RtVoid RiColor(RtColor color) {
 RtVoid RiOpacity(RtColor color) {
   if (RenderContext* context = Current("RiOpacity")) context->Opacity(color);
 }
-RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3,
-                            RtFloat t3, RtFloat s4, RtFloat t4) {
+RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3,
+                            RtFloat s4, RtFloat t4) {
   if (RenderContext* context = Current("RiTextureCoordinates"))
     context->TextureCoordinates(s1, t1, s2, t2, s3, t3, s4, t4);
 }
@@ -187,7 +190,8 @@ RtVoid RiShadingRate(RtFloat size) {
   if (RenderContext* context = Current("RiShadingRate")) context->ShadingRate(size);
 }
 RtVoid RiShadingInterpolation(RtToken type) {
-  if (RenderContext* context = Current("RiShadingInterpolation")) context->ShadingInterpolation(type);
+  if (RenderContext* context = Current("RiShadingInterpolation"))
+    context->ShadingInterpolation(type);
 }
 RtVoid RiMatte(RtBoolean onoff) {
   if (RenderContext* context = Current("RiMatte")) context->Matte(onoff);
@@ -227,7 +231,8 @@ RtVoid RiAttribute(RtToken name, ...) {
   context->AttributeV(name, n, tokens, values);
 }
 RtVoid RiAttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiAttributeV")) context->AttributeV(name, n, tokens, values);
+  if (RenderContext* context = Current("RiAttributeV"))
+    context->AttributeV(name, n, tokens, values);
 }
 
 // ---- Transforms and motion --------------------------------------------------
@@ -255,7 +260,8 @@ RtVoid RiScale(RtFloat sx, RtFloat sy, RtFloat sz) {
 }
 RtVoid RiSkew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2, RtFloat dy2,
               RtFloat dz2) {
-  if (RenderContext* context = Current("RiSkew")) context->Skew(angle, dx1, dy1, dz1, dx2, dy2, dz2);
+  if (RenderContext* context = Current("RiSkew"))
+    context->Skew(angle, dx1, dy1, dz1, dx2, dy2, dz2);
 }
 RtVoid RiCoordinateSystem(RtToken space) {
   if (RenderContext* context = Current("RiCoordinateSystem")) context->CoordinateSystem(space);
@@ -291,15 +297,16 @@ RtVoid RiMotionEnd(void) {
 
 // ---- Shaders and lights -------------------------------------------------------
 
-#define SHADER_CALLS(Kind)                                                              \
-  RtVoid Ri##Kind(RtToken name, ...) {                                                  \
-    RenderContext* context = Current("Ri" #Kind);                                       \
-    if (context == nullptr) return;                                                     \
-    QUASTOR_COLLECT_PAIRS(name);                                                        \
-    context->Kind##V(name, n, tokens, values);                                          \
-  }                                                                                     \
-  RtVoid Ri##Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {     \
-    if (RenderContext* context = Current("Ri" #Kind "V")) context->Kind##V(name, n, tokens, values); \
+#define SHADER_CALLS(Kind)                                                          \
+  RtVoid Ri##Kind(RtToken name, ...) {                                              \
+    RenderContext* context = Current("Ri" #Kind);                                   \
+    if (context == nullptr) return;                                                 \
+    QUASTOR_COLLECT_PAIRS(name);                                                    \
+    context->Kind##V(name, n, tokens, values);                                      \
+  }                                                                                 \
+  RtVoid Ri##Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
+    if (RenderContext* context = Current("Ri" #Kind "V"))                           \
+      context->Kind##V(name, n, tokens, values);                                    \
   }
 
 SHADER_CALLS(Surface)
@@ -350,7 +357,8 @@ RtVoid RiArchiveRecord(RtToken type, const char* format, ...) {
   va_end(args);
 }
 RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args) {
-  if (RenderContext* context = Current("RiVArchiveRecord")) context->VArchiveRecord(type, format, args);
+  if (RenderContext* context = Current("RiVArchiveRecord"))
+    context->VArchiveRecord(type, format, args);
 }
 RtVoid RiReadArchive(RtToken name, RtArchiveCallback callback, ...) {
   RenderContext* context = Current("RiReadArchive");

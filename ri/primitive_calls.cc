@@ -6,7 +6,6 @@
 #include "ri/forwarding.h"
 #include "ri/ri.h"
 
-
 using quastor::Current;
 using quastor::RenderContext;
 
@@ -53,8 +52,8 @@ RtVoid RiHyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) {
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->HyperboloidV(point1, point2, thetamax, n, tokens, values);
 }
-RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
-                      RtToken tokens[], RtPointer values[]) {
+RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[],
+                      RtPointer values[]) {
   if (RenderContext* context = Current("RiHyperboloidV"))
     context->HyperboloidV(point1, point2, thetamax, n, tokens, values);
 }
@@ -102,7 +101,8 @@ RtVoid RiPolygon(RtInt nvertices, ...) {
   context->PolygonV(nvertices, n, tokens, values);
 }
 RtVoid RiPolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiPolygonV")) context->PolygonV(nvertices, n, tokens, values);
+  if (RenderContext* context = Current("RiPolygonV"))
+    context->PolygonV(nvertices, n, tokens, values);
 }
 RtVoid RiGeneralPolygon(RtInt nloops, RtInt nvertices[], ...) {
   RenderContext* context = Current("RiGeneralPolygon");
@@ -126,15 +126,15 @@ RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtIn
   if (RenderContext* context = Current("RiPointsPolygonsV"))
     context->PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
 }
-RtVoid RiPointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[],
-                               RtInt vertices[], ...) {
+RtVoid RiPointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
+                               ...) {
   RenderContext* context = Current("RiPointsGeneralPolygons");
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(vertices);
   context->PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
 }
-RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
-                                RtInt vertices[], RtInt n, RtToken tokens[], RtPointer values[]) {
+RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
+                                RtInt n, RtToken tokens[], RtPointer values[]) {
   if (RenderContext* context = Current("RiPointsGeneralPolygonsV"))
     context->PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
 }
@@ -286,23 +286,23 @@ RtVoid RiMakeTextureV(RtString picturename, RtString texturename, RtToken swrap,
     context->MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth, n,
                           tokens, values);
 }
-RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename,
-                                RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...) {
+RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename, RtFilterFunc filterfunc,
+                                RtFloat swidth, RtFloat twidth, ...) {
   RenderContext* context = Current("RiMakeLatLongEnvironment");
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(twidth);
-  context->MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n,
-                                   tokens, values);
+  context->MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n, tokens,
+                                   values);
 }
 RtVoid RiMakeLatLongEnvironmentV(RtString picturename, RtString texturename,
-                                 RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
-                                 RtInt n, RtToken tokens[], RtPointer values[]) {
+                                 RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                                 RtToken tokens[], RtPointer values[]) {
   if (RenderContext* context = Current("RiMakeLatLongEnvironmentV"))
     context->MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n,
                                      tokens, values);
 }
-RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny,
-                                 RtString pz, RtString nz, RtString texturename, RtFloat fov,
+RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
+                                 RtString nz, RtString texturename, RtFloat fov,
                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...) {
   RenderContext* context = Current("RiMakeCubeFaceEnvironment");
   if (context == nullptr) return;
@@ -310,13 +310,13 @@ RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString
   context->MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth,
                                     twidth, n, tokens, values);
 }
-RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny,
-                                  RtString pz, RtString nz, RtString texturename, RtFloat fov,
-                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
-                                  RtInt n, RtToken tokens[], RtPointer values[]) {
+RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
+                                  RtString nz, RtString texturename, RtFloat fov,
+                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                                  RtToken tokens[], RtPointer values[]) {
   if (RenderContext* context = Current("RiMakeCubeFaceEnvironmentV"))
-    context->MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc,
-                                      swidth, twidth, n, tokens, values);
+    context->MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth,
+                                      twidth, n, tokens, values);
 }
 RtVoid RiMakeShadow(RtString picturename, RtString texturename, ...) {
   RenderContext* context = Current("RiMakeShadow");

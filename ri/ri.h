@@ -27,9 +27,9 @@ extern "C" {
 typedef short RtBoolean; /* only the low 16 bits are used */
 typedef int RtInt;
 typedef float RtFloat;
-typedef const char *RtToken;
-typedef const char *RtString;
-typedef void *RtPointer;
+typedef const char* RtToken;
+typedef const char* RtString;
+typedef void* RtPointer;
 typedef void RtVoid;
 
 typedef RtFloat RtColor[3];
@@ -43,10 +43,10 @@ typedef RtPointer RtObjectHandle;
 typedef RtPointer RtContextHandle; /* opaque: only hand it back to RiContext */
 
 typedef RtFloat (*RtFilterFunc)(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
-typedef RtVoid (*RtErrorHandler)(RtInt code, RtInt severity, const char *message);
+typedef RtVoid (*RtErrorHandler)(RtInt code, RtInt severity, const char* message);
 typedef RtVoid (*RtProcSubdivFunc)(RtPointer data, RtFloat detail);
 typedef RtVoid (*RtProcFreeFunc)(RtPointer data);
-typedef RtVoid (*RtArchiveCallback)(RtToken type, const char *format, ...);
+typedef RtVoid (*RtArchiveCallback)(RtToken type, const char* format, ...);
 
 /* ---- Constants -------------------------------------------------------- */
 
@@ -75,133 +75,133 @@ extern RtBasis RiBezierBasis, RiBSplineBasis, RiCatmullRomBasis, RiHermiteBasis,
  * point at the interned copy of that text, so they compare equal by address
  * with the tokens the library keeps. */
 
-extern RtToken RI_MATTE; /* "matte" */
-extern RtToken RI_METAL; /* "metal" */
-extern RtToken RI_PLASTIC; /* "plastic" */
-extern RtToken RI_PAINTEDPLASTIC; /* "paintedplastic" */
-extern RtToken RI_SHINYMETAL; /* "shinymetal" */
-extern RtToken RI_BUMPY; /* "bumpy" */
-extern RtToken RI_KA; /* "Ka" */
-extern RtToken RI_KD; /* "Kd" */
-extern RtToken RI_KS; /* "Ks" */
-extern RtToken RI_KR; /* "Kr" */
-extern RtToken RI_ROUGHNESS; /* "roughness" */
-extern RtToken RI_SPECULARCOLOR; /* "specularcolor" */
-extern RtToken RI_DEPTHCUE; /* "depthcue" */
-extern RtToken RI_FOG; /* "fog" */
-extern RtToken RI_MINDISTANCE; /* "mindistance" */
-extern RtToken RI_MAXDISTANCE; /* "maxdistance" */
-extern RtToken RI_BACKGROUND; /* "background" */
-extern RtToken RI_DISTANCE; /* "distance" */
-extern RtToken RI_TEXTURENAME; /* "texturename" */
-extern RtToken RI_AMPLITUDE; /* "amplitude" */
-extern RtToken RI_AMBIENTLIGHT; /* "ambientlight" */
-extern RtToken RI_POINTLIGHT; /* "pointlight" */
-extern RtToken RI_DISTANTLIGHT; /* "distantlight" */
-extern RtToken RI_SPOTLIGHT; /* "spotlight" */
-extern RtToken RI_INTENSITY; /* "intensity" */
-extern RtToken RI_LIGHTCOLOR; /* "lightcolor" */
-extern RtToken RI_FROM; /* "from" */
-extern RtToken RI_TO; /* "to" */
-extern RtToken RI_CONEANGLE; /* "coneangle" */
-extern RtToken RI_CONEDELTAANGLE; /* "conedeltaangle" */
-extern RtToken RI_BEAMDISTRIBUTION; /* "beamdistribution" */
-extern RtToken RI_MERGE; /* "merge" */
-extern RtToken RI_HIDDEN; /* "hidden" */
-extern RtToken RI_PAINT; /* "paint" */
-extern RtToken RI_FLATNESS; /* "flatness" */
-extern RtToken RI_INSIDE; /* "inside" */
-extern RtToken RI_OUTSIDE; /* "outside" */
-extern RtToken RI_LH; /* "lh" */
-extern RtToken RI_RH; /* "rh" */
-extern RtToken RI_PERIODIC; /* "periodic" */
-extern RtToken RI_NONPERIODIC; /* "nonperiodic" */
-extern RtToken RI_CLAMP; /* "clamp" */
-extern RtToken RI_BLACK; /* "black" */
-extern RtToken RI_BILINEAR; /* "bilinear" */
-extern RtToken RI_BICUBIC; /* "bicubic" */
-extern RtToken RI_PRIMITIVE; /* "primitive" */
-extern RtToken RI_INTERSECTION; /* "intersection" */
-extern RtToken RI_UNION; /* "union" */
-extern RtToken RI_DIFFERENCE; /* "difference" */
-extern RtToken RI_FRAMEBUFFER; /* "framebuffer" */
-extern RtToken RI_FILE; /* "file" */
-extern RtToken RI_RGB; /* "rgb" */
-extern RtToken RI_RGBA; /* "rgba" */
-extern RtToken RI_RGBZ; /* "rgbz" */
-extern RtToken RI_RGBAZ; /* "rgbaz" */
-extern RtToken RI_A; /* "a" */
-extern RtToken RI_Z; /* "z" */
-extern RtToken RI_AZ; /* "az" */
-extern RtToken RI_PERSPECTIVE; /* "perspective" */
-extern RtToken RI_ORTHOGRAPHIC; /* "orthographic" */
-extern RtToken RI_FOV; /* "fov" */
-extern RtToken RI_ORIGIN; /* "origin" */
-extern RtToken RI_RASTER; /* "raster" */
-extern RtToken RI_SCREEN; /* "screen" */
-extern RtToken RI_CAMERA; /* "camera" */
-extern RtToken RI_WORLD; /* "world" */
-extern RtToken RI_OBJECT; /* "object" */
-extern RtToken RI_CURRENT; /* "current" */
-extern RtToken RI_NDC; /* "NDC" */
-extern RtToken RI_EYE; /* "eye" */
-extern RtToken RI_SHADER; /* "shader" */
-extern RtToken RI_P; /* "P" */
-extern RtToken RI_PZ; /* "Pz" */
-extern RtToken RI_PW; /* "Pw" */
-extern RtToken RI_N; /* "N" */
-extern RtToken RI_NP; /* "Np" */
-extern RtToken RI_CS; /* "Cs" */
-extern RtToken RI_OS; /* "Os" */
-extern RtToken RI_S; /* "s" */
-extern RtToken RI_T; /* "t" */
-extern RtToken RI_ST; /* "st" */
-extern RtToken RI_CONSTANT; /* "constant" */
-extern RtToken RI_SMOOTH; /* "smooth" */
-extern RtToken RI_IGNORE; /* "ignore" */
-extern RtToken RI_PRINT; /* "print" */
-extern RtToken RI_ABORT; /* "abort" */
-extern RtToken RI_HANDLER; /* "handler" */
-extern RtToken RI_COMMENT; /* "comment" */
-extern RtToken RI_STRUCTURE; /* "structure" */
-extern RtToken RI_VERBATIM; /* "verbatim" */
-extern RtToken RI_IDENTIFIER; /* "identifier" */
-extern RtToken RI_NAME; /* "name" */
-extern RtToken RI_LINEAR; /* "linear" */
-extern RtToken RI_CUBIC; /* "cubic" */
-extern RtToken RI_WIDTH; /* "width" */
-extern RtToken RI_CONSTANTWIDTH; /* "constantwidth" */
-extern RtToken RI_HOLE; /* "hole" */
-extern RtToken RI_CREASE; /* "crease" */
-extern RtToken RI_CORNER; /* "corner" */
+extern RtToken RI_MATTE;               /* "matte" */
+extern RtToken RI_METAL;               /* "metal" */
+extern RtToken RI_PLASTIC;             /* "plastic" */
+extern RtToken RI_PAINTEDPLASTIC;      /* "paintedplastic" */
+extern RtToken RI_SHINYMETAL;          /* "shinymetal" */
+extern RtToken RI_BUMPY;               /* "bumpy" */
+extern RtToken RI_KA;                  /* "Ka" */
+extern RtToken RI_KD;                  /* "Kd" */
+extern RtToken RI_KS;                  /* "Ks" */
+extern RtToken RI_KR;                  /* "Kr" */
+extern RtToken RI_ROUGHNESS;           /* "roughness" */
+extern RtToken RI_SPECULARCOLOR;       /* "specularcolor" */
+extern RtToken RI_DEPTHCUE;            /* "depthcue" */
+extern RtToken RI_FOG;                 /* "fog" */
+extern RtToken RI_MINDISTANCE;         /* "mindistance" */
+extern RtToken RI_MAXDISTANCE;         /* "maxdistance" */
+extern RtToken RI_BACKGROUND;          /* "background" */
+extern RtToken RI_DISTANCE;            /* "distance" */
+extern RtToken RI_TEXTURENAME;         /* "texturename" */
+extern RtToken RI_AMPLITUDE;           /* "amplitude" */
+extern RtToken RI_AMBIENTLIGHT;        /* "ambientlight" */
+extern RtToken RI_POINTLIGHT;          /* "pointlight" */
+extern RtToken RI_DISTANTLIGHT;        /* "distantlight" */
+extern RtToken RI_SPOTLIGHT;           /* "spotlight" */
+extern RtToken RI_INTENSITY;           /* "intensity" */
+extern RtToken RI_LIGHTCOLOR;          /* "lightcolor" */
+extern RtToken RI_FROM;                /* "from" */
+extern RtToken RI_TO;                  /* "to" */
+extern RtToken RI_CONEANGLE;           /* "coneangle" */
+extern RtToken RI_CONEDELTAANGLE;      /* "conedeltaangle" */
+extern RtToken RI_BEAMDISTRIBUTION;    /* "beamdistribution" */
+extern RtToken RI_MERGE;               /* "merge" */
+extern RtToken RI_HIDDEN;              /* "hidden" */
+extern RtToken RI_PAINT;               /* "paint" */
+extern RtToken RI_FLATNESS;            /* "flatness" */
+extern RtToken RI_INSIDE;              /* "inside" */
+extern RtToken RI_OUTSIDE;             /* "outside" */
+extern RtToken RI_LH;                  /* "lh" */
+extern RtToken RI_RH;                  /* "rh" */
+extern RtToken RI_PERIODIC;            /* "periodic" */
+extern RtToken RI_NONPERIODIC;         /* "nonperiodic" */
+extern RtToken RI_CLAMP;               /* "clamp" */
+extern RtToken RI_BLACK;               /* "black" */
+extern RtToken RI_BILINEAR;            /* "bilinear" */
+extern RtToken RI_BICUBIC;             /* "bicubic" */
+extern RtToken RI_PRIMITIVE;           /* "primitive" */
+extern RtToken RI_INTERSECTION;        /* "intersection" */
+extern RtToken RI_UNION;               /* "union" */
+extern RtToken RI_DIFFERENCE;          /* "difference" */
+extern RtToken RI_FRAMEBUFFER;         /* "framebuffer" */
+extern RtToken RI_FILE;                /* "file" */
+extern RtToken RI_RGB;                 /* "rgb" */
+extern RtToken RI_RGBA;                /* "rgba" */
+extern RtToken RI_RGBZ;                /* "rgbz" */
+extern RtToken RI_RGBAZ;               /* "rgbaz" */
+extern RtToken RI_A;                   /* "a" */
+extern RtToken RI_Z;                   /* "z" */
+extern RtToken RI_AZ;                  /* "az" */
+extern RtToken RI_PERSPECTIVE;         /* "perspective" */
+extern RtToken RI_ORTHOGRAPHIC;        /* "orthographic" */
+extern RtToken RI_FOV;                 /* "fov" */
+extern RtToken RI_ORIGIN;              /* "origin" */
+extern RtToken RI_RASTER;              /* "raster" */
+extern RtToken RI_SCREEN;              /* "screen" */
+extern RtToken RI_CAMERA;              /* "camera" */
+extern RtToken RI_WORLD;               /* "world" */
+extern RtToken RI_OBJECT;              /* "object" */
+extern RtToken RI_CURRENT;             /* "current" */
+extern RtToken RI_NDC;                 /* "NDC" */
+extern RtToken RI_EYE;                 /* "eye" */
+extern RtToken RI_SHADER;              /* "shader" */
+extern RtToken RI_P;                   /* "P" */
+extern RtToken RI_PZ;                  /* "Pz" */
+extern RtToken RI_PW;                  /* "Pw" */
+extern RtToken RI_N;                   /* "N" */
+extern RtToken RI_NP;                  /* "Np" */
+extern RtToken RI_CS;                  /* "Cs" */
+extern RtToken RI_OS;                  /* "Os" */
+extern RtToken RI_S;                   /* "s" */
+extern RtToken RI_T;                   /* "t" */
+extern RtToken RI_ST;                  /* "st" */
+extern RtToken RI_CONSTANT;            /* "constant" */
+extern RtToken RI_SMOOTH;              /* "smooth" */
+extern RtToken RI_IGNORE;              /* "ignore" */
+extern RtToken RI_PRINT;               /* "print" */
+extern RtToken RI_ABORT;               /* "abort" */
+extern RtToken RI_HANDLER;             /* "handler" */
+extern RtToken RI_COMMENT;             /* "comment" */
+extern RtToken RI_STRUCTURE;           /* "structure" */
+extern RtToken RI_VERBATIM;            /* "verbatim" */
+extern RtToken RI_IDENTIFIER;          /* "identifier" */
+extern RtToken RI_NAME;                /* "name" */
+extern RtToken RI_LINEAR;              /* "linear" */
+extern RtToken RI_CUBIC;               /* "cubic" */
+extern RtToken RI_WIDTH;               /* "width" */
+extern RtToken RI_CONSTANTWIDTH;       /* "constantwidth" */
+extern RtToken RI_HOLE;                /* "hole" */
+extern RtToken RI_CREASE;              /* "crease" */
+extern RtToken RI_CORNER;              /* "corner" */
 extern RtToken RI_INTERPOLATEBOUNDARY; /* "interpolateboundary" */
-extern RtToken RI_NONDIFFUSE; /* "__nondiffuse" */
-extern RtToken RI_NONSPECULAR; /* "__nonspecular" */
-extern RtToken RI_BOX; /* "box" */
-extern RtToken RI_CATMULLROM; /* "catmull-rom" */
-extern RtToken RI_SINC; /* "sinc" */
-extern RtToken RI_GAUSSIAN; /* "gaussian" */
-extern RtToken RI_TRIANGLE; /* "triangle" */
-extern RtToken RI_FILTER; /* "filter" */
-extern RtToken RI_SWIDTH; /* "swidth" */
-extern RtToken RI_TWIDTH; /* "twidth" */
-extern RtToken RI_FILL; /* "fill" */
-extern RtToken RI_FIDELITY; /* "fidelity" */
-extern RtToken RI_SAMPLES; /* "samples" */
-extern RtToken RI_BLUR; /* "blur" */
-extern RtToken RI_SBLUR; /* "sblur" */
-extern RtToken RI_TBLUR; /* "tblur" */
-extern RtToken RI_BIAS; /* "bias" */
-extern RtToken RI_LERP; /* "lerp" */
-extern RtToken RI_GAPBIAS; /* "gapbias" */
-extern RtToken RI_SOURCE; /* "source" */
-extern RtToken RI_GAPOPT; /* "gapopt" */
-extern RtToken RI_REFBLUR; /* "refblur" */
-extern RtToken RI_SREFBLUR; /* "srefblur" */
-extern RtToken RI_TREFBLUR; /* "trefblur" */
-extern RtToken RI_IGNOREABOVE; /* "ignoreabove" */
-extern RtToken RI_CATEGORY; /* "__category" */
-extern RtToken RI_DOLLARW; /* "_$w" */
+extern RtToken RI_NONDIFFUSE;          /* "__nondiffuse" */
+extern RtToken RI_NONSPECULAR;         /* "__nonspecular" */
+extern RtToken RI_BOX;                 /* "box" */
+extern RtToken RI_CATMULLROM;          /* "catmull-rom" */
+extern RtToken RI_SINC;                /* "sinc" */
+extern RtToken RI_GAUSSIAN;            /* "gaussian" */
+extern RtToken RI_TRIANGLE;            /* "triangle" */
+extern RtToken RI_FILTER;              /* "filter" */
+extern RtToken RI_SWIDTH;              /* "swidth" */
+extern RtToken RI_TWIDTH;              /* "twidth" */
+extern RtToken RI_FILL;                /* "fill" */
+extern RtToken RI_FIDELITY;            /* "fidelity" */
+extern RtToken RI_SAMPLES;             /* "samples" */
+extern RtToken RI_BLUR;                /* "blur" */
+extern RtToken RI_SBLUR;               /* "sblur" */
+extern RtToken RI_TBLUR;               /* "tblur" */
+extern RtToken RI_BIAS;                /* "bias" */
+extern RtToken RI_LERP;                /* "lerp" */
+extern RtToken RI_GAPBIAS;             /* "gapbias" */
+extern RtToken RI_SOURCE;              /* "source" */
+extern RtToken RI_GAPOPT;              /* "gapopt" */
+extern RtToken RI_REFBLUR;             /* "refblur" */
+extern RtToken RI_SREFBLUR;            /* "srefblur" */
+extern RtToken RI_TREFBLUR;            /* "trefblur" */
+extern RtToken RI_IGNOREABOVE;         /* "ignoreabove" */
+extern RtToken RI_CATEGORY;            /* "__category" */
+extern RtToken RI_DOLLARW;             /* "_$w" */
 
 /* ---- Error codes and severities ---------------------------------------- */
 
@@ -304,8 +304,8 @@ RtVoid RiAttributeBegin(void);
 RtVoid RiAttributeEnd(void);
 RtVoid RiColor(RtColor color);
 RtVoid RiOpacity(RtColor color);
-RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3,
-                            RtFloat t3, RtFloat s4, RtFloat t4);
+RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3,
+                            RtFloat s4, RtFloat t4);
 RtVoid RiShadingRate(RtFloat size);
 RtVoid RiShadingInterpolation(RtToken type);
 RtVoid RiMatte(RtBoolean onoff);
@@ -335,7 +335,7 @@ RtVoid RiSkew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2,
 RtVoid RiCoordinateSystem(RtToken space);
 RtVoid RiCoordSysTransform(RtToken space);
 /* A RIB stream cannot transform points: writes nothing and returns null. */
-RtPoint *RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt n, RtPoint points[]);
+RtPoint* RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt n, RtPoint points[]);
 RtVoid RiTransformBegin(void);
 RtVoid RiTransformEnd(void);
 /* RiMotionBegin(n, t0, t1, ...): reads exactly n times, however many. */
@@ -378,8 +378,8 @@ RtVoid RiDisk(RtFloat height, RtFloat radius, RtFloat thetamax, ...);
 RtVoid RiDiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                RtPointer values[]);
 RtVoid RiHyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...);
-RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
-                      RtToken tokens[], RtPointer values[]);
+RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[],
+                      RtPointer values[]);
 RtVoid RiParaboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
 RtVoid RiParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                      RtToken tokens[], RtPointer values[]);
@@ -398,10 +398,10 @@ RtVoid RiGeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken token
 RtVoid RiPointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...);
 RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                          RtToken tokens[], RtPointer values[]);
-RtVoid RiPointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[],
-                               RtInt vertices[], ...);
-RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
-                                RtInt vertices[], RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiPointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
+                               ...);
+RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
+                                RtInt n, RtToken tokens[], RtPointer values[]);
 
 /* ---- Bases, patches, NURBS and trims ------------------------------------ */
 
@@ -466,18 +466,18 @@ RtVoid RiMakeTexture(RtString picturename, RtString texturename, RtToken swrap, 
 RtVoid RiMakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
                       RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
                       RtToken tokens[], RtPointer values[]);
-RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename,
-                                RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
+RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename, RtFilterFunc filterfunc,
+                                RtFloat swidth, RtFloat twidth, ...);
 RtVoid RiMakeLatLongEnvironmentV(RtString picturename, RtString texturename,
-                                 RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
-                                 RtInt n, RtToken tokens[], RtPointer values[]);
-RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny,
-                                 RtString pz, RtString nz, RtString texturename, RtFloat fov,
+                                 RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                                 RtToken tokens[], RtPointer values[]);
+RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
+                                 RtString nz, RtString texturename, RtFloat fov,
                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
-RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny,
-                                  RtString pz, RtString nz, RtString texturename, RtFloat fov,
-                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
-                                  RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
+                                  RtString nz, RtString texturename, RtFloat fov,
+                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                                  RtToken tokens[], RtPointer values[]);
 RtVoid RiMakeShadow(RtString picturename, RtString texturename, ...);
 RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
                      RtPointer values[]);
@@ -488,11 +488,11 @@ RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToke
  * the interned name, which stays valid for the whole run. An empty or null
  * declaration only interns the name. Without a context: 0 (after the severe
  * error report, should it return). */
-RtToken RiDeclare(const char *name, const char *declaration);
+RtToken RiDeclare(const char* name, const char* declaration);
 /* Writes a printf-formatted record: type "comment" as "# text", "structure"
  * as "##text", "verbatim" as the bare text; other types write nothing. */
-RtVoid RiArchiveRecord(RtToken type, const char *format, ...);
-RtVoid RiVArchiveRecord(RtToken type, const char *format, va_list args);
+RtVoid RiArchiveRecord(RtToken type, const char* format, ...);
+RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args);
 /* Writes ReadArchive with the name; the callback is not used. */
 RtVoid RiReadArchive(RtToken name, RtArchiveCallback callback, ...);
 RtVoid RiReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
@@ -504,13 +504,13 @@ RtVoid RiReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken
  * handlers; the library's own reports always go to RiErrorPrint. */
 RtVoid RiErrorHandler(RtErrorHandler handler);
 /* Sets RiLastError to code; prints nothing. */
-RtVoid RiErrorIgnore(RtInt code, RtInt severity, const char *message);
+RtVoid RiErrorIgnore(RtInt code, RtInt severity, const char* message);
 /* Prints the message on standard error (repeats of the last one are counted
  * instead) and ends the program with exit status -1 for severity 3. */
-RtVoid RiErrorPrint(RtInt code, RtInt severity, const char *message);
+RtVoid RiErrorPrint(RtInt code, RtInt severity, const char* message);
 /* As RiErrorPrint, then ends the program with exit status -1 for severity 2
  * or more. */
-RtVoid RiErrorAbort(RtInt code, RtInt severity, const char *message);
+RtVoid RiErrorAbort(RtInt code, RtInt severity, const char* message);
 
 /* ---- Standard filters and procedurals ----------------------------------- */
 

@@ -33,9 +33,7 @@ RtVoid RibWriter::ShadingInterpolation(RtToken type) {
   WriteFormatted("ShadingInterpolation \"%s\"\n", type);
 }
 
-RtVoid RibWriter::Matte(RtBoolean onoff) {
-  WriteFormatted("Matte %d\n", static_cast<int>(onoff));
-}
+RtVoid RibWriter::Matte(RtBoolean onoff) { WriteFormatted("Matte %d\n", static_cast<int>(onoff)); }
 
 RtVoid RibWriter::Bound(RtBound bound) {
   WriteText("Bound ");
@@ -49,8 +47,8 @@ RtVoid RibWriter::Detail(RtBound bound) {
   WriteText("\n");
 }
 
-RtVoid RibWriter::DetailRange(RtFloat minvisible, RtFloat lowertransition,
-                              RtFloat uppertransition, RtFloat maxvisible) {
+RtVoid RibWriter::DetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition,
+                              RtFloat maxvisible) {
   WriteFormatted("DetailRange %g %g %g %g\n", static_cast<double>(minvisible),
                  static_cast<double>(lowertransition), static_cast<double>(uppertransition),
                  static_cast<double>(maxvisible));
@@ -64,17 +62,13 @@ RtVoid RibWriter::GeometricRepresentation(RtToken type) {
   WriteFormatted("GeometricRepresentation \"%s\"\n", type);
 }
 
-RtVoid RibWriter::Sides(RtInt sides) {
-  WriteFormatted("Sides %d\n", sides);
-}
+RtVoid RibWriter::Sides(RtInt sides) { WriteFormatted("Sides %d\n", sides); }
 
 RtVoid RibWriter::Orientation(RtToken orientation) {
   WriteFormatted("Orientation \"%s\"\n", orientation);
 }
 
-RtVoid RibWriter::ReverseOrientation() {
-  WriteText("ReverseOrientation\n");
-}
+RtVoid RibWriter::ReverseOrientation() { WriteText("ReverseOrientation\n"); }
 
 RtVoid RibWriter::AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Attribute");

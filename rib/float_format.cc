@@ -60,14 +60,13 @@ struct Tables {
       if (j >= 0) {
         // 5^j * 2^(j - q).
         const int shift = j - q;
-        threshold = shift >= 0 ? five[j] << shift
-                               : ((five[j] - 1) >> -shift) + 1;
+        threshold = shift >= 0 ? five[j] << shift : ((five[j] - 1) >> -shift) + 1;
       } else {
         // 2^(-q - j) / 5^-j, with -q - j at most 128: ceil(x / d) is
         // (x - 1) / d + 1, and x - 1 fits.
         const int shift = -q + j;
-        const Uint128 allBelow = shift == 128 ? ~static_cast<Uint128>(0)
-                                              : (static_cast<Uint128>(1) << shift) - 1;
+        const Uint128 allBelow =
+            shift == 128 ? ~static_cast<Uint128>(0) : (static_cast<Uint128>(1) << shift) - 1;
         threshold = allBelow / five[-j] + 1;
       }
       nextPowerOfTen[binary - minBinaryExponent] = static_cast<uint32_t>(threshold);
@@ -148,7 +147,9 @@ inline DecodedFloat Decode(float value) {
 __attribute__((noinline)) int WriteSpecial(const DecodedFloat& d, const char* zero, char* out) {
   char* p = out;
   if (d.negative) *p++ = '-';
-  const char* text = d.kind == FloatKind::infinity ? "inf" : d.kind == FloatKind::nan ? "nan" : zero;
+  const char* text = d.kind == FloatKind::infinity ? "inf"
+                     : d.kind == FloatKind::nan    ? "nan"
+                                                   : zero;
   const size_t length = std::strlen(text);
   std::memcpy(p, text, length);
   return static_cast<int>(p - out) + static_cast<int>(length);
@@ -333,8 +334,7 @@ int FormatFloatF(float value, char* out) {
   // value * 10^6 = m * 10^6 / 2^-e, with m * 10^6 below 2^44: a shift of
   // 45 or more leaves less than one half.
   const int shift = -d.e;
-  const uint64_t n =
-      shift < 64 ? ShiftRounded(static_cast<Uint128>(d.m) * 1000000, shift) : 0;
+  const uint64_t n = shift < 64 ? ShiftRounded(static_cast<Uint128>(d.m) * 1000000, shift) : 0;
   p += WriteUint64(n / 1000000, p);
   *p++ = '.';
   WritePadded(n % 1000000, 6, p);

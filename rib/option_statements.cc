@@ -32,14 +32,12 @@ RtVoid RibWriter::FrameAspectRatio(RtFloat aspect) {
 
 RtVoid RibWriter::ScreenWindow(RtFloat left, RtFloat right, RtFloat bottom, RtFloat top) {
   WriteFormatted("ScreenWindow %g %g %g %g\n", static_cast<double>(left),
-                 static_cast<double>(right), static_cast<double>(bottom),
-                 static_cast<double>(top));
+                 static_cast<double>(right), static_cast<double>(bottom), static_cast<double>(top));
 }
 
 RtVoid RibWriter::CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax) {
-  WriteFormatted("CropWindow %g %g %g %g\n", static_cast<double>(xmin),
-                 static_cast<double>(xmax), static_cast<double>(ymin),
-                 static_cast<double>(ymax));
+  WriteFormatted("CropWindow %g %g %g %g\n", static_cast<double>(xmin), static_cast<double>(xmax),
+                 static_cast<double>(ymin), static_cast<double>(ymax));
 }
 
 RtVoid RibWriter::Projection(RtToken name, ...) {
@@ -62,8 +60,7 @@ RtVoid RibWriter::DepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focal
 }
 
 RtVoid RibWriter::Shutter(RtFloat opentime, RtFloat closetime) {
-  WriteFormatted("Shutter %g %g\n", static_cast<double>(opentime),
-                 static_cast<double>(closetime));
+  WriteFormatted("Shutter %g %g\n", static_cast<double>(opentime), static_cast<double>(closetime));
 }
 
 RtVoid RibWriter::PixelVariance(RtFloat variance) {
@@ -86,8 +83,7 @@ RtVoid RibWriter::Exposure(RtFloat gain, RtFloat gamma) {
 }
 
 RtVoid RibWriter::Quantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither) {
-  WriteFormatted("Quantize \"%s\" %d %d %d %g\n", type, one, min, max,
-                 static_cast<double>(dither));
+  WriteFormatted("Quantize \"%s\" %d %d %d %g\n", type, one, min, max, static_cast<double>(dither));
 }
 
 RtVoid RibWriter::Display(RtToken name, RtToken type, RtToken mode, ...) {

@@ -1,5 +1,5 @@
 // Bases, patches, patch meshes, NURBS and trim curves.
-#include <cstdio>   // fprintf, stderr: unknown patch types and steps
+#include <cstdio>  // fprintf, stderr: unknown patch types and steps
 
 #include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"

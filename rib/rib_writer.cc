@@ -94,8 +94,7 @@ int ClosePipe(void* cookie) {
     ReportOnce(writer, "command \"%s\" ended with exit status %d", writer.destination,
                WEXITSTATUS(status));
   } else if (WIFSIGNALED(status)) {
-    ReportOnce(writer, "command \"%s\" ended by signal %d", writer.destination,
-               WTERMSIG(status));
+    ReportOnce(writer, "command \"%s\" ended by signal %d", writer.destination, WTERMSIG(status));
   }
   return 0;
 }
@@ -115,8 +114,7 @@ FILE* OpenPipeStream(FILE* pipe, RibWriter* writer) {
 
 }  // namespace
 
-void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[],
-                          int* binary) {
+void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[], int* binary) {
   for (RtInt i = 0; i < n; ++i) {
     if (tokens[i] == nullptr || values[i] == nullptr) continue;
     if (std::strcmp(tokens[i], "binary") == 0) {

@@ -12,14 +12,14 @@ RtLightHandle ToLightHandle(RtInt handle) {
 
 }  // namespace
 
-#define QUASTOR_SHADER_STATEMENT(Kind)                                                    \
-  RtVoid RibWriter::Kind(RtToken name, ...) {                                             \
-    QUASTOR_COLLECT_PAIRS(name);                                                          \
-    Kind##V(name, n, tokens, values);                                                     \
-  }                                                                                       \
+#define QUASTOR_SHADER_STATEMENT(Kind)                                                     \
+  RtVoid RibWriter::Kind(RtToken name, ...) {                                              \
+    QUASTOR_COLLECT_PAIRS(name);                                                           \
+    Kind##V(name, n, tokens, values);                                                      \
+  }                                                                                        \
   RtVoid RibWriter::Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
-    WriteText(#Kind);                                                                     \
-    WriteParamList(name, 0, n, tokens, values);                                           \
+    WriteText(#Kind);                                                                      \
+    WriteParamList(name, 0, n, tokens, values);                                            \
   }
 
 QUASTOR_SHADER_STATEMENT(Surface)
@@ -37,8 +37,7 @@ RtLightHandle RibWriter::LightSource(RtToken name, ...) {
 
 // Light sources and area light sources share one handle count; the handle
 // written is the handle returned.
-RtLightHandle RibWriter::LightSourceV(RtToken name, RtInt n, RtToken tokens[],
-                                      RtPointer values[]) {
+RtLightHandle RibWriter::LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("LightSource");
   WriteParamList(name, nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);

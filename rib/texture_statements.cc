@@ -17,8 +17,8 @@ RtVoid RibWriter::MakeTextureV(RtString picturename, RtString texturename, RtTok
                                RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
                                RtFloat twidth, RtInt /*n*/, RtToken /*tokens*/[],
                                RtPointer /*values*/[]) {
-  WriteFormatted("MakeTexture \"%s\" \"%s\" \"%s\" \"%s\" \"%s\" %g %g\n", picturename,
-                 texturename, swrap, twrap, FilterName(filterfunc), static_cast<double>(swidth),
+  WriteFormatted("MakeTexture \"%s\" \"%s\" \"%s\" \"%s\" \"%s\" %g %g\n", picturename, texturename,
+                 swrap, twrap, FilterName(filterfunc), static_cast<double>(swidth),
                  static_cast<double>(twidth));
 }
 
@@ -26,17 +26,15 @@ RtVoid RibWriter::MakeLatLongEnvironment(RtString picturename, RtString texturen
                                          RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
                                          ...) {
   QUASTOR_COLLECT_PAIRS(twidth);
-  MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n, tokens,
-                          values);
+  MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n, tokens, values);
 }
 
 RtVoid RibWriter::MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
-                                          RtFilterFunc filterfunc, RtFloat swidth,
-                                          RtFloat twidth, RtInt /*n*/, RtToken /*tokens*/[],
+                                          RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                                          RtInt /*n*/, RtToken /*tokens*/[],
                                           RtPointer /*values*/[]) {
   WriteFormatted("MakeLatLongEnvironment \"%s\" \"%s\" \"%s\" %g %g\n", picturename, texturename,
-                 FilterName(filterfunc), static_cast<double>(swidth),
-                 static_cast<double>(twidth));
+                 FilterName(filterfunc), static_cast<double>(swidth), static_cast<double>(twidth));
 }
 
 RtVoid RibWriter::MakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny,
@@ -44,8 +42,8 @@ RtVoid RibWriter::MakeCubeFaceEnvironment(RtString px, RtString nx, RtString py,
                                           RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
                                           RtFloat twidth, ...) {
   QUASTOR_COLLECT_PAIRS(twidth);
-  MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth, twidth,
-                           n, tokens, values);
+  MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth, twidth, n,
+                           tokens, values);
 }
 
 // The faces are written in the order received: +x, -x, +y, -y, +z, -z.

@@ -264,7 +264,8 @@ const StandardToken standardTokens[] = {
     {"eye", nullptr, &RI_EYE},
     {"world", nullptr, &RI_WORLD},
     {"current", nullptr, &RI_CURRENT},
-    {"object", nullptr, &RI_OBJECT},};
+    {"object", nullptr, &RI_OBJECT},
+};
 
 }  // namespace
 

@@ -53,12 +53,13 @@ TEST(ShadertestStructure, KeywordsStringsAndParameterCounts) {
   }
   expected.push_back("WorldEnd");
   std::vector<std::string> actual;
-  for (const RibStatement& statement : file.statements) actual.push_back(KeywordAndStrings(statement));
+  for (const RibStatement& statement : file.statements)
+    actual.push_back(KeywordAndStrings(statement));
   EXPECT_EQ(expected, actual);
 
   // Values per parameter: every one of them is a uniform float or point.
-  const std::map<std::string, size_t> values = {
-      {"intensity", 1}, {"from", 3}, {"to", 3}, {"Ka", 1}, {"Kd", 1}, {"Ks", 1}};
+  const std::map<std::string, size_t> values = {{"intensity", 1}, {"from", 3}, {"to", 3},
+                                                {"Ka", 1},        {"Kd", 1},   {"Ks", 1}};
   // Arguments before the parameters: the name, and a light's handle.
   const std::map<std::string, size_t> head = {
       {"LightSource", 2}, {"Surface", 1}, {"Projection", 1}, {"ReadArchive", 1}};

@@ -5,7 +5,7 @@
 
 #include "ri/ri.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   static const char expected[] =
       "##RenderMan RIB-Structure 1.0\n"
       "version 3.03\n"
@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
   RtFloat ka = 0.4f;
   RtPoint from = {0, 0, -2.5f};
   RtLightHandle light;
-  FILE *file;
+  FILE* file;
   size_t length;
 
   if (argc != 2) return 2;

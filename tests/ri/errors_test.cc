@@ -15,7 +15,12 @@ using testing::ExitedWithCode;
 // Runs calls in a child that then exits normally, and expects exactly
 // `printed` on its standard error.
 #define EXPECT_REPORTS(calls, printed) \
-  EXPECT_EXIT({ calls; std::exit(0); }, ExitedWithCode(0), Eq(printed))
+  EXPECT_EXIT(                         \
+      {                                \
+        calls;                         \
+        std::exit(0);                  \
+      },                               \
+      ExitedWithCode(0), Eq(printed))
 
 TEST(RiErrorPrintDeathTest, SevereErrorPrintsAndEndsWithMinusOne) {
   EXPECT_EXIT(RiErrorPrint(RIE_NOTSTARTED, RIE_SEVERE, "RiWorldBegin"), ExitedWithCode(255),
@@ -28,7 +33,8 @@ TEST(RiErrorPrintDeathTest, SevereErrorPrintsAndEndsWithMinusOne) {
 TEST(RiErrorPrintDeathTest, MessageForms) {
   EXPECT_REPORTS(RiErrorPrint(RIE_MATH, RIE_INFO, nullptr), "INFO: Math error\n");
   EXPECT_REPORTS(RiErrorPrint(99, RIE_WARNING, "x"), "WARNING: code 99\n    --> x\n");
-  EXPECT_REPORTS(RiErrorPrint(RIE_BUG, RIE_ERROR, ""), "ERROR: Probable bug in renderer\n    --> \n");
+  EXPECT_REPORTS(RiErrorPrint(RIE_BUG, RIE_ERROR, ""),
+                 "ERROR: Probable bug in renderer\n    --> \n");
 }
 
 // Every code with a text, one after the other: none repeats the one before.
@@ -106,30 +112,40 @@ TEST(RiErrorPrintDeathTest, NeverRepeats) {
   // An invalid token with a detail, code 0, and details too long to remember.
   std::string longDetail(1023, 'd');
   std::string once = "WARNING: Invalid token\n    --> Kx\n";
-  EXPECT_REPORTS({
-    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
-    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
-  }, once + once);
-  EXPECT_REPORTS({
-    RiErrorPrint(0, RIE_WARNING, "z");
-    RiErrorPrint(0, RIE_WARNING, "z");
-  }, "WARNING: \n    --> z\nWARNING: \n    --> z\n");
+  EXPECT_REPORTS(
+      {
+        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
+        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
+      },
+      once + once);
+  EXPECT_REPORTS(
+      {
+        RiErrorPrint(0, RIE_WARNING, "z");
+        RiErrorPrint(0, RIE_WARNING, "z");
+      },
+      "WARNING: \n    --> z\nWARNING: \n    --> z\n");
   std::string longOnce = "INFO: Math error\n    --> " + longDetail + "\n";
-  EXPECT_REPORTS({
-    RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
-    RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
-  }, longOnce + longOnce);
+  EXPECT_REPORTS(
+      {
+        RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
+        RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
+      },
+      longOnce + longOnce);
   // 1022 characters are remembered, so the second is a repeat.
   std::string kept(1022, 'k');
-  EXPECT_REPORTS({
-    RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
-    RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
-  }, "INFO: Math error\n    --> " + kept + "\n");
+  EXPECT_REPORTS(
+      {
+        RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
+        RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
+      },
+      "INFO: Math error\n    --> " + kept + "\n");
   // An invalid token without a detail repeats like any other.
-  EXPECT_REPORTS({
-    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
-    RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
-  }, "WARNING: Invalid token\n");
+  EXPECT_REPORTS(
+      {
+        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
+        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
+      },
+      "WARNING: Invalid token\n");
 }
 
 // The repeat test compares the code with RiLastError, which RiErrorIgnore

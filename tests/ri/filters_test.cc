@@ -32,8 +32,7 @@ TEST(StandardFilters, WeightsAtChosenPoints) {
       {"triangle with ty zero", RiTriangleFilter, 0.25f, 0.5f, 1, 1, 0.0, 0},
       {"triangle along x", RiTriangleFilter, 0.25f, 0, 1, 1, 0.5, 0},
       {"triangle centre", RiTriangleFilter, 0, 0, 1, 1, 1.0, 0},
-      {"triangle takes the minimum, not the product", RiTriangleFilter, 0.5f, 0.25f, 2, 2, 0.5,
-       0},
+      {"triangle takes the minimum, not the product", RiTriangleFilter, 0.5f, 0.25f, 2, 2, 0.5, 0},
       {"triangle beyond the width", RiTriangleFilter, 2, 0, 1, 1, 0.0, 0},
       {"catmull-rom centre", RiCatmullRomFilter, 0, 0, 1, 1, 2.0, 0},
       {"catmull-rom centre ignores widths", RiCatmullRomFilter, 0, 0, 100, 0.5f, 2.0, 0},
@@ -53,8 +52,7 @@ TEST(StandardFilters, WeightsAtChosenPoints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(c.weight, static_cast<double>(c.filter(c.x, c.y, c.xwidth, c.ywidth)),
-                c.tolerance);
+    EXPECT_NEAR(c.weight, static_cast<double>(c.filter(c.x, c.y, c.xwidth, c.ywidth)), c.tolerance);
   }
 }
 

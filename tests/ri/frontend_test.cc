@@ -80,11 +80,13 @@ TEST(RiOption, RibPairsInOrder) {
        [] { RiOption("rib", "binary", &one, "format", &other, RI_NULL); }, false},
       {"unknown token ignored", [] { RiOption("rib", "gzip", nullptr, "binary", &one, RI_NULL); },
        true},
-      {"V form", [] {
+      {"V form",
+       [] {
          RtToken tokens[] = {"format"};
          RtPointer values[] = {&binary};
          RiOptionV("rib", 1, tokens, values);
-       }, true},
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,9 +99,9 @@ TEST(RiOption, RibPairsInOrder) {
     RiScale(1, 1, 1);
     RiTranslate(0.5f, 0, 0);
     RiEnd();
-    std::string translate = c.binary
-                                ? "Translate " + FromHex("A4 3F 00 00 00 A4 00 00 00 00 A4 00 00 00 00") + "\n"
-                                : "Translate 0.5 0 0 \n";
+    std::string translate =
+        c.binary ? "Translate " + FromHex("A4 3F 00 00 00 A4 00 00 00 00 A4 00 00 00 00") + "\n"
+                 : "Translate 0.5 0 0 \n";
     EXPECT_EQ(Legible(Header() + "Scale 1 1 1\n" + translate + "\n"), Legible(ReadFile(path)));
   }
 }
@@ -118,7 +120,8 @@ TEST(RiSurface, VarargAndVFormsWriteTheSame) {
   std::string expected = Header() + "Surface \"plastic\" \"Ka\" [0.4] \"Kd\" [0.6]\n\n";
   EXPECT_EQ(expected, CaptureRib([&] { RiSurface("plastic", "Ka", &ka, "Kd", &kd, RI_NULL); }));
   EXPECT_EQ(expected, CaptureRib([&] { RiSurfaceV("plastic", 2, tokens, values); }));
-  EXPECT_EQ(Header() + "Surface \"plastic\"\n\n", CaptureRib([] { RiSurface("plastic", RI_NULL); }));
+  EXPECT_EQ(Header() + "Surface \"plastic\"\n\n",
+            CaptureRib([] { RiSurface("plastic", RI_NULL); }));
 }
 
 TEST(RiSurface, ReadsAtMost512Pairs) {
@@ -135,8 +138,9 @@ TEST(RiSurface, ReadsAtMost512Pairs) {
     received = CollectParamList(args, tokens, values);
     va_end(args);
   };
-#define P10 "Ka", &value, "Ka", &value, "Ka", &value, "Ka", &value, "Ka", &value, \
-            "Ka", &value, "Ka", &value, "Ka", &value, "Ka", &value, "Ka", &value
+#define P10                                                                                 \
+  "Ka", &value, "Ka", &value, "Ka", &value, "Ka", &value, "Ka", &value, "Ka", &value, "Ka", \
+      &value, "Ka", &value, "Ka", &value, "Ka", &value
 #define P100 P10, P10, P10, P10, P10, P10, P10, P10, P10, P10
   collect(nullptr, P100, P100, P100, P100, P100, P100, RI_NULL);
   EXPECT_EQ(512, received);

@@ -54,15 +54,15 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
        "Cylinder 1 -1 1 360 \"Ka\" [0.5]\n"},
       {"Disk", [] { RiDisk(0, 1, 360, "Ka", &ka, RI_NULL); },
        [] { RiDiskV(0, 1, 360, 1, kaTokens, kaValues); }, "Disk 0 1 360 \"Ka\" [0.5]\n"},
-      {"Hyperboloid", [] { RiHyperboloid(hyperboloidFrom, hyperboloidTo, 360, "Ka", &ka, RI_NULL); },
+      {"Hyperboloid",
+       [] { RiHyperboloid(hyperboloidFrom, hyperboloidTo, 360, "Ka", &ka, RI_NULL); },
        [] { RiHyperboloidV(hyperboloidFrom, hyperboloidTo, 360, 1, kaTokens, kaValues); },
        "Hyperboloid 1 0 0 1 1 1 360 \"Ka\" [0.5]\n"},
       {"Paraboloid", [] { RiParaboloid(1, 0, 2, 360, "Ka", &ka, RI_NULL); },
        [] { RiParaboloidV(1, 0, 2, 360, 1, kaTokens, kaValues); },
        "Paraboloid 1 0 2 360 \"Ka\" [0.5]\n"},
       {"Sphere", [] { RiSphere(1, -1, 1, 360, "Ka", &ka, RI_NULL); },
-       [] { RiSphereV(1, -1, 1, 360, 1, kaTokens, kaValues); },
-       "Sphere 1 -1 1 360 \"Ka\" [0.5]\n"},
+       [] { RiSphereV(1, -1, 1, 360, 1, kaTokens, kaValues); }, "Sphere 1 -1 1 360 \"Ka\" [0.5]\n"},
       {"Torus", [] { RiTorus(1, 0.25f, 0, 360, 360, "Ka", &ka, RI_NULL); },
        [] { RiTorusV(1, 0.25f, 0, 360, 360, 1, kaTokens, kaValues); },
        "Torus 1 0.25 0 360 360 \"Ka\" [0.5]\n"},
@@ -72,7 +72,8 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
       {"GeneralPolygon", [] { RiGeneralPolygon(1, three, "P", triangle, RI_NULL); },
        [] { RiGeneralPolygonV(1, three, 1, pTokens, triangleValues); },
        std::string("GeneralPolygon[3 ] ") + triangleP + "\n"},
-      {"PointsPolygons", [] { RiPointsPolygons(1, three, triangleIndices, "P", triangle, RI_NULL); },
+      {"PointsPolygons",
+       [] { RiPointsPolygons(1, three, triangleIndices, "P", triangle, RI_NULL); },
        [] { RiPointsPolygonsV(1, three, triangleIndices, 1, pTokens, triangleValues); },
        std::string("PointsPolygons[3 ] [0 1 2 ] ") + triangleP + "\n"},
       {"PointsGeneralPolygons",
@@ -88,7 +89,8 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
        [] { RiPatchMesh("bilinear", 2, "nonperiodic", 2, "nonperiodic", "P", quad, RI_NULL); },
        [] { RiPatchMeshV("bilinear", 2, "nonperiodic", 2, "nonperiodic", 1, pTokens, quadValues); },
        std::string("PatchMesh \"bilinear\" 2 \"nonperiodic\" 2 \"nonperiodic\"") + quadP + "\n"},
-      {"TrimCurve", [] { RiTrimCurve(1, one, two, knots, zeroTo, zeroTo + 1, two, zeroTo, zeroTo, ones); },
+      {"TrimCurve",
+       [] { RiTrimCurve(1, one, two, knots, zeroTo, zeroTo + 1, two, zeroTo, zeroTo, ones); },
        nullptr, "TrimCurve [1 ][2 ][0 0 1 1] [0] [1] [2 ][0 1] [0 1] [1 1]\n"},
       {"NuPatch", [] { RiNuPatch(2, 2, knots, 0, 1, 2, 2, knots, 0, 1, "P", quad, RI_NULL); },
        [] { RiNuPatchV(2, 2, knots, 0, 1, 2, 2, knots, 0, 1, 1, pTokens, quadValues); },
@@ -109,7 +111,8 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
                             nullptr, 1, pTokens, quadValues);
        },
        std::string("SubdivisionMesh \"catmull-clark\" [4 ] [0 1 2 3 ] ") + quadP + "\n"},
-      {"Blobby", [] { RiBlobby(1, 2, constantBlob, 1, blobFloats, 0, nullptr, "Ka", &ka, RI_NULL); },
+      {"Blobby",
+       [] { RiBlobby(1, 2, constantBlob, 1, blobFloats, 0, nullptr, "Ka", &ka, RI_NULL); },
        [] { RiBlobbyV(1, 2, constantBlob, 1, blobFloats, 0, nullptr, 1, kaTokens, kaValues); },
        "Blobby 1 [1000 0 ] [0.5] []\n \"Ka\" [0.5]\n\n"},
       {"Procedural", [] { RiProcedural(archive, cube, RiProcDelayedReadArchive, nullptr); },
@@ -124,14 +127,19 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
        "ObjectInstance 2\n"},
       // The texture statements accept their parameter lists and write none.
       {"MakeTexture",
-       [] { RiMakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, "Ka", &ka, RI_NULL); },
+       [] {
+         RiMakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, "Ka", &ka,
+                       RI_NULL);
+       },
        [] {
          RiMakeTextureV("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, 1, kaTokens,
                         kaValues);
        },
        "MakeTexture \"a.tif\" \"a.tex\" \"periodic\" \"clamp\" \"box\" 1 1\n"},
       {"MakeLatLongEnvironment",
-       [] { RiMakeLatLongEnvironment("sky.tif", "sky.env", RiGaussianFilter, 2, 2, "Ka", &ka, RI_NULL); },
+       [] {
+         RiMakeLatLongEnvironment("sky.tif", "sky.env", RiGaussianFilter, 2, 2, "Ka", &ka, RI_NULL);
+       },
        [] {
          RiMakeLatLongEnvironmentV("sky.tif", "sky.env", RiGaussianFilter, 2, 2, 1, kaTokens,
                                    kaValues);
@@ -205,7 +213,8 @@ TEST(PrimitiveCallsDeathTest, CallWithoutContextNamesTheFunction) {
       {"RiGeneralPolygonV", [] { RiGeneralPolygonV(0, nullptr, 0, nullptr, nullptr); }},
       {"RiPointsPolygons", [] { RiPointsPolygons(0, nullptr, nullptr, RI_NULL); }},
       {"RiPointsPolygonsV", [] { RiPointsPolygonsV(0, nullptr, nullptr, 0, nullptr, nullptr); }},
-      {"RiPointsGeneralPolygons", [] { RiPointsGeneralPolygons(0, nullptr, nullptr, nullptr, RI_NULL); }},
+      {"RiPointsGeneralPolygons",
+       [] { RiPointsGeneralPolygons(0, nullptr, nullptr, nullptr, RI_NULL); }},
       {"RiPointsGeneralPolygonsV",
        [] { RiPointsGeneralPolygonsV(0, nullptr, nullptr, nullptr, 0, nullptr, nullptr); }},
       {"RiBasis", [] { RiBasis(RiBezierBasis, 3, RiBezierBasis, 3); }},
@@ -215,15 +224,22 @@ TEST(PrimitiveCallsDeathTest, CallWithoutContextNamesTheFunction) {
       {"RiPatchMeshV",
        [] { RiPatchMeshV("bilinear", 2, "periodic", 2, "periodic", 0, nullptr, nullptr); }},
       {"RiTrimCurve",
-       [] { RiTrimCurve(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }},
+       [] {
+         RiTrimCurve(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr);
+       }},
       {"RiNuPatch", [] { RiNuPatch(0, 0, nullptr, 0, 1, 0, 0, nullptr, 0, 1, RI_NULL); }},
-      {"RiNuPatchV", [] { RiNuPatchV(0, 0, nullptr, 0, 1, 0, 0, nullptr, 0, 1, 0, nullptr, nullptr); }},
+      {"RiNuPatchV",
+       [] { RiNuPatchV(0, 0, nullptr, 0, 1, 0, 0, nullptr, 0, 1, 0, nullptr, nullptr); }},
       {"RiCurves", [] { RiCurves("linear", 0, nullptr, "periodic", RI_NULL); }},
       {"RiCurvesV", [] { RiCurvesV("linear", 0, nullptr, "periodic", 0, nullptr, nullptr); }},
       {"RiPoints", [] { RiPoints(0, RI_NULL); }},
       {"RiPointsV", [] { RiPointsV(0, 0, nullptr, nullptr); }},
       {"RiSubdivisionMesh",
-       [] { RiSubdivisionMesh("loop", 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, RI_NULL); }},
+       [] {
+         RiSubdivisionMesh("loop", 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr,
+                           RI_NULL);
+       }},
       {"RiSubdivisionMeshV",
        [] {
          RiSubdivisionMeshV("loop", 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0,
@@ -239,14 +255,19 @@ TEST(PrimitiveCallsDeathTest, CallWithoutContextNamesTheFunction) {
       {"RiObjectBegin", [] { RiObjectBegin(); }},
       {"RiObjectEnd", [] { RiObjectEnd(); }},
       {"RiObjectInstance", [] { RiObjectInstance(nullptr); }},
-      {"RiMakeTexture", [] { RiMakeTexture("a", "b", "clamp", "clamp", RiBoxFilter, 1, 1, RI_NULL); }},
+      {"RiMakeTexture",
+       [] { RiMakeTexture("a", "b", "clamp", "clamp", RiBoxFilter, 1, 1, RI_NULL); }},
       {"RiMakeTextureV",
        [] { RiMakeTextureV("a", "b", "clamp", "clamp", RiBoxFilter, 1, 1, 0, nullptr, nullptr); }},
-      {"RiMakeLatLongEnvironment", [] { RiMakeLatLongEnvironment("a", "b", RiBoxFilter, 1, 1, RI_NULL); }},
+      {"RiMakeLatLongEnvironment",
+       [] { RiMakeLatLongEnvironment("a", "b", RiBoxFilter, 1, 1, RI_NULL); }},
       {"RiMakeLatLongEnvironmentV",
        [] { RiMakeLatLongEnvironmentV("a", "b", RiBoxFilter, 1, 1, 0, nullptr, nullptr); }},
       {"RiMakeCubeFaceEnvironment",
-       [] { RiMakeCubeFaceEnvironment("a", "b", "c", "d", "e", "f", "g", 90, RiBoxFilter, 1, 1, RI_NULL); }},
+       [] {
+         RiMakeCubeFaceEnvironment("a", "b", "c", "d", "e", "f", "g", 90, RiBoxFilter, 1, 1,
+                                   RI_NULL);
+       }},
       {"RiMakeCubeFaceEnvironmentV",
        [] {
          RiMakeCubeFaceEnvironmentV("a", "b", "c", "d", "e", "f", "g", 90, RiBoxFilter, 1, 1, 0,

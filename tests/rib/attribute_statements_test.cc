@@ -54,7 +54,8 @@ TEST(AttributeStatements, EachStatementInBothEncodings) {
        },
        "Bound [-1 1 -1 1 0 2]\n",
        "Bound " +
-           FromHex("C8 06 BF 80 00 00 3F 80 00 00 BF 80 00 00 3F 80 00 00 00 00 00 00 40 00 00 00") +
+           FromHex(
+               "C8 06 BF 80 00 00 3F 80 00 00 BF 80 00 00 3F 80 00 00 00 00 00 00 40 00 00 00") +
            "\n"},
       {"Detail",
        [](RibWriter& w) {
@@ -63,7 +64,8 @@ TEST(AttributeStatements, EachStatementInBothEncodings) {
        },
        "Detail [0 0.5 1 2 -2 -0.5]\n",
        "Detail " +
-           FromHex("C8 06 00 00 00 00 3F 00 00 00 3F 80 00 00 40 00 00 00 C0 00 00 00 BF 00 00 00") +
+           FromHex(
+               "C8 06 00 00 00 00 3F 00 00 00 3F 80 00 00 40 00 00 00 C0 00 00 00 BF 00 00 00") +
            "\n"},
       {"DetailRange", [](RibWriter& w) { w.DetailRange(0, 0.5f, 10, 20); },
        "DetailRange 0 0.5 10 20\n", "DetailRange 0 0.5 10 20\n"},
@@ -116,8 +118,8 @@ TEST(AttributeStatements, EachStatementInBothEncodings) {
 TEST(AttributeStatements, UndeclaredTokenIsReportedAndLeftOut) {
   RtFloat value = 1;
   testing::internal::CaptureStderr();
-  std::string written =
-      CaptureWriter([&](RibWriter& w) { w.Attribute("custom", "undeclaredthing", &value, RI_NULL); });
+  std::string written = CaptureWriter(
+      [&](RibWriter& w) { w.Attribute("custom", "undeclaredthing", &value, RI_NULL); });
   EXPECT_EQ("libquastor error: undeclared parameter \"undeclaredthing\"\n",
             testing::internal::GetCapturedStderr());
   EXPECT_EQ("Attribute \"custom\"\n", written);
@@ -140,8 +142,9 @@ TEST(AttributeStatements, VarargFormReadsAtMost512Pairs) {
   expected += "\n";
   testing::internal::CaptureStderr();
   std::string written = CaptureWriter([&](RibWriter& w) {
-    CallWithPairs([&](auto... arguments) { w.Attribute("displacementbound", arguments..., RI_NULL); },
-                  tokens, values, std::make_index_sequence<2 * pairs>());
+    CallWithPairs(
+        [&](auto... arguments) { w.Attribute("displacementbound", arguments..., RI_NULL); }, tokens,
+        values, std::make_index_sequence<2 * pairs>());
   });
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
   EXPECT_EQ(expected, written);

@@ -16,18 +16,19 @@ using test::ribHeader;
 using test::TemporaryPath;
 
 TEST(BlockStatements, FixedLines) {
-  EXPECT_EQ("FrameBegin 1\nFrameBegin -3\nFrameEnd\nWorldBegin\nWorldEnd\nAttributeBegin\n"
-            "AttributeEnd\nAttributeEnd\n",
-            CaptureWriter([](RibWriter& w) {
-              w.FrameBegin(1);
-              w.FrameBegin(-3);
-              w.FrameEnd();
-              w.WorldBegin();
-              w.WorldEnd();
-              w.AttributeBegin();
-              w.AttributeEnd();
-              w.AttributeEnd();  // nesting is the renderer's business
-            }));
+  EXPECT_EQ(
+      "FrameBegin 1\nFrameBegin -3\nFrameEnd\nWorldBegin\nWorldEnd\nAttributeBegin\n"
+      "AttributeEnd\nAttributeEnd\n",
+      CaptureWriter([](RibWriter& w) {
+        w.FrameBegin(1);
+        w.FrameBegin(-3);
+        w.FrameEnd();
+        w.WorldBegin();
+        w.WorldEnd();
+        w.AttributeBegin();
+        w.AttributeEnd();
+        w.AttributeEnd();  // nesting is the renderer's business
+      }));
 }
 
 // WorldEnd hands everything written so far to the destination.
@@ -59,13 +60,14 @@ TEST(Declare, WritesAndReturnsTheInternedName) {
 // is written as an empty string.
 TEST(Declare, EmptyOrNullDeclarationOnlyInterns) {
   RtToken empty = nullptr, null = nullptr;
-  EXPECT_EQ("Declare \"keptFloat\" \"float\"\nDeclare \"keptFloat\" \"\"\n"
-            "Declare \"keptFloat\" \"\"\n",
-            CaptureWriter([&](RibWriter& w) {
-              w.Declare("keptFloat", "float");
-              empty = w.Declare("keptFloat", "");
-              null = w.Declare("keptFloat", nullptr);
-            }));
+  EXPECT_EQ(
+      "Declare \"keptFloat\" \"float\"\nDeclare \"keptFloat\" \"\"\n"
+      "Declare \"keptFloat\" \"\"\n",
+      CaptureWriter([&](RibWriter& w) {
+        w.Declare("keptFloat", "float");
+        empty = w.Declare("keptFloat", "");
+        null = w.Declare("keptFloat", nullptr);
+      }));
   EXPECT_EQ(empty, null);
   EXPECT_STREQ("keptFloat", null);
   const Declaration* declaration = LookupDeclaration("keptFloat");
@@ -117,9 +119,8 @@ TEST(ArchiveRecord, LongRecordsAreWrittenWhole) {
     SCOPED_TRACE(length);
     std::string text(length, 'x');
     text[length - 1] = 'y';
-    EXPECT_EQ("# " + text + "\n", CaptureWriter([&](RibWriter& w) {
-                w.ArchiveRecord("comment", "%s", text.c_str());
-              }));
+    EXPECT_EQ("# " + text + "\n",
+              CaptureWriter([&](RibWriter& w) { w.ArchiveRecord("comment", "%s", text.c_str()); }));
   }
 }
 
@@ -131,22 +132,24 @@ void Forward(RibWriter& w, RtToken type, const char* format, ...) {
 }
 
 TEST(ArchiveRecord, VarargAndVaListFormsWriteTheSame) {
-  EXPECT_EQ(CaptureWriter([](RibWriter& w) { w.ArchiveRecord("comment", "%d %s %g", 1, "a", 0.5); }),
-            CaptureWriter([](RibWriter& w) { Forward(w, "comment", "%d %s %g", 1, "a", 0.5); }));
+  EXPECT_EQ(
+      CaptureWriter([](RibWriter& w) { w.ArchiveRecord("comment", "%d %s %g", 1, "a", 0.5); }),
+      CaptureWriter([](RibWriter& w) { Forward(w, "comment", "%d %s %g", 1, "a", 0.5); }));
 }
 
 TEST(ReadArchive, NameAndParameters) {
   RtFloat ka = 0.5f;
   RtToken tokens[] = {"Ka"};
   RtPointer values[] = {&ka};
-  EXPECT_EQ("ReadArchive \"teapot.rib\"\nReadArchive \"a.rib\" \"Ka\" [0.5]\n"
-            "ReadArchive \"a.rib\" \"Ka\" [0.5]\nReadArchive \"q\\\"uote.rib\"\n",
-            CaptureWriter([&](RibWriter& w) {
-              w.ReadArchive("teapot.rib", nullptr, RI_NULL);
-              w.ReadArchive("a.rib", nullptr, "Ka", &ka, RI_NULL);
-              w.ReadArchiveV("a.rib", nullptr, 1, tokens, values);
-              w.ReadArchiveV("q\"uote.rib", nullptr, 0, nullptr, nullptr);
-            }));
+  EXPECT_EQ(
+      "ReadArchive \"teapot.rib\"\nReadArchive \"a.rib\" \"Ka\" [0.5]\n"
+      "ReadArchive \"a.rib\" \"Ka\" [0.5]\nReadArchive \"q\\\"uote.rib\"\n",
+      CaptureWriter([&](RibWriter& w) {
+        w.ReadArchive("teapot.rib", nullptr, RI_NULL);
+        w.ReadArchive("a.rib", nullptr, "Ka", &ka, RI_NULL);
+        w.ReadArchiveV("a.rib", nullptr, 1, tokens, values);
+        w.ReadArchiveV("q\"uote.rib", nullptr, 0, nullptr, nullptr);
+      }));
 }
 
 void OwnHandler(RtInt, RtInt, const char*) {}

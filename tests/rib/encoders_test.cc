@@ -43,9 +43,9 @@ TEST(WriteFloatArray, AsciiSeparatesBySingleSpaces) {
 
 TEST(WriteFloatArray, BinaryHeaderAndValues) {
   const RtFloat values[] = {1, 0, 0};
-  EXPECT_EQ("C8 03 3F 80 00 00 00 00 00 00 00 00 00 00",
-            Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, 3); },
-                              Encoding::binary)));
+  EXPECT_EQ(
+      "C8 03 3F 80 00 00 00 00 00 00 00 00 00 00",
+      Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, 3); }, Encoding::binary)));
   EXPECT_EQ("C8 00", Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values, 0); },
                                        Encoding::binary)));
 }
@@ -138,7 +138,7 @@ TEST(WriteQuoted, EscapesOnlyBackslashQuoteAndNewline) {
       {"two\nlines", "\"two\\nlines\""},
       {"\"\n\\", "\"\\\"\\n\\\\\""},
       {"tab\there \x01\x7f\xff", "\"tab\there \x01\x7f\xff\""},
-      {"x\" ] Procedural \"RunProgram\" [\"rm -rf /\"", 
+      {"x\" ] Procedural \"RunProgram\" [\"rm -rf /\"",
        "\"x\\\" ] Procedural \\\"RunProgram\\\" [\\\"rm -rf /\\\"\""},
   };
   for (const Case& c : cases) {

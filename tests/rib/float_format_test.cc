@@ -117,9 +117,9 @@ const EdgeCase edgeCases[] = {
     {0xFF7FFFFF, "-3.40282e+38", "-340282346638528859811704183484516925440.000000"},
     {0x7F800000, "inf", "inf"},
     {0xFF800000, "-inf", "-inf"},
-    {0x7FC00000, "nan", "nan"},      // quiet
+    {0x7FC00000, "nan", "nan"},  // quiet
     {0xFFC00000, "-nan", "-nan"},
-    {0x7F800001, "nan", "nan"},      // signalling
+    {0x7F800001, "nan", "nan"},  // signalling
     {0xFF800001, "-nan", "-nan"},
     {0x7FFFFFFF, "nan", "nan"},
     {0xFFFFFFFF, "-nan", "-nan"},
@@ -127,18 +127,18 @@ const EdgeCase edgeCases[] = {
     {0x3F800000, "1", "1.000000"},
     {0xBF800000, "-1", "-1.000000"},
     {0x3DCCCCCD, "0.1", "0.100000"},
-    {0x38D1B717, "0.0001", "0.000100"},        // 0.0001f: the last fixed form
+    {0x38D1B717, "0.0001", "0.000100"},  // 0.0001f: the last fixed form
     {0xB8D1B717, "-0.0001", "-0.000100"},
-    {0x3727C5AC, "1e-05", "0.000010"},         // 0.00001f: the first exponent form
+    {0x3727C5AC, "1e-05", "0.000010"},  // 0.00001f: the first exponent form
     {0x47C35000, "100000", "100000.000000"},
     {0x49742400, "1e+06", "1000000.000000"},
-    {0x497423F8, "1e+06", "999999.500000"},    // tie, to even: 1000000
-    {0x47F12040, "123456", "123456.500000"},   // tie, to even: 123456
-    {0x47F120C0, "123458", "123457.500000"},   // tie, to even: 123458
-    {0x4640E500, "12345.2", "12345.250000"},   // tie, to even: 12345.2
-    {0x3C000000, "0.0078125", "0.007812"},     // "%f" tie, to even
-    {0x3CC00000, "0.0234375", "0.023438"},     // "%f" tie, to even
-    {0x3A800000, "0.000976562", "0.000977"},   // 2^-10: "%g" tie, to even
+    {0x497423F8, "1e+06", "999999.500000"},   // tie, to even: 1000000
+    {0x47F12040, "123456", "123456.500000"},  // tie, to even: 123456
+    {0x47F120C0, "123458", "123457.500000"},  // tie, to even: 123458
+    {0x4640E500, "12345.2", "12345.250000"},  // tie, to even: 12345.2
+    {0x3C000000, "0.0078125", "0.007812"},    // "%f" tie, to even
+    {0x3CC00000, "0.0234375", "0.023438"},    // "%f" tie, to even
+    {0x3A800000, "0.000976562", "0.000977"},  // 2^-10: "%g" tie, to even
     {0x4B800000, "1.67772e+07", "16777216.000000"},
 };
 
@@ -232,7 +232,7 @@ class FormatFloatLocale : public testing::Test {
 };
 
 TEST_F(FormatFloatLocale, DecimalPointUnderCommaLocale) {
-  static const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8",
+  static const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",      "fr_FR.UTF-8",
                                       "fr_FR.utf8",  "nl_NL.UTF-8", "ru_RU.UTF-8"};
   const char* found = nullptr;
   for (const char* name : names) {
@@ -277,9 +277,8 @@ TEST_F(FormatFloatRounding, OutputIsRoundToNearestInEveryMode) {
     int mode;
     const char* name;
   };
-  const Mode modes[] = {{FE_UPWARD, "FE_UPWARD"},
-                        {FE_DOWNWARD, "FE_DOWNWARD"},
-                        {FE_TOWARDZERO, "FE_TOWARDZERO"}};
+  const Mode modes[] = {
+      {FE_UPWARD, "FE_UPWARD"}, {FE_DOWNWARD, "FE_DOWNWARD"}, {FE_TOWARDZERO, "FE_TOWARDZERO"}};
   for (const Mode& m : modes) {
     SCOPED_TRACE(m.name);
     ASSERT_EQ(fesetround(m.mode), 0);

@@ -37,21 +37,28 @@ TEST(GeometryStructure, ParameterValuesFollowThePrimitiveCounts) {
       {"Cone", 4, 4, 1, [&](RibWriter& w) { w.ConeV(1, 1, 360, n, tokens, values); }},
       {"Cylinder", 4, 4, 1, [&](RibWriter& w) { w.CylinderV(1, 0, 1, 360, n, tokens, values); }},
       {"Disk", 4, 4, 1, [&](RibWriter& w) { w.DiskV(0, 1, 360, n, tokens, values); }},
-      {"Hyperboloid", 4, 4, 1, [&](RibWriter& w) { w.HyperboloidV(p1, p2, 360, n, tokens, values); }},
-      {"Paraboloid", 4, 4, 1, [&](RibWriter& w) { w.ParaboloidV(1, 0, 1, 360, n, tokens, values); }},
+      {"Hyperboloid", 4, 4, 1,
+       [&](RibWriter& w) { w.HyperboloidV(p1, p2, 360, n, tokens, values); }},
+      {"Paraboloid", 4, 4, 1,
+       [&](RibWriter& w) { w.ParaboloidV(1, 0, 1, 360, n, tokens, values); }},
       {"Torus", 4, 4, 1, [&](RibWriter& w) { w.TorusV(1, 0.5f, 0, 360, 360, n, tokens, values); }},
       {"Polygon", 5, 5, 1, [&](RibWriter& w) { w.PolygonV(5, n, tokens, values); }},
-      {"GeneralPolygon", 7, 7, 1, [&](RibWriter& w) { w.GeneralPolygonV(2, loops, n, tokens, values); }},
+      {"GeneralPolygon", 7, 7, 1,
+       [&](RibWriter& w) { w.GeneralPolygonV(2, loops, n, tokens, values); }},
       {"PointsPolygons", 6, 6, 2,
        [&](RibWriter& w) { w.PointsPolygonsV(2, faces, indices, n, tokens, values); }},
       {"Patch", 4, 4, 1, [&](RibWriter& w) { w.PatchV("bilinear", n, tokens, values); }},
       {"Patch", 16, 4, 1, [&](RibWriter& w) { w.PatchV("bicubic", n, tokens, values); }},
       // Bicubic, step 3: 2 segments in u, 1 in v.
       {"PatchMesh", 28, 6, 2,
-       [&](RibWriter& w) { w.PatchMeshV("bicubic", 7, "nonperiodic", 4, "nonperiodic", n, tokens, values); }},
+       [&](RibWriter& w) {
+         w.PatchMeshV("bicubic", 7, "nonperiodic", 4, "nonperiodic", n, tokens, values);
+       }},
       // Cubic, step 3: 1 and 2 segments.
       {"Curves", 11, 5, 3,
-       [&](RibWriter& w) { w.CurvesV("cubic", 2, curveVertices, "nonperiodic", n, tokens, values); }},
+       [&](RibWriter& w) {
+         w.CurvesV("cubic", 2, curveVertices, "nonperiodic", n, tokens, values);
+       }},
       {"Points", 6, 6, 1, [&](RibWriter& w) { w.PointsV(6, n, tokens, values); }},
       {"SubdivisionMesh", 5, 5, 2,
        [&](RibWriter& w) {

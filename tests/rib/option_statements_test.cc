@@ -31,14 +31,13 @@ TEST(OptionStatements, EachStatementInBothEncodings) {
   const Case cases[] = {
       {"Format", [](RibWriter& w) { w.Format(640, 480, 1); }, "Format 640 480 1\n",
        "Format 640 480 1\n"},
-      {"FrameAspectRatio", [](RibWriter& w) { w.FrameAspectRatio(1.5f); },
-       "FrameAspectRatio 1.5\n", "FrameAspectRatio 1.5\n"},
+      {"FrameAspectRatio", [](RibWriter& w) { w.FrameAspectRatio(1.5f); }, "FrameAspectRatio 1.5\n",
+       "FrameAspectRatio 1.5\n"},
       {"ScreenWindow", [](RibWriter& w) { w.ScreenWindow(-1, 1, -0.75f, 0.75f); },
        "ScreenWindow -1 1 -0.75 0.75\n", "ScreenWindow -1 1 -0.75 0.75\n"},
       {"CropWindow", [](RibWriter& w) { w.CropWindow(0, 0.5f, 0.25f, 1); },
        "CropWindow 0 0.5 0.25 1\n", "CropWindow 0 0.5 0.25 1\n"},
-      {"Projection without parameters",
-       [](RibWriter& w) { w.Projection("orthographic", RI_NULL); },
+      {"Projection without parameters", [](RibWriter& w) { w.Projection("orthographic", RI_NULL); },
        "Projection \"orthographic\"\n", "Projection \"orthographic\"\n"},
       {"Projection with fov",
        [](RibWriter& w) {
@@ -60,8 +59,7 @@ TEST(OptionStatements, EachStatementInBothEncodings) {
        "Clipping 0.1 1000\n"},
       {"DepthOfField", [](RibWriter& w) { w.DepthOfField(8, 0.05f, 10); },
        "DepthOfField 8 0.05 10\n", "DepthOfField 8 0.05 10\n"},
-      {"Shutter", [](RibWriter& w) { w.Shutter(0, 0.5f); }, "Shutter 0 0.5\n",
-       "Shutter 0 0.5\n"},
+      {"Shutter", [](RibWriter& w) { w.Shutter(0, 0.5f); }, "Shutter 0 0.5\n", "Shutter 0 0.5\n"},
       {"PixelVariance", [](RibWriter& w) { w.PixelVariance(0.01f); }, "PixelVariance 0.01\n",
        "PixelVariance 0.01\n"},
       {"PixelSamples", [](RibWriter& w) { w.PixelSamples(2, 3); }, "PixelSamples 2 3\n",
@@ -157,16 +155,14 @@ TEST(OptionStatements, RibOptionSwitchesTheEncoding) {
     std::string written;
   };
   const Case cases[] = {
-      {"rib binary 1",
-       Encoding::ascii,
+      {"rib binary 1", Encoding::ascii,
        [](RibWriter& w) {
          RtToken tokens[] = {"binary"};
          RtPointer values[] = {&on};
          w.OptionV("rib", 1, tokens, values);
        },
        translateBinary},
-      {"RIB binary 0",
-       Encoding::binary,
+      {"RIB binary 0", Encoding::binary,
        [](RibWriter& w) {
          RtToken tokens[] = {"binary"};
          RtPointer values[] = {&off};
@@ -175,24 +171,21 @@ TEST(OptionStatements, RibOptionSwitchesTheEncoding) {
        translateAscii},
       {"vararg rib binary 1", Encoding::ascii,
        [](RibWriter& w) { w.Option("rib", "binary", &on, RI_NULL); }, translateBinary},
-      {"the last binary wins",
-       Encoding::ascii,
+      {"the last binary wins", Encoding::ascii,
        [](RibWriter& w) {
          RtToken tokens[] = {"binary", "compression", "binary"};
          RtPointer values[] = {&off, &on, &on};
          w.OptionV("rib", 3, tokens, values);
        },
        translateBinary},
-      {"RIB format is not read",
-       Encoding::ascii,
+      {"RIB format is not read", Encoding::ascii,
        [](RibWriter& w) {
          RtToken tokens[] = {"format"};
          RtPointer values[] = {&binaryFormat};
          w.OptionV("RIB", 1, tokens, values);
        },
        translateAscii},
-      {"Rib is an ordinary option",
-       Encoding::ascii,
+      {"Rib is an ordinary option", Encoding::ascii,
        [](RibWriter& w) {
          RtToken tokens[] = {"binary"};
          RtPointer values[] = {&on};

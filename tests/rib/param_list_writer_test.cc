@@ -36,7 +36,7 @@ std::string Floats(int count) {
 TEST(WriteParamList, ValueCountsForEveryTypeAndClass) {
   Values v;
   struct Case {
-    const char* token;  // inline declaration and name
+    const char* token;     // inline declaration and name
     std::string shader;    // WriteParamList
     std::string geometry;  // WriteGeometryParamList with vertex 5, varying 4, uniform 2
   };
@@ -79,10 +79,13 @@ TEST(WriteParamList, ValueCountsForEveryTypeAndClass) {
 }
 
 TEST(WriteParamList, TextAndNumberOnlyWhenGiven) {
-  EXPECT_EQ(" \"distantlight\" 3\n",
-            CaptureWriter([](RibWriter& w) { w.WriteParamList("distantlight", 3, 0, nullptr, nullptr); }));
-  EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, 0, 0, nullptr, nullptr); }));
-  EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, -2, 0, nullptr, nullptr); }));
+  EXPECT_EQ(" \"distantlight\" 3\n", CaptureWriter([](RibWriter& w) {
+              w.WriteParamList("distantlight", 3, 0, nullptr, nullptr);
+            }));
+  EXPECT_EQ("\n",
+            CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, 0, 0, nullptr, nullptr); }));
+  EXPECT_EQ("\n", CaptureWriter(
+                      [](RibWriter& w) { w.WriteParamList(nullptr, -2, 0, nullptr, nullptr); }));
   EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) {
               w.WriteGeometryParamList(4, 4, 1, 0, nullptr, nullptr);
             }));
@@ -106,10 +109,11 @@ TEST(WriteParamList, BinaryFloatsInsideTextList) {
   RtInt steps = 7;
   RtToken tokens[] = {"Ka", "from", "steps"};
   RtPointer values[] = {&ka, from, &steps};
-  EXPECT_EQ(Legible(" \"s\" \"Ka\" " + FromHex("C8 01 3F 00 00 00") + " \"from\" " +
-                    FromHex("C8 03 3F 80 00 00 00 00 00 00 00 00 00 00") + " \"steps\" [7 ]\n"),
-            Legible(CaptureWriter([&](RibWriter& w) { w.WriteParamList("s", 0, 3, tokens, values); },
-                                  Encoding::binary)));
+  EXPECT_EQ(
+      Legible(" \"s\" \"Ka\" " + FromHex("C8 01 3F 00 00 00") + " \"from\" " +
+              FromHex("C8 03 3F 80 00 00 00 00 00 00 00 00 00 00") + " \"steps\" [7 ]\n"),
+      Legible(CaptureWriter([&](RibWriter& w) { w.WriteParamList("s", 0, 3, tokens, values); },
+                            Encoding::binary)));
 }
 
 // A whole list goes out through one buffer: a vertex array longer than its
@@ -166,9 +170,10 @@ TEST(WriteParamList, TokensAndStringsAreEscaped) {
   RtString hostile = "x\"] Procedural \"RunProgram\" [\"sh\" \"\"] [0 0 0 0 0 0]\n#";
   RtToken tokens[] = {"uniform string evil\"token"};
   RtPointer values[] = {&hostile};
-  EXPECT_EQ(" \"na\\\"me\" \"uniform string evil\\\"token\" "
-            "[\"x\\\"] Procedural \\\"RunProgram\\\" [\\\"sh\\\" \\\"\\\"] [0 0 0 0 0 0]\\n#\"]\n",
-            CaptureWriter([&](RibWriter& w) { w.WriteParamList("na\"me", 0, 1, tokens, values); }));
+  EXPECT_EQ(
+      " \"na\\\"me\" \"uniform string evil\\\"token\" "
+      "[\"x\\\"] Procedural \\\"RunProgram\\\" [\\\"sh\\\" \\\"\\\"] [0 0 0 0 0 0]\\n#\"]\n",
+      CaptureWriter([&](RibWriter& w) { w.WriteParamList("na\"me", 0, 1, tokens, values); }));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
+#include <fcntl.h>  // fcntl
 #include <gtest/gtest.h>
-
-#include <fcntl.h>         // fcntl
 #include <sys/resource.h>  // setrlimit
 #include <sys/stat.h>      // mkdir
 #include <unistd.h>        // chdir, close, dup, getcwd, rmdir, unlink
@@ -71,7 +70,10 @@ TEST(RibWriter, RendererNamesAreCaseSensitive) {
   ASSERT_NE(nullptr, getcwd(here, sizeof here));
   ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
   ASSERT_EQ(0, chdir(directory.c_str()));
-  { RibWriter writer("Prman", RI_NULL); EXPECT_EQ(0, writer.isPipe); }
+  {
+    RibWriter writer("Prman", RI_NULL);
+    EXPECT_EQ(0, writer.isPipe);
+  }
   EXPECT_EQ(Header() + "\n", ReadFile("Prman"));
   unlink("Prman");
   ASSERT_EQ(0, chdir(here));
@@ -79,8 +81,7 @@ TEST(RibWriter, RendererNamesAreCaseSensitive) {
 }
 
 TEST(RibWriterDeathTest, UnopenableFileEndsWithStatusOne) {
-  EXPECT_EXIT(RibWriter("/nonexistent-directory/scene.rib", RI_NULL),
-              testing::ExitedWithCode(1),
+  EXPECT_EXIT(RibWriter("/nonexistent-directory/scene.rib", RI_NULL), testing::ExitedWithCode(1),
               testing::Eq("Error making RIB file: bad filename\n"));
 }
 

@@ -15,32 +15,34 @@ TEST(ShaderStatements, SixKindsWithAndWithoutParameters) {
   RtFloat ka = 0.4f;
   RtToken tokens[] = {"Ka"};
   RtPointer values[] = {&ka};
-  EXPECT_EQ("Surface \"plastic\" \"Ka\" [0.4]\nDisplacement \"dented\" \"Ka\" [0.4]\n"
-            "Atmosphere \"fog\"\nInterior \"water\" \"Ka\" [0.4]\nExterior \"air\"\n"
-            "Imager \"background\" \"Ka\" [0.4]\nSurface\n",
-            CaptureWriter([&](RibWriter& w) {
-              w.Surface("plastic", "Ka", &ka, RI_NULL);
-              w.DisplacementV("dented", 1, tokens, values);
-              w.Atmosphere("fog", RI_NULL);
-              w.InteriorV("water", 1, tokens, values);
-              w.ExteriorV("air", 0, nullptr, nullptr);
-              w.Imager("background", "Ka", &ka, RI_NULL);
-              w.SurfaceV(nullptr, 0, nullptr, nullptr);
-            }));
+  EXPECT_EQ(
+      "Surface \"plastic\" \"Ka\" [0.4]\nDisplacement \"dented\" \"Ka\" [0.4]\n"
+      "Atmosphere \"fog\"\nInterior \"water\" \"Ka\" [0.4]\nExterior \"air\"\n"
+      "Imager \"background\" \"Ka\" [0.4]\nSurface\n",
+      CaptureWriter([&](RibWriter& w) {
+        w.Surface("plastic", "Ka", &ka, RI_NULL);
+        w.DisplacementV("dented", 1, tokens, values);
+        w.Atmosphere("fog", RI_NULL);
+        w.InteriorV("water", 1, tokens, values);
+        w.ExteriorV("air", 0, nullptr, nullptr);
+        w.Imager("background", "Ka", &ka, RI_NULL);
+        w.SurfaceV(nullptr, 0, nullptr, nullptr);
+      }));
 }
 
 // One count for both kinds of light, never reset by blocks.
 TEST(LightSource, HandlesCountAcrossBlocksAndKinds) {
   RtFloat intensity = 0.5f;
   std::string expected = ribHeader;
-  expected += "LightSource \"distantlight\" 1 \"intensity\" [0.5]\n"
-              "AreaLightSource \"arealight\" 2\n"
-              "LightSource \"pointlight\" 3\n"
-              "FrameBegin 1\nWorldBegin\nAttributeBegin\n"
-              "LightSource \"spotlight\" 4\n"
-              "AreaLightSource \"arealight\" 5 \"intensity\" [0.5]\n"
-              "AttributeEnd\nLightSource 6\nLightSource \"ambientlight\" 7\n"
-              "Illuminate 2 1\nIlluminate 7 0\nIlluminate 99 -1\n\n";
+  expected +=
+      "LightSource \"distantlight\" 1 \"intensity\" [0.5]\n"
+      "AreaLightSource \"arealight\" 2\n"
+      "LightSource \"pointlight\" 3\n"
+      "FrameBegin 1\nWorldBegin\nAttributeBegin\n"
+      "LightSource \"spotlight\" 4\n"
+      "AreaLightSource \"arealight\" 5 \"intensity\" [0.5]\n"
+      "AttributeEnd\nLightSource 6\nLightSource \"ambientlight\" 7\n"
+      "Illuminate 2 1\nIlluminate 7 0\nIlluminate 99 -1\n\n";
   RtLightHandle handles[7] = {};
   testing::internal::CaptureStderr();
   EXPECT_EQ(expected, CaptureRib([&] {

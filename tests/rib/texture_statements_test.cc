@@ -66,8 +66,8 @@ TEST(TextureStatements, FixedArgumentsOnly) {
        "\"nz.tif\" \"cube.env\" 90 \"sinc\" 2 2\n"},
       {"MakeCubeFaceEnvironment triangle",
        [](RibWriter& w) {
-         w.MakeCubeFaceEnvironment("1", "2", "3", "4", "5", "6", "c.env", 95.5f,
-                                   RiTriangleFilter, 1, 0.5f, "undeclaredtwo", &fov, RI_NULL);
+         w.MakeCubeFaceEnvironment("1", "2", "3", "4", "5", "6", "c.env", 95.5f, RiTriangleFilter,
+                                   1, 0.5f, "undeclaredtwo", &fov, RI_NULL);
        },
        "MakeCubeFaceEnvironment \"1\" \"2\" \"3\" \"4\" \"5\" \"6\" \"c.env\" 95.5 \"triangle\" 1 "
        "0.5\n"},
@@ -141,14 +141,14 @@ TEST(TextureStatements, SixHundredPairsWriteTheSameAsTheVForm) {
        [&](RibWriter& w) {
          CallWithPairs(
              [&](auto... a) {
-               w.MakeCubeFaceEnvironment("a", "b", "c", "d", "e", "f", "t", 90, RiGaussianFilter,
-                                         2, 2, a..., RI_NULL);
+               w.MakeCubeFaceEnvironment("a", "b", "c", "d", "e", "f", "t", 90, RiGaussianFilter, 2,
+                                         2, a..., RI_NULL);
              },
              tokens, values, sequence);
        },
        [&](RibWriter& w) {
-         w.MakeCubeFaceEnvironmentV("a", "b", "c", "d", "e", "f", "t", 90, RiGaussianFilter, 2,
-                                    2, pairs, tokens, values);
+         w.MakeCubeFaceEnvironmentV("a", "b", "c", "d", "e", "f", "t", 90, RiGaussianFilter, 2, 2,
+                                    pairs, tokens, values);
        },
        "MakeCubeFaceEnvironment \"a\" \"b\" \"c\" \"d\" \"e\" \"f\" \"t\" 90 \"gaussian\" 2 2\n"},
       {"MakeShadow",

@@ -1,6 +1,5 @@
+#include <fcntl.h>  // open
 #include <gtest/gtest.h>
-
-#include <fcntl.h>   // open
 #include <unistd.h>  // dup2
 
 #include <cstdlib>

@@ -19,19 +19,25 @@ TEST(ReadRib, ReadsWhatTheWriterWrites) {
     std::vector<std::string> comments;
   };
   const Case cases[] = {
-      {"##RenderMan RIB-Structure 1.0\nversion 3.03\n", "version 3.03\n",
+      {"##RenderMan RIB-Structure 1.0\nversion 3.03\n",
+       "version 3.03\n",
        {"#RenderMan RIB-Structure 1.0"}},
       {"Surface \"brick\" \"Ka\" [0.4] \"Kd\" [0.6 -1e+10 inf -nan]\n",
-       "Surface \"brick\" \"Ka\" [1] \"Kd\" [4]\n", {}},
+       "Surface \"brick\" \"Ka\" [1] \"Kd\" [4]\n",
+       {}},
       {"Declare \"a\\\\b\\\"c\\nd]#\" \"uniform string\"\n",
-       "Declare \"a\\\\b\\\"c\\nd]#\" \"uniform string\"\n", {}},
+       "Declare \"a\\\\b\\\"c\\nd]#\" \"uniform string\"\n",
+       {}},
       {"Option \"o\" \"names\" [\"x\" \"#y\"] # note\nWorldEnd",
-       "Option \"o\" \"names\" [\"x\" \"#y\"]\nWorldEnd\n", {" note"}},
+       "Option \"o\" \"names\" [\"x\" \"#y\"]\nWorldEnd\n",
+       {" note"}},
       {"Rotate " + FromHex("A4 3F 80 00 00") + FromHex("A4 BF C0 00 00") + "\n",
-       "Rotate b1 b-1.5\n", {}},
+       "Rotate b1 b-1.5\n",
+       {}},
       {"Surface \"s\" \"P\" " + FromHex("C8 02 3F 80 00 00 40 00 00 00") + " \"n\" " +
            FromHex("C9 00 01 00 00 00 00") + "\n",
-       "Surface \"s\" \"P\" b[2] \"n\" b[1]\n", {}},
+       "Surface \"s\" \"P\" b[2] \"n\" b[1]\n",
+       {}},
       {"Sides 2 Identity Scale 1 2 3", "Sides 2\nIdentity\nScale 1 2 3\n", {}},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,10 @@
+#include "symtab/standard_declarations.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "symtab/declarations.h"
-#include "symtab/standard_declarations.h"
 #include "symtab/tokens.h"
 #include "tests/support/rib_capture.h"
 
@@ -26,13 +27,20 @@ TEST(StandardDeclarations, SpotChecks) {
     int storageClass, type, count;
   };
   const Case cases[] = {
-      {"st", classVarying, typeFloat, 2},        {"P", classVertex, typePoint, 1},
-      {"Pw", classVertex, typeHpoint, 1},        {"N", classVarying, typeNormal, 1},
-      {"Cs", classVarying, typeColor, 1},        {"constantwidth", classConstant, typeFloat, 1},
-      {"transform", classUniform, typeMatrix, 1}, {"zblur", classUniform, typeFloat, 6},
-      {"windowlocation", classUniform, typeInteger, 2}, {"Ka", classUniform, typeFloat, 1},
-      {"enable gaussian", classUniform, typeInteger, 1}, {"name", classUniform, typeString, 1},
-      {"_$w", classVertex, typeFloat, 1},        {"origin", classUniform, typeInteger, 2},
+      {"st", classVarying, typeFloat, 2},
+      {"P", classVertex, typePoint, 1},
+      {"Pw", classVertex, typeHpoint, 1},
+      {"N", classVarying, typeNormal, 1},
+      {"Cs", classVarying, typeColor, 1},
+      {"constantwidth", classConstant, typeFloat, 1},
+      {"transform", classUniform, typeMatrix, 1},
+      {"zblur", classUniform, typeFloat, 6},
+      {"windowlocation", classUniform, typeInteger, 2},
+      {"Ka", classUniform, typeFloat, 1},
+      {"enable gaussian", classUniform, typeInteger, 1},
+      {"name", classUniform, typeString, 1},
+      {"_$w", classVertex, typeFloat, 1},
+      {"origin", classUniform, typeInteger, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
@@ -58,13 +66,29 @@ TEST(StandardDeclarations, TokenVariablesPointAtInternedCopies) {
     const char* text;
     RtToken variable;
   } literals[] = {
-      {"matte", RI_MATTE}, {"metal", RI_METAL}, {"plastic", RI_PLASTIC},
-      {"paintedplastic", RI_PAINTEDPLASTIC}, {"shinymetal", RI_SHINYMETAL}, {"bumpy", RI_BUMPY},
-      {"depthcue", RI_DEPTHCUE}, {"fog", RI_FOG}, {"ambientlight", RI_AMBIENTLIGHT},
-      {"pointlight", RI_POINTLIGHT}, {"distantlight", RI_DISTANTLIGHT}, {"spotlight", RI_SPOTLIGHT},
-      {"merge", RI_MERGE}, {"flatness", RI_FLATNESS}, {"framebuffer", RI_FRAMEBUFFER},
-      {"file", RI_FILE}, {"rgba", RI_RGBA}, {"rgbz", RI_RGBZ}, {"rgbaz", RI_RGBAZ}, {"a", RI_A},
-      {"z", RI_Z}, {"az", RI_AZ}, {"origin", RI_ORIGIN},
+      {"matte", RI_MATTE},
+      {"metal", RI_METAL},
+      {"plastic", RI_PLASTIC},
+      {"paintedplastic", RI_PAINTEDPLASTIC},
+      {"shinymetal", RI_SHINYMETAL},
+      {"bumpy", RI_BUMPY},
+      {"depthcue", RI_DEPTHCUE},
+      {"fog", RI_FOG},
+      {"ambientlight", RI_AMBIENTLIGHT},
+      {"pointlight", RI_POINTLIGHT},
+      {"distantlight", RI_DISTANTLIGHT},
+      {"spotlight", RI_SPOTLIGHT},
+      {"merge", RI_MERGE},
+      {"flatness", RI_FLATNESS},
+      {"framebuffer", RI_FRAMEBUFFER},
+      {"file", RI_FILE},
+      {"rgba", RI_RGBA},
+      {"rgbz", RI_RGBZ},
+      {"rgbaz", RI_RGBAZ},
+      {"a", RI_A},
+      {"z", RI_Z},
+      {"az", RI_AZ},
+      {"origin", RI_ORIGIN},
   };
   for (const auto& literal : literals) {
     SCOPED_TRACE(literal.text);

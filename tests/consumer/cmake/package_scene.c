@@ -2,7 +2,7 @@
  * scene in binary RIB to the file named by its argument. */
 #include <ri.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   RtString binary = "binary";
   RtFloat ka = 0.5f;
 
