@@ -1,8 +1,6 @@
 // The parameter list writers: each token's declaration decides how many
 // values follow it and in which form.
-#include <cstdint>  // INT32_MAX
-#include <cstdio>   // fprintf, stderr: undeclared parameters
-
+#include "rib/diagnostics.h"
 #include "rib/output_buffer.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
@@ -10,60 +8,32 @@
 namespace quastor {
 namespace {
 
-// Values per element of each type code; 0 for the types written without
-// values: mpoint, and 0, the code of a type word that was not recognised.
-int ValuesPerElement(int type) {
-  switch (type) {
-    case typeFloat:
-    case typeInteger:
-    case typeString:
-      return 1;
-    case typePoint:
-    case typeColor:
-    case typeVector:
-    case typeNormal:
-      return 3;
-    case typeHpoint:
-      return 4;
-    case typeMatrix:
-      return 16;
-    default:
-      return 0;
-  }
-}
-
 // Class counts of a non-geometric list: every class gives one element set.
-constexpr RtInt unitClassCounts[] = {1, 1, 1, 1, 1};
+const ClassCounts unitClassCounts;
 
 // Writes one parameter into the list's buffer: " \"token\" " and its
-// values, the element count being the declared array length times the count
-// of its storage class. classCounts is indexed by storage class code.
+// values, as many as ValueCount gives for counts.
 void PutParameter(OutputBuffer& buffer, bool binary, RtToken token, RtPointer value,
-                  const RtInt classCounts[]) {
+                  const ClassCounts& counts) {
   const Declaration* declaration = token ? LookupDeclaration(token) : nullptr;
   if (declaration == nullptr) {
-    std::fprintf(stderr, "libquastor error: undeclared parameter \"%s\"\n", token ? token : "");
+    ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
     return;
   }
   buffer.Put(' ');
   PutQuoted(buffer, token);
   buffer.Put(' ');
-  int perElement = ValuesPerElement(declaration->type);
-  if (perElement == 0) return;
-  long long elements =
-      static_cast<long long>(classCounts[declaration->storageClass]) * declaration->count;
-  long long count = elements * perElement;
-  if (count < 0) count = 0;
-  if (count > INT32_MAX) count = INT32_MAX;
+  if (ValuesPerElement(declaration->type) == 0) return;
+  const RtInt count = ValueCount(*declaration, counts);
   switch (declaration->type) {
     case typeInteger:
-      PutIntArray(buffer, static_cast<const RtInt*>(value), static_cast<RtInt>(count));
+      PutIntArray(buffer, static_cast<const RtInt*>(value), count);
       break;
     case typeString: {
       // Unlike WriteStringArray: single spaces between, none after the last.
       const RtString* strings = static_cast<const RtString*>(value);
       buffer.Put('[');
-      for (long long i = 0; i < count; ++i) {
+      for (RtInt i = 0; i < count; ++i) {
         if (i > 0) buffer.Put(' ');
         PutQuoted(buffer, strings[i]);
       }
@@ -71,7 +41,7 @@ void PutParameter(OutputBuffer& buffer, bool binary, RtToken token, RtPointer va
       break;
     }
     default:
-      PutFloatArray(buffer, static_cast<const RtFloat*>(value), static_cast<RtInt>(count), binary);
+      PutFloatArray(buffer, static_cast<const RtFloat*>(value), count, binary);
       break;
   }
 }
@@ -111,25 +81,33 @@ void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer p
   buffer.Put('\n');
 }
 
-void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
-                                       RtInt n, const RtToken tokens[], const RtPointer values[]) {
-  const RtInt classCounts[] = {1, 1, uniformCount, varyingCount, vertexCount};
+void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
+                                       const RtPointer values[]) {
   OutputBuffer buffer(stream);
   for (RtInt i = 0; i < n; ++i) {
-    PutParameter(buffer, binaryEncoding != 0, tokens[i], values[i], classCounts);
+    PutParameter(buffer, binaryEncoding != 0, tokens[i], values[i], counts);
   }
   buffer.Put('\n');
 }
 
-void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
-                                       const RtPointer pairs[]) {
-  const RtInt classCounts[] = {1, 1, uniformCount, varyingCount, vertexCount};
+void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]) {
   OutputBuffer buffer(stream);
   for (; pairs[0] != nullptr; pairs += 2) {
-    PutParameter(buffer, binaryEncoding != 0, static_cast<RtToken>(pairs[0]), pairs[1],
-                 classCounts);
+    PutParameter(buffer, binaryEncoding != 0, static_cast<RtToken>(pairs[0]), pairs[1], counts);
   }
   buffer.Put('\n');
+}
+
+// Face corners default to the varying count, as on patches and quadrics.
+void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
+                                       RtInt n, const RtToken tokens[], const RtPointer values[]) {
+  WriteGeometryParamList(ClassCounts{vertexCount, varyingCount, uniformCount, varyingCount}, n,
+                         tokens, values);
+}
+
+void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
+                                       const RtPointer pairs[]) {
+  WriteGeometryParamList(ClassCounts{vertexCount, varyingCount, uniformCount, varyingCount}, pairs);
 }
 
 }  // namespace quastor

@@ -1,6 +1,7 @@
 // Bases, patches, patch meshes, NURBS and trim curves.
 #include <cstdio>  // fprintf, stderr: unknown patch types and steps
 
+#include "rib/diagnostics.h"
 #include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
 
@@ -80,10 +81,10 @@ RtVoid RibWriter::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, Rt
   }
   if (!bilinear && (uStep <= 0 || vStep <= 0)) {
     if (uStep <= 0) {
-      std::fprintf(stderr, "libquastor error: PatchMesh needs a u step above 0, not %d\n", uStep);
+      ReportWriterError("PatchMesh needs a u step above 0, not %d\n", uStep);
     }
     if (vStep <= 0) {
-      std::fprintf(stderr, "libquastor error: PatchMesh needs a v step above 0, not %d\n", vStep);
+      ReportWriterError("PatchMesh needs a v step above 0, not %d\n", vStep);
     }
     return;
   }

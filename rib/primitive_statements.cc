@@ -2,6 +2,7 @@
 #include <cstdint>  // intptr_t: object handles
 #include <cstdio>   // fprintf, stderr: blobby counts, procedurals, curve steps
 
+#include "rib/diagnostics.h"
 #include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
 
@@ -89,7 +90,7 @@ RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToke
                           RtToken tokens[], RtPointer values[]) {
   bool cubic = IsWord(type, "cubic");
   if (cubic && vStep <= 0) {
-    std::fprintf(stderr, "libquastor error: Curves needs a v step above 0, not %d\n", vStep);
+    ReportWriterError("Curves needs a v step above 0, not %d\n", vStep);
     return;
   }
   WriteFormatted("Curves \"%s\"", type);
@@ -174,16 +175,16 @@ RtVoid RibWriter::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, Rt
                           RtPointer values[]) {
   BlobbyCounts counts = CountBlobby(code, ncode);
   if (nleaf != counts.leaves) {
-    std::fprintf(stderr, "\nlibquastor error: RiBlobby nleaf [%d] !=  leaf count [%i]", nleaf,
-                 ToCount(counts.leaves));
+    std::fputc('\n', stderr);
+    ReportWriterError("RiBlobby nleaf [%d] !=  leaf count [%i]", nleaf, ToCount(counts.leaves));
   }
   if (nflt != counts.floats) {
-    std::fprintf(stderr, "\nlibquastor error: RiBlobby nflt [%d] != float count [%i]", nflt,
-                 ToCount(counts.floats));
+    std::fputc('\n', stderr);
+    ReportWriterError("RiBlobby nflt [%d] != float count [%i]", nflt, ToCount(counts.floats));
   }
   if (nstr != counts.strings) {
-    std::fprintf(stderr, "\nlibquastor error: RiBlobby nstr [%d] != string count [%i]", nstr,
-                 ToCount(counts.strings));
+    std::fputc('\n', stderr);
+    ReportWriterError("RiBlobby nstr [%d] != string count [%i]", nstr, ToCount(counts.strings));
   }
   WriteFormatted("Blobby %d ", nleaf);
   WriteIntArray(code, ncode);
@@ -211,7 +212,7 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
   } else if (subdivfunc == RiProcDynamicLoad) {
     WriteFormatted("Procedural \"DynamicLoad\" [\"%s\" \"%s\"] ", strings[0], strings[1]);
   } else {
-    std::fputs("libquastor error: procedural type\n", stderr);
+    ReportWriterError("procedural type\n");
     return;
   }
   WriteFloatArray(bound, 6);

@@ -13,6 +13,7 @@
 #include <cstring>  // strcmp, strerror
 #include <new>      // nothrow: the pipe's write functions
 
+#include "rib/diagnostics.h"
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -30,10 +31,9 @@ void ReportOnce(RibWriter& writer, const char* format, ...) __attribute__((forma
 void ReportOnce(RibWriter& writer, const char* format, ...) {
   if (writer.streamFailed) return;
   writer.streamFailed = 1;
-  std::fputs("libquastor error: ", stderr);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  ReportWriterErrorV(format, args);
   va_end(args);
   std::fputc('\n', stderr);
   std::fflush(stderr);

@@ -5,6 +5,7 @@
 #include <cstdio>  // FILE: the stream every statement goes to
 
 #include "ri/context.h"
+#include "symtab/declarations.h"           // ClassCounts
 #include "symtab/standard_declarations.h"  // echoDeclarations
 
 namespace quastor {
@@ -246,8 +247,12 @@ class RibWriter final : public RenderContext {
   // The same, with the pairs in one array, token and value alternating,
   // ended by a null token.
   void WriteParamList(const char* text, RtInt number, const RtPointer pairs[]);
-  // For primitives: each element count is also multiplied by the class
-  // count (constant 1, uniform, varying or vertex).
+  // For primitives: each element count is also multiplied by the count of
+  // its storage class in counts (constant 1). The forms with three counts
+  // take the face-corner count to be the varying count.
+  void WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
+                              const RtPointer values[]);
+  void WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]);
   void WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount, RtInt n,
                               const RtToken tokens[], const RtPointer values[]);
   void WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,

@@ -1,5 +1,6 @@
 #include "symtab/declarations.h"
 
+#include <cstdint>  // INT32_MAX: ValueCount
 #include <cstdio>   // snprintf: FormatDeclaration
 #include <cstring>  // memchr, memcmp, strlen: bounded keyword matching
 
@@ -169,6 +170,52 @@ int DeclarationPrefixLength(const char* text) {
 int DeclarationSize(const char* token) {
   const Declaration* declaration = LookupDeclaration(token);
   return declaration != nullptr ? declaration->Size() : 0;
+}
+
+int ValuesPerElement(int type) {
+  switch (type) {
+    case typeFloat:
+    case typeInteger:
+    case typeString:
+      return 1;
+    case typePoint:
+    case typeColor:
+    case typeVector:
+    case typeNormal:
+      return 3;
+    case typeHpoint:
+      return 4;
+    case typeMatrix:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+RtInt ValueCount(const Declaration& declaration, const ClassCounts& counts) {
+  RtInt classCount;
+  switch (declaration.storageClass) {
+    case classUniform:
+      classCount = counts.uniform;
+      break;
+    case classVarying:
+      classCount = counts.varying;
+      break;
+    case classVertex:
+      classCount = counts.vertex;
+      break;
+    case classFacevarying:
+    case classFacevertex:
+      classCount = counts.faceVarying;
+      break;
+    default:
+      classCount = 1;
+      break;
+  }
+  if (classCount <= 0 || declaration.count <= 0) return 0;
+  const long long values =
+      static_cast<long long>(classCount) * declaration.count * ValuesPerElement(declaration.type);
+  return values > INT32_MAX ? INT32_MAX : static_cast<RtInt>(values);
 }
 
 const char* TypeName(int type) { return type >= 0 && type < typeCodeCount ? typeNames[type] : ""; }

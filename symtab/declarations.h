@@ -23,8 +23,10 @@ namespace quastor {
 constexpr int typeNone = 0, typeFloat = 1, typePoint = 2, typeColor = 3, typeString = 4,
               typeInteger = 5, typeVector = 6, typeNormal = 7, typeHpoint = 8, typeMatrix = 9,
               typeMpoint = 16;
-// Storage class codes; parsing always yields 1 to 4.
-constexpr int classNone = 0, classConstant = 1, classUniform = 2, classVarying = 3, classVertex = 4;
+// Storage class codes; parsing always yields 1 to 6. Face-varying and
+// face-vertex values sit on the corners of each face: one per face corner.
+constexpr int classNone = 0, classConstant = 1, classUniform = 2, classVarying = 3, classVertex = 4,
+              classFacevarying = 5, classFacevertex = 6;
 
 // Largest array length a declaration holds. Lengths are clamped into
 // 0..maxDeclarationCount, so no value count taken from a declaration is ever
@@ -81,6 +83,26 @@ int DeclarationPrefixLength(const char* text);
 
 // count x element size of token's declaration in bytes, 0 when undeclared.
 int DeclarationSize(const char* token);
+
+// How many elements of each storage class a primitive takes; constant is
+// always 1. A list that belongs to no primitive (a shader's, an option's)
+// takes one element set of every class, as the defaults say.
+struct ClassCounts {
+  RtInt vertex = 1;
+  RtInt varying = 1;
+  RtInt uniform = 1;
+  RtInt faceVarying = 1;  // face corners: facevarying and facevertex
+};
+
+// Values per element of type: 1 for float, integer and string; 3 for point,
+// color, vector and normal; 4 for hpoint; 16 for matrix; 0 for mpoint and
+// for any code without a name, which are written without values.
+int ValuesPerElement(int type);
+
+// Values a parameter of declaration carries on a primitive of counts: values
+// per element x array length x the count of its class, in 0..INT32_MAX
+// (negative class counts count as 0).
+RtInt ValueCount(const Declaration& declaration, const ClassCounts& counts);
 
 // Names of the codes above; "" for codes without a name.
 const char* TypeName(int type);
