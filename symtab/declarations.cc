@@ -18,7 +18,9 @@ struct Keyword {
 const Keyword classKeywords[] = {{"uniform", 7, classUniform},
                                  {"varying", 7, classVarying},
                                  {"vertex", 6, classVertex},
-                                 {"constant", 8, classConstant}};
+                                 {"constant", 8, classConstant},
+                                 {"facevarying", 11, classFacevarying},
+                                 {"facevertex", 10, classFacevertex}};
 const Keyword typeKeywords[] = {
     {"float", 5, typeFloat},   {"integer", 7, typeInteger}, {"int", 3, typeInteger},
     {"point", 5, typePoint},   {"color", 5, typeColor},     {"string", 6, typeString},
@@ -26,12 +28,15 @@ const Keyword typeKeywords[] = {
     {"matrix", 6, typeMatrix}, {"mpoint", 6, typeMpoint}};
 
 // Inline declarations, each word tried once in this order.
-const Keyword inlineKeywords[] = {
-    {"constant", 8, 0}, {"uniform", 7, 0}, {"varying", 7, 0}, {"vertex", 6, 0}, {"float", 5, 0},
-    {"integer", 7, 0},  {"int", 3, 0},     {"point", 5, 0},   {"vector", 6, 0}, {"normal", 6, 0},
-    {"hpoint", 6, 0},   {"color", 5, 0},   {"string", 6, 0},  {"matrix", 6, 0}, {"mpoint", 6, 0}};
+const Keyword inlineKeywords[] = {{"constant", 8, 0}, {"uniform", 7, 0},      {"varying", 7, 0},
+                                  {"vertex", 6, 0},   {"facevarying", 11, 0}, {"facevertex", 10, 0},
+                                  {"float", 5, 0},    {"integer", 7, 0},      {"int", 3, 0},
+                                  {"point", 5, 0},    {"vector", 6, 0},       {"normal", 6, 0},
+                                  {"hpoint", 6, 0},   {"color", 5, 0},        {"string", 6, 0},
+                                  {"matrix", 6, 0},   {"mpoint", 6, 0}};
 
-const char* const classNames[] = {"", "constant", "uniform", "varying", "vertex"};
+const char* const classNames[] = {"",       "constant",    "uniform",   "varying",
+                                  "vertex", "facevarying", "facevertex"};
 const char* const typeNames[] = {"",       "float",  "point",  "color",  "string", "integer",
                                  "vector", "normal", "hpoint", "matrix", "",       "",
                                  "",       "",       "",       "",       "mpoint"};

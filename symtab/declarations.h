@@ -55,8 +55,8 @@ class Declaration : public SymbolEntry {
 
 // Declares name (not null) by the declaration text (null reads as ""), and
 // returns the interned name. Only the space counts as white space; keywords
-// are matched as prefixes. Class: "uniform", "varying", "vertex" or
-// "constant", else uniform. Type: "float", "integer", "int" (integer),
+// are matched as prefixes. Class: "uniform", "varying", "vertex", "constant",
+// "facevarying" or "facevertex", else uniform. Type: "float", "integer", "int" (integer),
 // "point", "color", "string", "vector", "normal", "hpoint", "matrix",
 // "mpoint", else 0. Then optionally "[" and a decimal length read like atoi
 // (leading white space and a sign allowed, no digits give 0), clamped into
@@ -77,8 +77,9 @@ Declaration* LookupDeclaration(const char* token);
 // Number of characters of the inline declaration that begins text, trailing
 // spaces included, or 0. A keyword counts when a space or "[" follows it;
 // a "[" is passed over up to and including the next "]". Each keyword is
-// tried once, in the order constant, uniform, varying, vertex, float,
-// integer, int, point, vector, normal, hpoint, color, string, matrix, mpoint.
+// tried once, in the order constant, uniform, varying, vertex, facevarying,
+// facevertex, float, integer, int, point, vector, normal, hpoint, color,
+// string, matrix, mpoint.
 int DeclarationPrefixLength(const char* text);
 
 // count x element size of token's declaration in bytes, 0 when undeclared.

@@ -236,10 +236,11 @@ TEST(TypeNameAndClassName, EveryCode) {
   for (int code = 0; code < 17; ++code) EXPECT_STREQ(TypeName(code), types[code]) << code;
   EXPECT_STREQ(TypeName(-1), "");
   EXPECT_STREQ(TypeName(17), "");
-  const char* const classes[] = {"", "constant", "uniform", "varying", "vertex"};
-  for (int code = 0; code < 5; ++code) EXPECT_STREQ(ClassName(code), classes[code]) << code;
+  const char* const classes[] = {"",       "constant",    "uniform",   "varying",
+                                 "vertex", "facevarying", "facevertex"};
+  for (int code = 0; code < 7; ++code) EXPECT_STREQ(ClassName(code), classes[code]) << code;
   EXPECT_STREQ(ClassName(-1), "");
-  EXPECT_STREQ(ClassName(5), "");
+  EXPECT_STREQ(ClassName(7), "");
 }
 
 TEST(FormatDeclaration, Texts) {
