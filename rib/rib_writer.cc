@@ -170,7 +170,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   }
 
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
-  StandardDeclarations(this);
+  DeclareStandardTokens(declarations_);
 }
 
 // A command's exit status is reported before a failed write into its pipe:
