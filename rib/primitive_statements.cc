@@ -134,9 +134,10 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
     RtInt argumentCounts = ClampToRtInt(2LL * ntags);
     WriteIntArray(nargs, argumentCounts);
     long long integers = 0, floats = 0;
+    // A negative argument count counts as none.
     for (RtInt i = 0; i + 1 < argumentCounts; i += 2) {
-      integers += nargs[i];
-      floats += nargs[i + 1];
+      integers += nargs[i] > 0 ? nargs[i] : 0;
+      floats += nargs[i + 1] > 0 ? nargs[i + 1] : 0;
     }
     if (integers > 0) WriteIntArray(intargs, ClampToRtInt(integers));
     if (floats > 0) WriteFloatArray(floatargs, ClampToRtInt(floats));

@@ -8,9 +8,14 @@
 // ClassCounts the writer uses for that call. A parameter of a declaration
 // then carries ValueCount(declaration, counts) values (symtab/declarations.h).
 //
-// Counts are worked out in 64 bits and held within RtInt, so no argument or
-// array can make them wrap. Arrays are read only for as many entries as the
-// counts before them say; they may be null when that is none.
+// A dimension below 0 (a point, vertex, loop, curve, polygon or face
+// count, an entry of a count array, a leaf count) counts as 0 before any sum
+// or product, and a direction or curve without points has no segments and no
+// varying values, so no count is ever below 0 and none that negative
+// arguments enter is ever positive. Counts are worked out in 64 bits and held
+// within 0..INT32_MAX, so no argument or array can make them wrap. Arrays are
+// read only for as many entries as the counts before them say; they may be
+// null when that is none.
 #ifndef QUASTOR_SYMTAB_CLASS_COUNTS_H
 #define QUASTOR_SYMTAB_CLASS_COUNTS_H
 
@@ -24,7 +29,8 @@ namespace quastor {
 // count held within RtInt: INT32_MAX above it, INT32_MIN below it.
 RtInt ClampToRtInt(long long count);
 
-// The sum of the first n entries of counts, held within RtInt.
+// The sum of the first n entries of counts, each below 0 counting as 0,
+// held within RtInt; 0 when n is below 1.
 RtInt SumOfCounts(const RtInt counts[], RtInt n);
 
 // Points a mesh refers to: its largest index + 1 over the first n entries of
@@ -32,6 +38,10 @@ RtInt SumOfCounts(const RtInt counts[], RtInt n);
 // raise it and an empty index list counts one point. The indices alone
 // decide, not the length of any parameter.
 RtInt PointCount(const RtInt indices[], RtInt n);
+
+// Knots of a NURBS direction or trim curve of npoints control points of
+// order order: npoints + order, or 0 when either is below 0.
+RtInt KnotCount(RtInt npoints, RtInt order);
 
 // ---- Primitives ----------------------------------------------------------
 
@@ -78,15 +88,18 @@ enum class CountStatus {
 // (it then writes nothing of it).
 // Segments per direction of n points (division truncating toward zero):
 // bilinear n - 1, or n when periodic; bicubic (n - 4) / step + 1, or n / step
-// when periodic. vertex = nu x nv, uniform = u segments x v segments,
-// varying = the product of the segments + 1 per direction (+ 0 when it
-// wraps).
+// when periodic; none below 0 and none without points. vertex = nu x nv,
+// uniform = u segments x v segments, varying = the product over both
+// directions of segments + 1 (+ 0 when the direction wraps), none without
+// points.
 CountStatus PatchMeshClassCounts(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
                                  RtInt ustep, RtInt vstep, ClassCounts* counts);
 
 // NuPatch of nu x nv control points of orders uorder and vorder: vertex =
 // nu x nv, uniform = (nu - uorder + 1) x (nv - vorder + 1), varying =
-// (nu - uorder + 2) x (nv - vorder + 2).
+// (nu - uorder + 2) x (nv - vorder + 2), each factor at least 0. A direction
+// without points, or of an order below 0, has no segments and no varying
+// values.
 ClassCounts NuPatchClassCounts(RtInt nu, RtInt uorder, RtInt nv, RtInt vorder);
 
 // Curves of type ("cubic", the exact word; any other type is linear), ncurves
@@ -97,8 +110,9 @@ ClassCounts NuPatchClassCounts(RtInt nu, RtInt uorder, RtInt nv, RtInt vorder);
 // nothing of them). Per curve of nv vertices (division truncating toward
 // zero): cubic segments (nv - 4) / vstep + 1, varying segments + 1; periodic
 // nv / vstep and as many varying; linear segments nv - 1 (nv when
-// periodic), varying nv. vertex = the sum of nvertices, varying and uniform
-// the sums of the curves' varying and segment counts.
+// periodic), varying nv; none below 0, none without vertices. vertex = the
+// sum of nvertices, varying and uniform the sums of the curves' varying and
+// segment counts.
 CountStatus CurvesClassCounts(RtToken type, RtInt ncurves, const RtInt nvertices[], RtToken wrap,
                               RtInt vstep, ClassCounts* counts);
 
