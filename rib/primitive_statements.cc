@@ -85,7 +85,7 @@ RtVoid RibWriter::Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken
 
 // Only "cubic" curves use the basis's v step; with a step below 1 they are
 // reported on standard error and nothing is written. Any other type is
-// linear. The uniform count is the number of segments of all curves.
+// linear. Uniform parameters take one value set per curve.
 RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
                           RtToken tokens[], RtPointer values[]) {
   ClassCounts counts;

@@ -146,22 +146,16 @@ CountStatus CurvesClassCounts(RtToken type, RtInt ncurves, const RtInt nvertices
   const bool cubic = IsWord(type, "cubic");
   if (cubic && vstep <= 0) return CountStatus::stepBelowOne;
   const bool periodic = IsWord(wrap, "periodic");
-  long long vertices = 0, varying = 0, segments = 0;
+  long long vertices = 0, varying = 0;
   for (RtInt i = 0; i < ncurves; ++i) {
     const long long nv = Dimension(nvertices[i]);
     vertices += nv;
-    if (cubic) {
-      const Span curve = CubicSpan(nv, periodic, vstep);
-      varying += curve.varying;
-      segments += curve.segments;
-    } else {
-      // Linear curves have a varying value on every vertex.
-      varying += nv;
-      segments += BilinearSpan(nv, periodic).segments;
-    }
+    // Linear curves have a varying value on every vertex.
+    varying += cubic ? CubicSpan(nv, periodic, vstep).varying : nv;
   }
   const RtInt varyingCount = ClampToRtInt(varying);
-  *counts = ClassCounts{ClampToRtInt(vertices), varyingCount, ClampToRtInt(segments), varyingCount};
+  *counts = ClassCounts{ClampToRtInt(vertices), varyingCount, ClampToRtInt(Dimension(ncurves)),
+                        varyingCount};
   return CountStatus::counted;
 }
 

@@ -107,12 +107,10 @@ ClassCounts NuPatchClassCounts(RtInt nu, RtInt uorder, RtInt nv, RtInt vorder);
 // vstep is the v step of the current basis; cubic curves need it above 0.
 // Sets *counts and returns counted, or leaves *counts unchanged and returns
 // stepBelowOne for cubic curves with vstep below 1 (the writer then writes
-// nothing of them). Per curve of nv vertices (division truncating toward
-// zero): cubic segments (nv - 4) / vstep + 1, varying segments + 1; periodic
-// nv / vstep and as many varying; linear segments nv - 1 (nv when
-// periodic), varying nv; none below 0, none without vertices. vertex = the
-// sum of nvertices, varying and uniform the sums of the curves' varying and
-// segment counts.
+// nothing of them). vertex = the sum of nvertices; uniform = ncurves, one
+// value set per curve; varying = the sum over the curves of, for a curve of
+// nv vertices (division truncating toward zero): cubic (nv - 4) / vstep + 2,
+// periodic nv / vstep; linear nv; none below 0, none without vertices.
 CountStatus CurvesClassCounts(RtToken type, RtInt ncurves, const RtInt nvertices[], RtToken wrap,
                               RtInt vstep, ClassCounts* counts);
 

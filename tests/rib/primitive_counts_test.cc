@@ -112,7 +112,7 @@ TEST(PrimitiveCounts, NegativeDimensionsCountAsZero) {
          std::vector<RtInt> vertices = {-5, 4};
          w.CurvesV("cubic", 2, vertices.data(), "nonperiodic", a.n, a.tokens, a.values);
        },
-       "Curves \"cubic\"[-5 4 ] \"nonperiodic\" " + SmallArrays::Expected(4, 2, 1)},
+       "Curves \"cubic\"[-5 4 ] \"nonperiodic\" " + SmallArrays::Expected(4, 2, 2)},
       {"linear curves of -2 and 3 vertices",
        [](RibWriter& w, SmallArrays& a) {
          std::vector<RtInt> vertices = {-2, 3};
