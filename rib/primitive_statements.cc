@@ -124,10 +124,12 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
                                    RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
                                    RtInt intargs[], RtFloat floatargs[], RtInt n, RtToken tokens[],
                                    RtPointer values[]) {
+  // One index per face corner.
+  const ClassCounts counts = SubdivisionMeshClassCounts(nfaces, nvertices, vertices);
   WriteFormatted("SubdivisionMesh \"%s\" ", scheme);
   WriteIntArray(nvertices, nfaces);
   WriteText(" ");
-  WriteIntArray(vertices, SumOfCounts(nvertices, nfaces));
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
   if (ntags > 0) {
     WriteStringArray(tags, ntags);
@@ -142,8 +144,7 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
     if (integers > 0) WriteIntArray(intargs, ClampToRtInt(integers));
     if (floats > 0) WriteFloatArray(floatargs, ClampToRtInt(floats));
   }
-  WriteGeometryParamList(SubdivisionMeshClassCounts(nfaces, nvertices, vertices), n, tokens,
-                         values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 RtVoid RibWriter::Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],

@@ -101,17 +101,19 @@ ClassCounts GeneralPolygonClassCounts(RtInt nloops, const RtInt nvertices[]) {
 
 ClassCounts PointsPolygonsClassCounts(RtInt npolys, const RtInt nvertices[],
                                       const RtInt vertices[]) {
-  const RtInt points = PointCount(vertices, SumOfCounts(nvertices, npolys));
+  const RtInt corners = SumOfCounts(nvertices, npolys);
+  const RtInt points = PointCount(vertices, corners);
   const RtInt polygons = ClampToRtInt(Dimension(npolys));
-  return ClassCounts{points, points, polygons, points};
+  return ClassCounts{points, points, polygons, corners};
 }
 
 ClassCounts PointsGeneralPolygonsClassCounts(RtInt npolys, const RtInt nloops[],
                                              const RtInt nvertices[], const RtInt vertices[]) {
   const RtInt loops = SumOfCounts(nloops, npolys);
-  const RtInt points = PointCount(vertices, SumOfCounts(nvertices, loops));
+  const RtInt corners = SumOfCounts(nvertices, loops);
+  const RtInt points = PointCount(vertices, corners);
   const RtInt polygons = ClampToRtInt(Dimension(npolys));
-  return ClassCounts{points, points, polygons, points};
+  return ClassCounts{points, points, polygons, corners};
 }
 
 ClassCounts PatchClassCounts(RtToken type) {
@@ -166,9 +168,10 @@ ClassCounts PointsClassCounts(RtInt npoints) {
 
 ClassCounts SubdivisionMeshClassCounts(RtInt nfaces, const RtInt nvertices[],
                                        const RtInt vertices[]) {
-  const RtInt points = PointCount(vertices, SumOfCounts(nvertices, nfaces));
+  const RtInt corners = SumOfCounts(nvertices, nfaces);
+  const RtInt points = PointCount(vertices, corners);
   const RtInt faces = ClampToRtInt(Dimension(nfaces));
-  return ClassCounts{points, points, faces, points};
+  return ClassCounts{points, points, faces, corners};
 }
 
 ClassCounts BlobbyClassCounts(RtInt nleaf) {

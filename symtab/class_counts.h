@@ -6,16 +6,21 @@
 // Each function takes the arguments of the primitive that decide its counts
 // (and, for patch meshes and cubic curves, the basis steps) and returns the
 // ClassCounts the writer uses for that call. A parameter of a declaration
-// then carries ValueCount(declaration, counts) values (symtab/declarations.h).
+// then carries ValueCount(declaration, counts) values (symtab/declarations.h);
+// constant parameters always take one value set.
 //
-// A dimension below 0 (a point, vertex, loop, curve, polygon or face
-// count, an entry of a count array, a leaf count) counts as 0 before any sum
-// or product, and a direction or curve without points has no segments and no
-// varying values, so no count is ever below 0 and none that negative
-// arguments enter is ever positive. Counts are worked out in 64 bits and held
-// within 0..INT32_MAX, so no argument or array can make them wrap. Arrays are
-// read only for as many entries as the counts before them say; they may be
-// null when that is none.
+// faceVarying, the count of the facevarying and facevertex classes, is the
+// number of face corners of polygons and meshes (the sum of their vertex
+// counts) and the varying count of every other primitive.
+//
+// A dimension below 0 (a point, vertex, loop, curve, polygon, face or leaf
+// count, or an entry of a count array) counts as 0 before any sum or
+// product, and a direction or curve without points has no segments and no
+// varying values: no count is ever below 0, and no sum or product of
+// negative arguments is ever positive. Counts are worked out in 64 bits and
+// held within 0..INT32_MAX, so no argument or array can make them wrap.
+// Arrays are read only for as many entries as the counts before them say;
+// they may be null when that is none.
 #ifndef QUASTOR_SYMTAB_CLASS_COUNTS_H
 #define QUASTOR_SYMTAB_CLASS_COUNTS_H
 
@@ -46,31 +51,35 @@ RtInt KnotCount(RtInt npoints, RtInt order);
 // ---- Primitives ----------------------------------------------------------
 
 // Sphere, Cone, Cylinder, Disk, Hyperboloid, Paraboloid and Torus: four
-// vertex and varying value sets, one uniform set, whatever their arguments.
+// vertex, varying and face-corner value sets, one uniform set, whatever
+// their arguments.
 ClassCounts QuadricClassCounts();
 
-// Polygon of nvertices vertices: vertex = varying = nvertices, uniform 1.
+// Polygon of nvertices vertices: vertex = varying = faceVarying =
+// nvertices, uniform 1.
 ClassCounts PolygonClassCounts(RtInt nvertices);
 
 // GeneralPolygon of nloops loops of nvertices[i] vertices: vertex =
-// varying = the sum of nvertices, uniform 1.
+// varying = faceVarying = the sum of nvertices, uniform 1.
 ClassCounts GeneralPolygonClassCounts(RtInt nloops, const RtInt nvertices[]);
 
-// PointsPolygons: npolys polygons of nvertices[i] vertices, whose sum is the
-// number of entries of vertices. vertex = varying = PointCount of those
-// indices, uniform = npolys.
+// PointsPolygons: npolys polygons of nvertices[i] vertices, whose sum (the
+// face corners) is the number of entries of vertices. vertex = varying =
+// PointCount of those indices, uniform = npolys, faceVarying = the sum of
+// nvertices.
 ClassCounts PointsPolygonsClassCounts(RtInt npolys, const RtInt nvertices[],
                                       const RtInt vertices[]);
 
 // PointsGeneralPolygons: npolys polygons of nloops[i] loops; the sum of
-// nloops is the number of entries of nvertices, and the sum of those the
-// number of entries of vertices. vertex = varying = PointCount of the
-// indices, uniform = npolys.
+// nloops is the number of entries of nvertices, and the sum of those (the
+// face corners of all loops) the number of entries of vertices. vertex =
+// varying = PointCount of the indices, uniform = npolys, faceVarying = the
+// sum of nvertices over all loops.
 ClassCounts PointsGeneralPolygonsClassCounts(RtInt npolys, const RtInt nloops[],
                                              const RtInt nvertices[], const RtInt vertices[]);
 
 // Patch of type: "bilinear" (the exact word) has 4 vertices, any other type
-// is taken as bicubic with 16; varying 4, uniform 1.
+// is taken as bicubic with 16; varying = faceVarying = 4, uniform 1.
 ClassCounts PatchClassCounts(RtToken type);
 
 // Whether a statement could be counted, for the statements that can refuse.
@@ -91,7 +100,7 @@ enum class CountStatus {
 // when periodic; none below 0 and none without points. vertex = nu x nv,
 // uniform = u segments x v segments, varying = the product over both
 // directions of segments + 1 (+ 0 when the direction wraps), none without
-// points.
+// points; faceVarying = varying.
 CountStatus PatchMeshClassCounts(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
                                  RtInt ustep, RtInt vstep, ClassCounts* counts);
 
@@ -99,7 +108,7 @@ CountStatus PatchMeshClassCounts(RtToken type, RtInt nu, RtToken uwrap, RtInt nv
 // nu x nv, uniform = (nu - uorder + 1) x (nv - vorder + 1), varying =
 // (nu - uorder + 2) x (nv - vorder + 2), each factor at least 0. A direction
 // without points, or of an order below 0, has no segments and no varying
-// values.
+// values. faceVarying = varying.
 ClassCounts NuPatchClassCounts(RtInt nu, RtInt uorder, RtInt nv, RtInt vorder);
 
 // Curves of type ("cubic", the exact word; any other type is linear), ncurves
@@ -108,18 +117,20 @@ ClassCounts NuPatchClassCounts(RtInt nu, RtInt uorder, RtInt nv, RtInt vorder);
 // Sets *counts and returns counted, or leaves *counts unchanged and returns
 // stepBelowOne for cubic curves with vstep below 1 (the writer then writes
 // nothing of them). vertex = the sum of nvertices; uniform = ncurves, one
-// value set per curve; varying = the sum over the curves of, for a curve of
-// nv vertices (division truncating toward zero): cubic (nv - 4) / vstep + 2,
-// periodic nv / vstep; linear nv; none below 0, none without vertices.
+// value set per curve; varying = faceVarying = the sum over the curves of,
+// for a curve of nv vertices (division truncating toward zero): cubic
+// (nv - 4) / vstep + 2, or nv / vstep when periodic; linear nv; none below 0,
+// none without vertices.
 CountStatus CurvesClassCounts(RtToken type, RtInt ncurves, const RtInt nvertices[], RtToken wrap,
                               RtInt vstep, ClassCounts* counts);
 
-// Points: vertex = varying = npoints, uniform 1.
+// Points: vertex = varying = faceVarying = npoints, uniform 1.
 ClassCounts PointsClassCounts(RtInt npoints);
 
 // SubdivisionMesh of nfaces faces of nvertices[i] vertices, whose sum is the
-// number of entries of vertices: vertex = varying = PointCount of the
-// indices, uniform = nfaces. Tags play no part.
+// number of entries of vertices (the face corners): vertex = varying =
+// PointCount of the indices, uniform = nfaces, faceVarying = the sum of
+// nvertices. Tags play no part.
 ClassCounts SubdivisionMeshClassCounts(RtInt nfaces, const RtInt nvertices[],
                                        const RtInt vertices[]);
 
