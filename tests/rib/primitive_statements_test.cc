@@ -285,6 +285,52 @@ TEST(BlobbyStatement, CodeWalkStaysInsideTheCode) {
   }
 }
 
+// Every operation code, each followed by entries that the walk must pass
+// over (segments, 23 floats each, if it lands on them) and then one
+// ellipsoid (16 floats) that it must land on. Codes 8 and 1004 to 1007 are
+// no operations the walk knows and take one entry. The counts show in the
+// messages, since no argument count (-1) ever matches.
+TEST(BlobbyStatement, CodeWalkOverEveryOperation) {
+  struct Case {
+    std::vector<RtInt> code;
+    int leaves, floats, strings;
+  };
+  const Case cases[] = {
+      {{0, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{1, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{2, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{3, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{4, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{5, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{6, 1002, 1001, 0}, 1, 16, 0},
+      {{7, 1002, 1001, 0}, 1, 16, 0},
+      {{8, 1001, 0}, 1, 16, 0},
+      {{1000, 1002, 1001, 0}, 2, 17, 0},
+      {{1001, 1002, 1001, 0}, 2, 32, 0},
+      {{1002, 1002, 1001, 0}, 2, 39, 0},
+      {{1003, 1002, 1002, 1001, 0}, 2, 20, 1},
+      {{1004, 1001, 0}, 1, 16, 0},
+      {{1005, 1001, 0}, 1, 16, 0},
+      {{1006, 1001, 0}, 1, 16, 0},
+      {{1007, 1001, 0}, 1, 16, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("code " + std::to_string(c.code[0]));
+    std::vector<RtInt> code = c.code;
+    testing::internal::CaptureStderr();
+    CaptureWriter([&](RibWriter& w) {
+      w.BlobbyV(-1, static_cast<RtInt>(code.size()), code.data(), -1, nullptr, -1, nullptr, 0,
+                nullptr, nullptr);
+    });
+    EXPECT_EQ(
+        "\nlibquastor error: RiBlobby nleaf [-1] !=  leaf count [" + std::to_string(c.leaves) +
+            "]\nlibquastor error: RiBlobby nflt [-1] != float count [" + std::to_string(c.floats) +
+            "]\nlibquastor error: RiBlobby nstr [-1] != string count [" +
+            std::to_string(c.strings) + "]",
+        testing::internal::GetCapturedStderr());
+  }
+}
+
 // With parameters: the head line, the parameter line, an empty line; every
 // class count is the leaf count argument.
 TEST(BlobbyStatement, ParametersOnASecondLine) {
