@@ -29,10 +29,11 @@ struct Span {
   long long varying = 0;
 };
 
-// A span of the given segment count: along a direction that does not wrap,
-// varying values sit on both ends of every segment. A negative count means
-// no segment; so does a span without points, which has no varying values
-// either.
+// A span of points points (at least 0) and segments segments. Along a
+// direction that does not wrap, varying values sit on both ends of every
+// segment: one set more than segments, counted before a negative segment
+// count is held at 0, so -1 segments give none and 0 segments one. A span
+// without points has neither segments nor varying values.
 Span MakeSpan(long long points, long long segments, bool periodic) {
   Span span;
   if (points == 0) return span;
