@@ -94,13 +94,10 @@ RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloa
   WriteIntArray(ncurves, nloops);
   RtInt curves = SumOfCounts(ncurves, nloops);
   WriteIntArray(order, curves);
-  long long knotSum = 0, pointSum = 0;
-  for (RtInt i = 0; i < curves; ++i) {
-    knotSum += static_cast<long long>(order[i]) + npoints[i];
-    pointSum += npoints[i];
-  }
-  RtInt points = ClampToRtInt(pointSum);
-  WriteFloatArray(knot, ClampToRtInt(knotSum));
+  long long knots = 0;
+  for (RtInt i = 0; i < curves; ++i) knots += KnotCount(npoints[i], order[i]);
+  const RtInt points = SumOfCounts(npoints, curves);
+  WriteFloatArray(knot, ClampToRtInt(knots));
   WriteText(" ");
   WriteFloatArray(min, curves);
   WriteText(" ");
@@ -127,9 +124,9 @@ RtVoid RibWriter::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin
                            RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
                            RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteFormatted("NuPatch %d %d ", nu, uorder);
-  WriteFloatArray(uknot, ClampToRtInt(static_cast<long long>(nu) + uorder));
+  WriteFloatArray(uknot, KnotCount(nu, uorder));
   WriteFormatted(" %f %f %d %d ", static_cast<double>(umin), static_cast<double>(umax), nv, vorder);
-  WriteFloatArray(vknot, ClampToRtInt(static_cast<long long>(nv) + vorder));
+  WriteFloatArray(vknot, KnotCount(nv, vorder));
   WriteFormatted(" %f %f ", static_cast<double>(vmin), static_cast<double>(vmax));
   WriteGeometryParamList(NuPatchClassCounts(nu, uorder, nv, vorder), n, tokens, values);
 }

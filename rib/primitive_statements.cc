@@ -85,7 +85,7 @@ RtVoid RibWriter::Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken
 
 // Only "cubic" curves use the basis's v step; with a step below 1 they are
 // reported on standard error and nothing is written. Any other type is
-// linear. The uniform count is the number of segments of all curves.
+// linear. Uniform parameters take one value set per curve.
 RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
                           RtToken tokens[], RtPointer values[]) {
   ClassCounts counts;
@@ -124,25 +124,27 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
                                    RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
                                    RtInt intargs[], RtFloat floatargs[], RtInt n, RtToken tokens[],
                                    RtPointer values[]) {
+  // One index per face corner.
+  const ClassCounts counts = SubdivisionMeshClassCounts(nfaces, nvertices, vertices);
   WriteFormatted("SubdivisionMesh \"%s\" ", scheme);
   WriteIntArray(nvertices, nfaces);
   WriteText(" ");
-  WriteIntArray(vertices, SumOfCounts(nvertices, nfaces));
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
   if (ntags > 0) {
     WriteStringArray(tags, ntags);
     RtInt argumentCounts = ClampToRtInt(2LL * ntags);
     WriteIntArray(nargs, argumentCounts);
     long long integers = 0, floats = 0;
+    // A negative argument count counts as none.
     for (RtInt i = 0; i + 1 < argumentCounts; i += 2) {
-      integers += nargs[i];
-      floats += nargs[i + 1];
+      integers += nargs[i] > 0 ? nargs[i] : 0;
+      floats += nargs[i + 1] > 0 ? nargs[i + 1] : 0;
     }
     if (integers > 0) WriteIntArray(intargs, ClampToRtInt(integers));
     if (floats > 0) WriteFloatArray(floatargs, ClampToRtInt(floats));
   }
-  WriteGeometryParamList(SubdivisionMeshClassCounts(nfaces, nvertices, vertices), n, tokens,
-                         values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 RtVoid RibWriter::Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],

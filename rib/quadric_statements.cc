@@ -127,12 +127,14 @@ RtVoid RibWriter::PointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices
 
 RtVoid RibWriter::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                                   RtToken tokens[], RtPointer values[]) {
+  // One index per face corner.
+  const ClassCounts counts = PointsPolygonsClassCounts(npolys, nvertices, vertices);
   WriteText("PointsPolygons");
   WriteIntArray(nvertices, npolys);
   WriteText(" ");
-  WriteIntArray(vertices, SumOfCounts(nvertices, npolys));
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
-  WriteGeometryParamList(PointsPolygonsClassCounts(npolys, nvertices, vertices), n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 RtVoid RibWriter::PointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[],
@@ -144,16 +146,16 @@ RtVoid RibWriter::PointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nver
 RtVoid RibWriter::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
                                          RtInt vertices[], RtInt n, RtToken tokens[],
                                          RtPointer values[]) {
+  // One index per face corner of every loop.
+  const ClassCounts counts = PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices);
   WriteText("PointsGeneralPolygons");
   WriteIntArray(nloops, npolys);
   WriteText(" ");
-  const RtInt loops = SumOfCounts(nloops, npolys);
-  WriteIntArray(nvertices, loops);
+  WriteIntArray(nvertices, SumOfCounts(nloops, npolys));
   WriteText(" ");
-  WriteIntArray(vertices, SumOfCounts(nvertices, loops));
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
-  WriteGeometryParamList(PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices), n,
-                         tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 }  // namespace quastor
