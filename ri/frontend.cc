@@ -7,7 +7,8 @@
 #include "ri/context.h"
 #include "ri/forwarding.h"
 #include "ri/ri.h"
-#include "rib/rib_writer.h"  // RiBegin's context
+#include "ri/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
+#include "rib/rib_writer.h"   // RiBegin's context
 
 namespace quastor {
 

@@ -5,6 +5,7 @@
 #include "ri/context.h"
 #include "ri/forwarding.h"
 #include "ri/ri.h"
+#include "ri/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
 
 using quastor::Current;
 using quastor::RenderContext;
