@@ -221,8 +221,11 @@ class RenderContext {
                              RtPointer values[]) = 0;
 
   virtual RtToken Declare(const char* name, const char* declaration) = 0;
-  virtual RtVoid ArchiveRecord(RtToken type, const char* format, ...) = 0;
-  virtual RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) = 0;
+  // The format attributes count the object as argument 1.
+  virtual RtVoid ArchiveRecord(RtToken type, const char* format, ...)
+      QUASTOR_PRINTF_FORMAT(3, 4) = 0;
+  virtual RtVoid VArchiveRecord(RtToken type, const char* format, va_list args)
+      QUASTOR_PRINTF_FORMAT(3, 0) = 0;
   virtual RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) = 0;
   virtual RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                               RtPointer values[]) = 0;

@@ -208,6 +208,15 @@ TEST(RiArchiveRecord, PassesItsArguments) {
             CaptureRib([] { RiArchiveRecord("comment", "frame %d of %s", 3, "10"); }));
 }
 
+// RiVArchiveRecord as a client's own printf-like function calls it.
+void RecordThroughVaList(const char* format, ...) QUASTOR_PRINTF_FORMAT(1, 2);
+void RecordThroughVaList(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  RiVArchiveRecord("comment", format, args);
+  va_end(args);
+}
+
 // Without a context every forwarding function is a severe error whose detail
 // line names the function itself.
 TEST(FrontEndDeathTest, CallWithoutContextNamesTheFunction) {
@@ -293,16 +302,7 @@ TEST(FrontEndDeathTest, CallWithoutContextNamesTheFunction) {
       {"RiImagerV", [] { RiImagerV("background", 0, nullptr, nullptr); }},
       {"RiIlluminate", [] { RiIlluminate(nullptr, 1); }},
       {"RiArchiveRecord", [] { RiArchiveRecord("comment", "frame %d", 1); }},
-      {"RiVArchiveRecord",
-       [] {
-         auto record = [](const char* format, ...) {
-           va_list args;
-           va_start(args, format);
-           RiVArchiveRecord("comment", format, args);
-           va_end(args);
-         };
-         record("frame %d", 1);
-       }},
+      {"RiVArchiveRecord", [] { RecordThroughVaList("frame %d", 1); }},
       {"RiReadArchive", [] { RiReadArchive("teapot.rib", nullptr, RI_NULL); }},
       {"RiReadArchiveV", [] { RiReadArchiveV("teapot.rib", nullptr, 0, nullptr, nullptr); }},
       {"RiErrorHandler", [] { RiErrorHandler(RiErrorPrint); }},
