@@ -296,6 +296,10 @@ class RibWriter final : public RenderContext {
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 };
 
+// Whether name is that of the "rib" options, which choose the encoding
+// instead of being written: "rib" or "RIB", compared byte for byte.
+bool IsRibOptionName(RtToken name);
+
 // Applies the encoding options among n pairs, in order, to *binary:
 // "binary" pointing to an RtInt sets it to that integer, "format" pointing
 // to an RtString sets it to 1 for "binary" and 0 for any other string. Other
