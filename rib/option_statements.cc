@@ -114,7 +114,7 @@ RtVoid RibWriter::OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer val
   }
   for (RtInt i = 0; i < n; ++i) {
     if (tokens[i] != nullptr && values[i] != nullptr && std::strcmp(tokens[i], "binary") == 0) {
-      binaryEncoding = *static_cast<const RtInt*>(values[i]);
+      binaryEncoding = *static_cast<const RtInt*>(values[i]) != 0;
     }
   }
 }

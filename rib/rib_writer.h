@@ -276,18 +276,18 @@ class RibWriter final : public RenderContext {
   FILE* stream = nullptr;
   // The destination as passed (interned); for "|command", the command.
   const char* destination = nullptr;
-  int isPipe = 0;
+  bool isPipe = false;
   // Steps of the current basis: set by Basis, read by PatchMesh and Curves.
   RtInt uStep = 3;
   RtInt vStep = 3;
-  int binaryEncoding = 0;
+  bool binaryEncoding = false;
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
   // Set once a failure of the stream has been reported on standard error:
   // WorldEnd and the destructor check the stream, and the first failure
   // prints one "libquastor error: " line; the writer carries on.
-  int streamFailed = 0;
+  bool streamFailed = false;
 
  private:
   // Reports that writing failed with error (an errno value, 0 if unknown),
@@ -305,6 +305,13 @@ bool IsRibOptionName(RtToken name);
 // to an RtString sets it to 1 for "binary" and 0 for any other string. Other
 // tokens, and pairs with a null token or value, are passed over.
 void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[], int* binary);
+// The same for a writer's own setting.
+inline void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[],
+                                 bool* binary) {
+  int setting = *binary;
+  ApplyEncodingOptions(n, tokens, values, &setting);
+  *binary = setting != 0;
+}
 
 }  // namespace quastor
 
