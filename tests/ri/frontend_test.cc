@@ -315,17 +315,28 @@ TEST(FrontEndDeathTest, CallWithoutContextNamesTheFunction) {
   }
 }
 
-// The declaration, point and light calls report without a detail line.
+// The declaration, point and light calls report a missing context without a
+// detail line; should the report return, each gives 0.
+struct NoDetailCall {
+  const char* name;
+  const void* (*call)();
+};
+const NoDetailCall noDetailCalls[] = {
+    {"RiDeclare", []() -> const void* { return RiDeclare("x", "float"); }},
+    {"RiTransformPoints", []() -> const void* { return RiTransformPoints("a", "b", 0, nullptr); }},
+    {"RiLightSource", []() -> const void* { return RiLightSource("pointlight", RI_NULL); }},
+    {"RiLightSourceV",
+     []() -> const void* { return RiLightSourceV("pointlight", 0, nullptr, nullptr); }},
+    {"RiAreaLightSource", []() -> const void* { return RiAreaLightSource("arealight", RI_NULL); }},
+    {"RiAreaLightSourceV",
+     []() -> const void* { return RiAreaLightSourceV("arealight", 0, nullptr, nullptr); }},
+};
+
 TEST(FrontEndDeathTest, SixCallsReportWithoutDetail) {
-  const std::string noContext = "SEVERE ERROR: RiBegin not called\n";
-  EXPECT_EXIT(RiDeclare("x", "float"), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiTransformPoints("a", "b", 0, nullptr), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiLightSource("pointlight", RI_NULL), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiLightSourceV("pointlight", 0, nullptr, nullptr), ExitedWithCode(255),
-              Eq(noContext));
-  EXPECT_EXIT(RiAreaLightSource("arealight", RI_NULL), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiAreaLightSourceV("arealight", 0, nullptr, nullptr), ExitedWithCode(255),
-              Eq(noContext));
+  for (const NoDetailCall& c : noDetailCalls) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(c.call(), ExitedWithCode(255), Eq("SEVERE ERROR: RiBegin not called\n"));
+  }
 }
 
 TEST(FrontEndDeathTest, RiEndTwice) {
@@ -340,17 +351,17 @@ TEST(FrontEndDeathTest, RiEndTwice) {
 }
 
 // Should the report return (a repeat is only counted), the call does
-// nothing more and a handle-returning call gives 0.
+// nothing more and a handle-returning call gives 0: the child's exit status
+// names the first call that did not.
 TEST(FrontEndDeathTest, CountedRepeatReturnsZero) {
   EXPECT_EXIT(
       {
         RiErrorPrint(RIE_NOTSTARTED, RIE_WARNING, nullptr);
-        if (RiDeclare("x", "float") != nullptr) std::exit(3);
-        if (RiTransformPoints("a", "b", 0, nullptr) != nullptr) std::exit(4);
-        if (RiLightSource("pointlight", RI_NULL) != nullptr) std::exit(5);
-        if (RiLightSourceV("pointlight", 0, nullptr, nullptr) != nullptr) std::exit(6);
-        if (RiAreaLightSource("arealight", RI_NULL) != nullptr) std::exit(7);
-        if (RiAreaLightSourceV("arealight", 0, nullptr, nullptr) != nullptr) std::exit(8);
+        int status = 3;
+        for (const NoDetailCall& c : noDetailCalls) {
+          if (c.call() != nullptr) std::exit(status);
+          ++status;
+        }
         std::exit(0);
       },
       ExitedWithCode(0), Eq("WARNING: RiBegin not called\n"));
