@@ -34,6 +34,9 @@ typedef void RtVoid;
 
 typedef RtFloat RtColor[3];
 typedef RtFloat RtPoint[3];
+typedef RtFloat RtVector[3];
+typedef RtFloat RtNormal[3];
+typedef RtFloat RtHpoint[4];    /* x, y, z, w */
 typedef RtFloat RtMatrix[4][4]; /* row after row */
 typedef RtFloat RtBasis[4][4];
 typedef RtFloat RtBound[6]; /* xmin, xmax, ymin, ymax, zmin, zmax */
