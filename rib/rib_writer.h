@@ -5,7 +5,6 @@
 #include <cstdio>  // FILE: the stream every statement goes to
 
 #include "ri/context.h"
-#include "ri/vararg_lists.h"               // QUASTOR_COLLECT_PAIRS, MotionTimes
 #include "symtab/declarations.h"           // ClassCounts
 #include "symtab/standard_declarations.h"  // echoDeclarations
 
