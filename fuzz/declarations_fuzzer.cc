@@ -1,7 +1,10 @@
 // Declaration strings and inline-declared tokens, checked against a small
-// model of the declaration grammar written here from its description:
-// ParseDeclaration's class, type and length, DeclarationPrefixLength, and
-// LookupDeclaration of a token carrying its declaration inline.
+// model of the declaration grammar, written here apart from the parser and
+// from the rules symtab/declarations.h states (class and type keywords
+// matched as prefixes, only the space as white space, the bracketed array
+// length): ParseDeclaration's class, type and length,
+// DeclarationPrefixLength, and LookupDeclaration of a token carrying its
+// declaration inline.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

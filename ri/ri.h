@@ -34,6 +34,9 @@ typedef void RtVoid;
 
 typedef RtFloat RtColor[3];
 typedef RtFloat RtPoint[3];
+typedef RtFloat RtVector[3];
+typedef RtFloat RtNormal[3];
+typedef RtFloat RtHpoint[4];    /* x, y, z, w */
 typedef RtFloat RtMatrix[4][4]; /* row after row */
 typedef RtFloat RtBasis[4][4];
 typedef RtFloat RtBound[6]; /* xmin, xmax, ymin, ymax, zmin, zmax */
@@ -489,10 +492,17 @@ RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToke
  * declaration only interns the name. Without a context: 0 (after the severe
  * error report, should it return). */
 RtToken RiDeclare(const char* name, const char* declaration);
+/* Compilers that know printf formats check the format and arguments given
+ * to RiArchiveRecord as they check printf's. */
+#if defined(__GNUC__)
+#define QUASTOR_PRINTF_FORMAT(string, first) __attribute__((__format__(__printf__, string, first)))
+#else
+#define QUASTOR_PRINTF_FORMAT(string, first)
+#endif
 /* Writes a printf-formatted record: type "comment" as "# text", "structure"
  * as "##text", "verbatim" as the bare text; other types write nothing. */
-RtVoid RiArchiveRecord(RtToken type, const char* format, ...);
-RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args);
+RtVoid RiArchiveRecord(RtToken type, const char* format, ...) QUASTOR_PRINTF_FORMAT(2, 3);
+RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args) QUASTOR_PRINTF_FORMAT(2, 0);
 /* Writes ReadArchive with the name; the callback is not used. */
 RtVoid RiReadArchive(RtToken name, RtArchiveCallback callback, ...);
 RtVoid RiReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],

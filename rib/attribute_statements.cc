@@ -75,9 +75,4 @@ RtVoid RibWriter::AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer 
   WriteParamList(name, 0, n, tokens, values);
 }
 
-RtVoid RibWriter::Attribute(RtToken name, ...) {
-  QUASTOR_COLLECT_PAIRS(name);
-  AttributeV(name, n, tokens, values);
-}
-
 }  // namespace quastor

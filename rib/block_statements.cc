@@ -108,11 +108,6 @@ RtVoid RibWriter::VArchiveRecord(RtToken type, const char* format, va_list args)
   WriteText("\n");
 }
 
-RtVoid RibWriter::ReadArchive(RtToken name, RtArchiveCallback callback, ...) {
-  QUASTOR_COLLECT_PAIRS(callback);
-  ReadArchiveV(name, callback, n, tokens, values);
-}
-
 RtVoid RibWriter::ReadArchiveV(RtToken name, RtArchiveCallback, RtInt n, RtToken tokens[],
                                RtPointer values[]) {
   WriteText("ReadArchive");

@@ -78,11 +78,6 @@ BlobbyCounts CountBlobby(const RtInt* code, RtInt ncode) {
 
 }  // namespace
 
-RtVoid RibWriter::Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) {
-  QUASTOR_COLLECT_PAIRS(wrap);
-  CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
-}
-
 // Only "cubic" curves use the basis's v step; with a step below 1 they are
 // reported on standard error and nothing is written. Any other type is
 // linear. Uniform parameters take one value set per curve.
@@ -99,22 +94,9 @@ RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToke
   WriteGeometryParamList(counts, n, tokens, values);
 }
 
-RtVoid RibWriter::Points(RtInt npoints, ...) {
-  QUASTOR_COLLECT_PAIRS(npoints);
-  PointsV(npoints, n, tokens, values);
-}
-
 RtVoid RibWriter::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Points ");
   WriteGeometryParamList(PointsClassCounts(npoints), n, tokens, values);
-}
-
-RtVoid RibWriter::SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
-                                  RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
-                                  RtFloat floatargs[], ...) {
-  QUASTOR_COLLECT_PAIRS(floatargs);
-  SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs, n,
-                   tokens, values);
 }
 
 // The tag arrays are written only when there are tags, and the argument
@@ -145,12 +127,6 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
     if (floats > 0) WriteFloatArray(floatargs, ClampToRtInt(floats));
   }
   WriteGeometryParamList(counts, n, tokens, values);
-}
-
-RtVoid RibWriter::Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
-                         RtInt nstr, RtToken str[], ...) {
-  QUASTOR_COLLECT_PAIRS(str);
-  BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
 }
 
 // The counts found in the code are only checked against the arguments; the
@@ -205,11 +181,6 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
   }
   WriteFloatArray(bound, 6);
   WriteText("\n");
-}
-
-RtVoid RibWriter::Geometry(RtToken type, ...) {
-  QUASTOR_COLLECT_PAIRS(type);
-  GeometryV(type, n, tokens, values);
 }
 
 // Not a primitive of known shape: each parameter gets its declared number of

@@ -13,6 +13,7 @@
 #include <cstring>  // strcmp, strerror
 #include <new>      // nothrow: the pipe's write functions
 
+#include "ri/vararg_lists.h"  // CollectParamList: the options of the vararg constructor
 #include "rib/diagnostics.h"
 #include "symtab/tokens.h"
 

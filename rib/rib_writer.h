@@ -223,8 +223,9 @@ class RibWriter final : public RenderContext {
   // Declares name in this writer's own table of declarations; other
   // contexts never see it.
   RtToken Declare(const char* name, const char* declaration) override;
-  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override;
-  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override;
+  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override QUASTOR_PRINTF_FORMAT(3, 4);
+  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override
+      QUASTOR_PRINTF_FORMAT(3, 0);
   RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) override;
   RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                       RtPointer values[]) override;
@@ -284,18 +285,18 @@ class RibWriter final : public RenderContext {
   FILE* stream = nullptr;
   // The destination as passed (interned); for "|command", the command.
   const char* destination = nullptr;
-  int isPipe = 0;
+  bool isPipe = false;
   // Steps of the current basis: set by Basis, read by PatchMesh and Curves.
   RtInt uStep = 3;
   RtInt vStep = 3;
-  int binaryEncoding = 0;
+  bool binaryEncoding = false;
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
   // Set once a failure of the stream has been reported on standard error:
   // WorldEnd and the destructor check the stream, and the first failure
   // prints one "libquastor error: " line; the writer carries on.
-  int streamFailed = 0;
+  bool streamFailed = false;
 
  private:
   // The declarations this context writes with: the standard ones (entered
@@ -311,11 +312,22 @@ class RibWriter final : public RenderContext {
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 };
 
+// Whether name is that of the "rib" options, which choose the encoding
+// instead of being written: "rib" or "RIB", compared byte for byte.
+bool IsRibOptionName(RtToken name);
+
 // Applies the encoding options among n pairs, in order, to *binary:
 // "binary" pointing to an RtInt sets it to that integer, "format" pointing
 // to an RtString sets it to 1 for "binary" and 0 for any other string. Other
 // tokens, and pairs with a null token or value, are passed over.
 void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[], int* binary);
+// The same for a writer's own setting.
+inline void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[],
+                                 bool* binary) {
+  int setting = *binary;
+  ApplyEncodingOptions(n, tokens, values, &setting);
+  *binary = setting != 0;
+}
 
 }  // namespace quastor
 

@@ -124,6 +124,7 @@ TEST(ArchiveRecord, LongRecordsAreWrittenWhole) {
   }
 }
 
+void Forward(RibWriter& w, RtToken type, const char* format, ...) QUASTOR_PRINTF_FORMAT(3, 4);
 void Forward(RibWriter& w, RtToken type, const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -71,8 +71,10 @@ TEST(WriteParamList, ValueCountsForEveryTypeAndClass) {
     EXPECT_EQ(head + c.geometry + "\n", CaptureWriter([&](RibWriter& w) {
                 w.WriteGeometryParamList(5, 4, 2, 1, tokens, values);
               }));
-    // The pairs form writes the same.
+    // The pairs forms write the same.
     const RtPointer pairs[] = {const_cast<char*>(c.token), value, nullptr};
+    EXPECT_EQ(" \"x\"" + head + c.shader + "\n",
+              CaptureWriter([&](RibWriter& w) { w.WriteParamList("x", 0, pairs); }));
     EXPECT_EQ(head + c.geometry + "\n",
               CaptureWriter([&](RibWriter& w) { w.WriteGeometryParamList(5, 4, 2, pairs); }));
   }
@@ -82,6 +84,10 @@ TEST(WriteParamList, TextAndNumberOnlyWhenGiven) {
   EXPECT_EQ(" \"distantlight\" 3\n", CaptureWriter([](RibWriter& w) {
               w.WriteParamList("distantlight", 3, 0, nullptr, nullptr);
             }));
+  const RtPointer noPairs[] = {nullptr};
+  EXPECT_EQ(" \"distantlight\" 3\n",
+            CaptureWriter([&](RibWriter& w) { w.WriteParamList("distantlight", 3, noPairs); }));
+  EXPECT_EQ("\n", CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, noPairs); }));
   EXPECT_EQ("\n",
             CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, 0, 0, nullptr, nullptr); }));
   EXPECT_EQ("\n", CaptureWriter(

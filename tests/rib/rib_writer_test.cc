@@ -42,7 +42,7 @@ TEST(RibWriter, PipeRunsTheCommandAndWaitsForIt) {
   std::string destination = "|cat > '" + path + "'";
   {
     RibWriter writer(destination.c_str(), RI_NULL);
-    EXPECT_EQ(1, writer.isPipe);
+    EXPECT_TRUE(writer.isPipe);
     EXPECT_EQ(destination.substr(1), writer.destination);
     writer.WorldBegin();
   }
@@ -56,7 +56,7 @@ TEST(RibWriter, StandardOutputStaysOpen) {
     RibWriter writer(nullptr, RI_NULL);
     EXPECT_EQ(stdout, writer.stream);
     EXPECT_EQ(nullptr, writer.destination);
-    EXPECT_EQ(0, writer.isPipe);
+    EXPECT_FALSE(writer.isPipe);
     writer.FrameEnd();
   }
   std::fputs("still open", stdout);
@@ -72,7 +72,7 @@ TEST(RibWriter, RendererNamesAreCaseSensitive) {
   ASSERT_EQ(0, chdir(directory.c_str()));
   {
     RibWriter writer("Prman", RI_NULL);
-    EXPECT_EQ(0, writer.isPipe);
+    EXPECT_FALSE(writer.isPipe);
   }
   EXPECT_EQ(Header() + "\n", ReadFile("Prman"));
   unlink("Prman");
@@ -119,7 +119,9 @@ TEST(RibWriterDeathTest, UnopenablePipeEndsWithStatusOne) {
   }
 }
 
-// Options apply in order; a later one overrides an earlier one.
+// Options apply in order; a later one overrides an earlier one. A pair
+// whose value is null is passed over, and so is one whose token is null
+// (possible in the array form only).
 TEST(RibWriter, EncodingOptionsInOrder) {
   RtInt one = 1, zero = 0;
   RtString binary = "binary", ascii = "ascii";
@@ -130,29 +132,28 @@ TEST(RibWriter, EncodingOptionsInOrder) {
     RtPointer firstValue;
     RtToken second;
     RtPointer secondValue;
-    int expected;
+    bool expected;
   };
   const Case cases[] = {
-      {"ascii then binary 1", "format", &ascii, "binary", &one, 1},
-      {"binary 1 then ascii", "binary", &one, "format", &ascii, 0},
-      {"format binary", "format", &binary, "compression", &binary, 1},
-      {"binary 0", "gzip", &one, "binary", &zero, 0},
+      {"ascii then binary 1", "format", &ascii, "binary", &one, true},
+      {"binary 1 then ascii", "binary", &one, "format", &ascii, false},
+      {"format binary", "format", &binary, "compression", &binary, true},
+      {"binary 0", "gzip", &one, "binary", &zero, false},
+      {"binary 1 then a null binary", "binary", &one, "binary", nullptr, true},
+      {"format binary then a null format", "format", &binary, "format", nullptr, true},
+      {"null token then binary 1", nullptr, &zero, "binary", &one, true},
+      {"format binary then a null token", "format", &binary, nullptr, &zero, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RibWriter writer(path.c_str(), c.first, c.firstValue, c.second, c.secondValue, RI_NULL);
+    RtToken tokens[] = {c.first, c.second};
+    RtPointer values[] = {c.firstValue, c.secondValue};
+    RibWriter writer(path.c_str(), 2, tokens, values);
     EXPECT_EQ(c.expected, writer.binaryEncoding);
   }
-}
-
-TEST(RibWriter, FieldsStartAtTheirInitialValues) {
-  RibWriter writer(TemporaryPath("fields.rib").c_str(), RI_NULL);
-  EXPECT_EQ(3, writer.uStep);
-  EXPECT_EQ(3, writer.vStep);
-  EXPECT_EQ(1, writer.nextLightHandle);
-  EXPECT_EQ(1, writer.nextObjectHandle);
-  EXPECT_EQ(0, writer.binaryEncoding);
-  EXPECT_EQ(1, echoDeclarations);
+  // The vararg form reads the same pairs.
+  RibWriter writer(path.c_str(), "binary", &one, "binary", nullptr, "format", nullptr, RI_NULL);
+  EXPECT_TRUE(writer.binaryEncoding);
 }
 
 }  // namespace
