@@ -68,7 +68,7 @@ Model ParseModel(const std::string& text) {
     long long value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
       value = value * 10 + (text[at] - '0');
-      if (value > 1000000) value = 1000000;
+      if (value > quastor::maxDeclarationCount) value = quastor::maxDeclarationCount + 1LL;
     }
     if (negative) value = -value;
     model.count = value < 0                              ? 0

@@ -1,6 +1,6 @@
 #include "symtab/declarations.h"
 
-#include <cstdint>  // INT32_MAX: ValueCount
+#include <cstdint>  // INT32_MAX, int64_t: counts and sizes that never wrap
 #include <cstdio>   // snprintf: FormatDeclaration
 #include <cstring>  // memchr, memcmp, strlen: bounded keyword matching
 
@@ -76,13 +76,13 @@ int ReadArrayLength(const char* p, const char* end) {
   while (p < end && IsAtoiSpace(*p)) ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  int value = 0;
+  int64_t value = 0;
   for (; p < end && *p >= '0' && *p <= '9'; ++p) {
     value = value * 10 + (*p - '0');
-    if (value > maxDeclarationCount) value = maxDeclarationCount + 1;  // stays saturated
+    if (value > maxDeclarationCount) value = int64_t{maxDeclarationCount} + 1;  // stays saturated
   }
   if (negative) return 0;
-  return value > maxDeclarationCount ? maxDeclarationCount : value;
+  return value > maxDeclarationCount ? maxDeclarationCount : static_cast<int>(value);
 }
 
 // Parses the declaration text in [p, end).
@@ -100,7 +100,7 @@ Parsed ParseText(const char* p, const char* end) {
 void Apply(Declaration* declaration, const Parsed& parsed) {
   declaration->storageClass = static_cast<int8_t>(parsed.storageClass);
   declaration->type = static_cast<int8_t>(parsed.type);
-  declaration->count = static_cast<int16_t>(parsed.count);
+  declaration->count = parsed.count;
 }
 
 RtToken Enter(SymbolTable& table, const char* name, const Parsed& parsed, const char* key,
@@ -127,7 +127,8 @@ Declaration::Declaration(const char* key, const char* declaredToken)
 
 int Declaration::Size() const {
   const int elementSize = type >= 0 && type < typeCodeCount ? typeSizes[type] : 0;
-  return count * elementSize;
+  const int64_t size = int64_t{count} * elementSize;
+  return size > INT32_MAX ? INT32_MAX : static_cast<int>(size);
 }
 
 char* Declaration::Format(char* buffer, size_t bufferSize) const {
@@ -240,8 +241,11 @@ RtInt ValueCount(const Declaration& declaration, const ClassCounts& counts) {
       break;
   }
   if (classCount <= 0 || declaration.count <= 0) return 0;
-  const long long values =
-      static_cast<long long>(classCount) * declaration.count * ValuesPerElement(declaration.type);
+  // Each factor is below 2^31, so neither product passes 64 bits before it
+  // is clamped.
+  int64_t values = int64_t{classCount} * declaration.count;
+  if (values > INT32_MAX) values = INT32_MAX;
+  values *= ValuesPerElement(declaration.type);
   return values > INT32_MAX ? INT32_MAX : static_cast<RtInt>(values);
 }
 

@@ -13,7 +13,7 @@
 #define QUASTOR_SYMTAB_DECLARATIONS_H
 
 #include <cstddef>  // size_t: FormatDeclaration's buffer
-#include <cstdint>  // int8_t, int16_t: the packed declaration fields
+#include <cstdint>  // int8_t, int32_t, INT32_MAX: the declaration fields
 
 #include "ri/ri.h"
 #include "symtab/symbol_table.h"
@@ -30,10 +30,11 @@ constexpr int typeNone = 0, typeFloat = 1, typePoint = 2, typeColor = 3, typeStr
 constexpr int classNone = 0, classConstant = 1, classUniform = 2, classVarying = 3, classVertex = 4,
               classFacevarying = 5, classFacevertex = 6;
 
-// Largest array length a declaration holds. Lengths are clamped into
-// 0..maxDeclarationCount, so no value count taken from a declaration is ever
-// negative or wrapped.
-constexpr int maxDeclarationCount = 32767;
+// Largest array length a declaration holds: the largest RtInt. Lengths are
+// clamped into 0..maxDeclarationCount, so no value count taken from a
+// declaration is ever negative or wrapped, and every value of any array a
+// declaration can name is written.
+constexpr int maxDeclarationCount = INT32_MAX;
 
 // Room for any text FormatDeclaration writes, NUL included.
 constexpr size_t declarationTextSize = 32;
@@ -44,7 +45,7 @@ class Declaration : public SymbolEntry {
   // token text); declaredToken the interned bare name. Neither is owned.
   Declaration(const char* key, const char* declaredToken);
 
-  // count x the size in bytes of one element of type.
+  // count x the size in bytes of one element of type, at most INT32_MAX.
   int Size() const;
   // FormatDeclaration with this declaration's class, type and count.
   char* Format(char* buffer, size_t bufferSize) const;
@@ -52,7 +53,7 @@ class Declaration : public SymbolEntry {
   const char* token;    // interned bare name: what Declare returns
   int8_t type;          // type code
   int8_t storageClass;  // storage class code
-  int16_t count;        // array length, 1 without brackets, 0..maxDeclarationCount
+  int32_t count;        // array length, 1 without brackets, 0..maxDeclarationCount
 };
 
 // Declares name (not null) by the declaration text (null reads as ""), and
@@ -105,7 +106,8 @@ Declaration* LookupDeclaration(const char* token);
 // string, matrix, mpoint.
 int DeclarationPrefixLength(const char* text);
 
-// count x element size of token's declaration in bytes, 0 when undeclared;
+// count x element size of token's declaration in bytes (at most INT32_MAX),
+// 0 when undeclared;
 // in table, or in the DeclarationTable.
 int DeclarationSize(SymbolTable& table, const char* token);
 int DeclarationSize(const char* token);

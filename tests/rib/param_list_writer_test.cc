@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,12 @@
 namespace quastor {
 namespace {
 
+using test::CaptureRib;
 using test::CaptureWriter;
 using test::Encoding;
 using test::FromHex;
 using test::Legible;
+using test::ribHeader;
 
 // Enough distinct values for the longest list below.
 struct Values {
@@ -131,6 +135,33 @@ TEST(WriteGeometryParamList, LongArrayBetweenOtherParameters) {
             CaptureWriter([&](RibWriter& w) {
               w.WriteGeometryParamList(points, points, 2, 3, tokens, values);
             }));
+}
+
+// A declared array longer than 32767 elements is written whole, declared
+// by Declare or inline, in both encodings.
+TEST(WriteParamList, DeclarationsLongerThan32767Elements) {
+  constexpr int length = 40000;
+  std::vector<RtFloat> lut(length);
+  for (int i = 0; i < length; ++i) lut[i] = static_cast<RtFloat>(i);
+  std::string binaryValues = FromHex("C9 9C 40");  // 40000 floats follow
+  for (int i = 0; i < length; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &lut[i], sizeof bits);
+    for (int shift = 24; shift >= 0; shift -= 8) binaryValues += static_cast<char>(bits >> shift);
+  }
+  const auto calls = [&] {
+    RiDeclare("lut", "uniform float[40000]");
+    RiSurface("ramp", "lut", lut.data(), RI_NULL);
+    RiSurface("ramp", "uniform float[40000] inlineLut", lut.data(), RI_NULL);
+  };
+  EXPECT_EQ(std::string(ribHeader) + "Declare \"lut\" \"uniform float[40000]\"\n" +
+                "Surface \"ramp\" \"lut\" " + Floats(length) + "\n" +
+                "Surface \"ramp\" \"uniform float[40000] inlineLut\" " + Floats(length) + "\n\n",
+            CaptureRib(calls));
+  EXPECT_EQ(std::string(ribHeader) + "Declare \"lut\" \"uniform float[40000]\"\n" +
+                "Surface \"ramp\" \"lut\" " + binaryValues + "\n" +
+                "Surface \"ramp\" \"uniform float[40000] inlineLut\" " + binaryValues + "\n\n",
+            CaptureRib(calls, Encoding::binary));
 }
 
 // An undeclared token is reported and left out; the rest is written.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -46,12 +47,15 @@ TEST(ParseDeclaration, DeclarationStrings) {
       {"float[3]junk", classUniform, typeFloat, 3},
       {"float[\t+5]", classUniform, typeFloat, 5},
       {"float[x]", classUniform, typeFloat, 0},
-      // Lengths are clamped into 0..32767: no negative or wrapped counts.
+      // Every length an RtInt holds is kept; longer ones are clamped to the
+      // largest, and none is negative or wrapped.
       {"float[32767]", classUniform, typeFloat, 32767},
       {"float[-3]", classUniform, typeFloat, 0},
-      {"float[40000]", classUniform, typeFloat, 32767},
-      {"float[65538]", classUniform, typeFloat, 32767},
-      {"float[99999999999]", classUniform, typeFloat, 32767},
+      {"float[40000]", classUniform, typeFloat, 40000},
+      {"float[65538]", classUniform, typeFloat, 65538},
+      {"float[2147483647]", classUniform, typeFloat, INT32_MAX},
+      {"float[2147483648]", classUniform, typeFloat, INT32_MAX},
+      {"float[99999999999]", classUniform, typeFloat, INT32_MAX},
       {"float[-99999999999]", classUniform, typeFloat, 0},
   };
   for (const Case& c : cases) {
@@ -194,7 +198,7 @@ TEST(LookupDeclaration, LongPrefixIsParsedWhole) {
       {"varying" + spaces + "normal ", classVarying, typeNormal, 1},
       {"vertex float[" + spaces + "12" + spaces + "] ", classVertex, typeFloat, 12},
       {"float[" + std::string(60, ' ') + "345] ", classUniform, typeFloat, 345},
-      {"color[" + std::string(200, '7') + "]" + spaces, classUniform, typeColor, 32767},
+      {"color[" + std::string(200, '7') + "]" + spaces, classUniform, typeColor, INT32_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix.size());
@@ -215,9 +219,16 @@ TEST(DeclarationSize, CountTimesElementSize) {
     const char* text;
     int size;
   };
-  const Case cases[] = {
-      {"varying color[3]", 36}, {"matrix", 64}, {"mpoint[2]", 128}, {"hpoint", 16},
-      {"string[2]", 8},         {"float[]", 0}, {"bogus", 0},       {"integer[5]", 20}};
+  const Case cases[] = {{"varying color[3]", 36},
+                        {"matrix", 64},
+                        {"mpoint[2]", 128},
+                        {"hpoint", 16},
+                        {"string[2]", 8},
+                        {"float[]", 0},
+                        {"bogus", 0},
+                        {"integer[5]", 20},
+                        {"float[40000]", 160000},
+                        {"matrix[2147483647]", INT32_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string name = UniqueName("size");
@@ -227,6 +238,35 @@ TEST(DeclarationSize, CountTimesElementSize) {
   }
   EXPECT_EQ(DeclarationSize(UniqueName("undeclared").c_str()), 0);
   EXPECT_EQ(DeclarationSize(("vertex point[2] " + UniqueName("inline")).c_str()), 24);
+}
+
+// Class count x array length x values per element, clamped to the largest
+// RtInt however large each factor is.
+TEST(ValueCount, LongArraysNeverWrap) {
+  struct Case {
+    int storageClass, type, count;
+    RtInt classCount;
+    RtInt values;
+  };
+  const Case cases[] = {
+      {classUniform, typeFloat, 40000, 1, 40000},
+      {classVarying, typeColor, 40000, 3, 360000},
+      {classVertex, typeMatrix, 70000, 2, 2240000},
+      {classVertex, typeMatrix, INT32_MAX, INT32_MAX, INT32_MAX},
+      {classVertex, typeHpoint, 1 << 29, 1, INT32_MAX},
+      {classFacevarying, typeFloat, INT32_MAX, 1, INT32_MAX},
+      {classVertex, typeFloat, INT32_MAX, -5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    Declaration declaration(InternToken("valueCount"), InternToken("valueCount"));
+    declaration.storageClass = static_cast<int8_t>(c.storageClass);
+    declaration.type = static_cast<int8_t>(c.type);
+    declaration.count = c.count;
+    ClassCounts counts;
+    counts.vertex = counts.varying = counts.uniform = counts.faceVarying = c.classCount;
+    EXPECT_EQ(ValueCount(declaration, counts), c.values);
+  }
 }
 
 TEST(TypeNameAndClassName, EveryCode) {
