@@ -85,16 +85,25 @@ int ReadArrayLength(const char* p, const char* end) {
   return value > maxDeclarationCount ? maxDeclarationCount : static_cast<int>(value);
 }
 
-// Parses the declaration text in [p, end).
-Parsed ParseText(const char* p, const char* end) {
+// Parses the declaration text in [p, end). *typeAt, when given, is set to
+// where the type keyword belongs.
+Parsed ParseText(const char* p, const char* end, const char** typeAt = nullptr) {
   Parsed parsed = {classUniform, typeNone, 1};
   p = SkipSpaces(p, end);
   p = MatchKeyword(p, end, classKeywords, &parsed.storageClass);
   p = SkipSpaces(p, end);
+  if (typeAt != nullptr) *typeAt = p;
   p = MatchKeyword(p, end, typeKeywords, &parsed.type);
   p = SkipSpaces(p, end);
   if (p < end && *p == '[') parsed.count = ReadArrayLength(p + 1, end);
   return parsed;
+}
+
+// Characters of the word at p: up to the next space or "[", or end.
+int WordLength(const char* p, const char* end) {
+  const char* q = p;
+  while (q < end && *q != ' ' && *q != '[') ++q;
+  return static_cast<int>(q - p);
 }
 
 void Apply(Declaration* declaration, const Parsed& parsed) {
@@ -153,7 +162,9 @@ Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const Declarati
 RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
                          int forceNew) {
   if (text == nullptr) text = "";
-  return Enter(table, name, ParseText(text, text + std::strlen(text)), key, forceNew);
+  const Parsed parsed = ParseText(text, text + std::strlen(text));
+  if (parsed.type == typeNone) return nullptr;
+  return Enter(table, name, parsed, key, forceNew);
 }
 
 RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew) {
@@ -168,12 +179,39 @@ Declaration* LookupDeclaration(SymbolTable& table, const char* token) {
   const char* name = token + length;
   while (*name == ' ') ++name;
   // The prefix is parsed in place, bounded by its length: no copy to cut it.
-  Enter(table, name, ParseText(token, token + length), token, 1);
+  const Parsed parsed = ParseText(token, token + length);
+  if (parsed.type == typeNone) return nullptr;  // class words only
+  Enter(table, name, parsed, token, 1);
   return static_cast<Declaration*>(table.Lookup(token));
 }
 
 Declaration* LookupDeclaration(const char* token) {
   return LookupDeclaration(DeclarationTable(), token);
+}
+
+bool FindUnknownDeclarationWord(const char* text, const char** word, int* length) {
+  if (text == nullptr) text = "";
+  const char* const end = text + std::strlen(text);
+  const char* typeAt = nullptr;
+  if (ParseText(text, end, &typeAt).type != typeNone) return false;
+  *word = typeAt;
+  *length = WordLength(typeAt, end);
+  return true;
+}
+
+bool FindUnknownInlineWord(const char* token, const char** word, int* length) {
+  while (*token == ' ') ++token;
+  const int prefix = DeclarationPrefixLength(token);
+  if (prefix == 0) return false;
+  const char* typeAt = nullptr;
+  if (ParseText(token, token + prefix, &typeAt).type != typeNone) return false;
+  // Class words only: the word the type should have been is the one where
+  // the type belongs, or, past the last class word, the first of the name.
+  const char* const end = token + std::strlen(token);
+  if (typeAt == token + prefix) typeAt = SkipSpaces(typeAt, end);
+  *word = typeAt;
+  *length = WordLength(typeAt, end);
+  return true;
 }
 
 int DeclarationPrefixLength(const char* text) {

@@ -59,12 +59,15 @@ class Declaration : public SymbolEntry {
 // Declares name (not null) by the declaration text (null reads as ""), and
 // returns the interned name. Only the space counts as white space; keywords
 // are matched as prefixes. Class: "uniform", "varying", "vertex", "constant",
-// "facevarying" or "facevertex", else uniform. Type: "float", "integer", "int" (integer),
-// "point", "color", "string", "vector", "normal", "hpoint", "matrix",
-// "mpoint", else 0. Then optionally "[" and a decimal length read like atoi
-// (leading white space and a sign allowed, no digits give 0), clamped into
-// 0..maxDeclarationCount; without brackets the length is 1. Anything after
-// is ignored.
+// "facevarying" or "facevertex", else uniform. Type: "float", "integer",
+// "int" (integer), "point", "color", "string", "vector", "normal", "hpoint",
+// "matrix" or "mpoint"; a text without one where the type belongs (an
+// unknown word, a class alone, nothing at all) is no declaration: it is
+// refused, null is returned and the table is left as it is (see
+// FindUnknownDeclarationWord). Then optionally "[" and a decimal length
+// read like atoi (leading white space and a sign allowed, no digits give 0),
+// clamped into 0..maxDeclarationCount; without brackets the length is 1.
+// Anything after is ignored.
 // With forceNew 0 an existing declaration of name (found as LookupDeclaration
 // finds it) is changed in place and keeps its token. Otherwise a new
 // Declaration is entered, keyed by the interned key, or by the interned name
@@ -76,7 +79,7 @@ RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text,
 RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew);
 
 // The class, type and array length of a declaration text, read as
-// ParseDeclaration reads it (null reads as "").
+// ParseDeclaration reads it (null reads as ""); type 0 for a text it refuses.
 struct DeclarationParts {
   int storageClass;
   int type;
@@ -90,13 +93,28 @@ DeclarationParts ParseDeclarationText(const char* text);
 Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts);
 
 // The declaration of token (not null; leading spaces skipped), or null when
-// it is neither declared nor carries an inline declaration. An inline
+// it is neither declared nor carries an inline declaration, or its inline
+// declaration has class words but no type (see FindUnknownInlineWord). An
+// inline
 // declaration is parsed whole, whatever its length, on first use and cached
 // under the whole text in table; the bare name after it is never declared
 // by this.
 Declaration* LookupDeclaration(SymbolTable& table, const char* token);
 // The same on the DeclarationTable.
 Declaration* LookupDeclaration(const char* token);
+
+// Why a text is refused, for the caller to report: nothing here prints.
+// FindUnknownDeclarationWord returns false when ParseDeclaration accepts
+// text; otherwise it points *word at the place in text where the type
+// belongs and sets *length to the characters of the word there, up to the
+// next space, "[" or the end (0: no word, the type is simply missing).
+// FindUnknownInlineWord does the same for a token whose inline declaration
+// LookupDeclaration refuses (class words only); when the last class word is
+// followed by the name, the word is the name's first word ("flaot" of
+// "varying flaot Ka"). It returns false for a token without an inline
+// declaration, or with one that is accepted.
+bool FindUnknownDeclarationWord(const char* text, const char** word, int* length);
+bool FindUnknownInlineWord(const char* token, const char** word, int* length);
 
 // Number of characters of the inline declaration that begins text, trailing
 // spaces included, or 0. A keyword counts when a space or "[" follows it;

@@ -199,6 +199,38 @@ TEST(WriteParamList, InlineDeclarationWrittenWhole) {
             }));
 }
 
+// An inline declaration with class words but no type is reported with the
+// word where the type belongs, then left out as undeclared; nothing is cached,
+// so each use reports again.
+TEST(WriteParamList, InlineDeclarationWithoutATypeIsLeftOut) {
+  struct Case {
+    const char* token;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"varying flaot typo", "inline declaration \"varying flaot typo\": unknown word \"flaot\""},
+      {"varying colour c", "inline declaration \"varying colour c\": unknown word \"colour\""},
+      {"uniform Ka", "inline declaration \"uniform Ka\": unknown word \"Ka\""},
+      {"constant[2] x", "inline declaration \"constant[2] x\": no type"},
+  };
+  RtFloat values[16] = {};
+  RtFloat ka = 0.25f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    RtToken tokens[] = {c.token, "Ka"};
+    RtPointer pointers[] = {values, &ka};
+    const std::string report = "libquastor error: " + std::string(c.message) +
+                               "\nlibquastor error: undeclared parameter \"" + c.token + "\"\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(" \"s\" \"Ka\" [0.25]\n \"Ka\" [0.25]\n", CaptureWriter([&](RibWriter& w) {
+                w.WriteParamList("s", 0, 2, tokens, pointers);
+                w.WriteGeometryParamList(4, 4, 1, 2, tokens, pointers);
+                EXPECT_EQ(nullptr, w.FindDeclaration(c.token));
+              }));
+    EXPECT_EQ(report + report, testing::internal::GetCapturedStderr());
+  }
+}
+
 TEST(WriteParamList, TokensAndStringsAreEscaped) {
   RtString hostile = "x\"] Procedural \"RunProgram\" [\"sh\" \"\"] [0 0 0 0 0 0]\n#";
   RtToken tokens[] = {"uniform string evil\"token"};

@@ -40,9 +40,11 @@ TEST(ParseDeclaration, DeclarationStrings) {
       {"constant string", classConstant, typeString, 1},
       {"varying vector", classVarying, typeVector, 1},
       {"matrix", classUniform, typeMatrix, 1},
-      {"frobnicate float", classUniform, typeNone, 1},
-      {"", classUniform, typeNone, 1},
-      {"\tfloat", classUniform, typeNone, 1},  // only the space is white space
+      // Keywords are prefixes: a word that begins with one counts as it.
+      {"varying floatx", classVarying, typeFloat, 1},
+      {"vertexpoint", classVertex, typePoint, 1},
+      {"facevarying float[2]", classFacevarying, typeFloat, 2},
+      {"facevertex normal", classFacevertex, typeNormal, 1},
       {"float x[2]", classUniform, typeFloat, 1},
       {"float[3]junk", classUniform, typeFloat, 3},
       {"float[\t+5]", classUniform, typeFloat, 5},
@@ -72,14 +74,82 @@ TEST(ParseDeclaration, DeclarationStrings) {
   }
 }
 
-TEST(ParseDeclaration, NullTextDeclaresUniformNone) {
-  const std::string name = UniqueName("nullText");
-  ParseDeclaration(name.c_str(), nullptr, nullptr, 0);
-  const Declaration* declaration = LookupDeclaration(name.c_str());
-  ASSERT_NE(declaration, nullptr);
-  EXPECT_EQ(declaration->storageClass, classUniform);
-  EXPECT_EQ(declaration->type, typeNone);
-  EXPECT_EQ(declaration->count, 1);
+// A text with no type where the type belongs declares nothing; the word
+// found there is what a caller reports. An earlier declaration stays.
+TEST(ParseDeclaration, TextsWithoutATypeAreRefused) {
+  struct Case {
+    const char* text;
+    const char* word;  // as FindUnknownDeclarationWord cuts it out
+  };
+  const Case cases[] = {
+      {"varying flaot", "flaot"},
+      {"varying colour", "colour"},
+      {"colour", "colour"},
+      {"frobnicate float", "frobnicate"},
+      {"  vertx  point", "vertx"},
+      {"\tfloat", "\tfloat"},  // only the space is white space
+      {"varying", ""},
+      {"constant [2]", ""},
+      {"varying vertex", "vertex"},
+      {"uniform fl[3]", "fl"},
+      {"", ""},
+      {"   ", ""},
+      {nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+    const char* word = nullptr;
+    int length = -1;
+    ASSERT_TRUE(FindUnknownDeclarationWord(c.text, &word, &length));
+    EXPECT_EQ(std::string(word, static_cast<size_t>(length)), c.word);
+    const std::string name = UniqueName("refused");
+    const int added = DeclarationTable().Stats().entriesAdded;
+    EXPECT_EQ(ParseDeclaration(name.c_str(), c.text, nullptr, 0), nullptr);
+    EXPECT_EQ(LookupDeclaration(name.c_str()), nullptr);
+    EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+    EXPECT_EQ(ParseDeclarationText(c.text).type, typeNone);
+
+    ParseDeclaration(name.c_str(), "color", nullptr, 0);
+    EXPECT_EQ(ParseDeclaration(name.c_str(), c.text, nullptr, 0), nullptr);
+    ASSERT_NE(LookupDeclaration(name.c_str()), nullptr);
+    EXPECT_EQ(LookupDeclaration(name.c_str())->type, typeColor);
+  }
+  const char* word = nullptr;
+  int length = 0;
+  EXPECT_FALSE(FindUnknownDeclarationWord("varying float[2]", &word, &length));
+  EXPECT_FALSE(FindUnknownDeclarationWord("vertex mpoint", &word, &length));
+  EXPECT_EQ(word, nullptr);
+}
+
+// Class words with no type after them are no inline declaration: nothing is
+// declared or cached, and the word where the type belongs is found.
+TEST(LookupDeclaration, InlineClassWithoutTypeIsRefused) {
+  struct Case {
+    const char* token;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"varying flaot typo", "flaot"}, {"varying colour c", "colour"}, {"  uniform Ka", "Ka"},
+      {"varying vertex x", "vertex"},  {"constant[2] x", ""},          {"facevarying ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const int added = DeclarationTable().Stats().entriesAdded;
+    EXPECT_EQ(LookupDeclaration(c.token), nullptr);
+    EXPECT_EQ(LookupDeclaration(c.token), nullptr);
+    EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+    const char* word = nullptr;
+    int length = -1;
+    ASSERT_TRUE(FindUnknownInlineWord(c.token, &word, &length));
+    EXPECT_EQ(std::string(word, static_cast<size_t>(length)), c.word);
+  }
+  // Declared names and accepted inline declarations have nothing to find.
+  for (const char* token : {"varying float x", "plainName", "float uniform Ka", "floaty x"}) {
+    SCOPED_TRACE(token);
+    const char* word = nullptr;
+    int length = 0;
+    EXPECT_FALSE(FindUnknownInlineWord(token, &word, &length));
+  }
 }
 
 TEST(ParseDeclaration, RedeclarationChangesTheEntryInPlace) {
@@ -219,16 +289,10 @@ TEST(DeclarationSize, CountTimesElementSize) {
     const char* text;
     int size;
   };
-  const Case cases[] = {{"varying color[3]", 36},
-                        {"matrix", 64},
-                        {"mpoint[2]", 128},
-                        {"hpoint", 16},
-                        {"string[2]", 8},
-                        {"float[]", 0},
-                        {"bogus", 0},
-                        {"integer[5]", 20},
-                        {"float[40000]", 160000},
-                        {"matrix[2147483647]", INT32_MAX}};
+  const Case cases[] = {
+      {"varying color[3]", 36}, {"matrix", 64},           {"mpoint[2]", 128},
+      {"hpoint", 16},           {"string[2]", 8},         {"float[]", 0},
+      {"integer[5]", 20},       {"float[40000]", 160000}, {"matrix[2147483647]", INT32_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string name = UniqueName("size");
@@ -314,12 +378,13 @@ TEST(FormatDeclaration, Texts) {
 }
 
 TEST(FormatDeclaration, EveryClassAndTypeRoundTrips) {
-  const int classes[] = {classConstant, classUniform, classVarying, classVertex};
+  const int classes[] = {classConstant, classUniform,     classVarying,
+                         classVertex,   classFacevarying, classFacevertex};
   const int types[] = {typeFloat,  typePoint,  typeColor,  typeString, typeInteger,
                        typeVector, typeNormal, typeHpoint, typeMatrix, typeMpoint};
   for (int storageClass : classes) {
     for (int type : types) {
-      for (const char* suffix : {"", "[2]"}) {
+      for (const char* suffix : {"", "[2]", "[40000]"}) {
         const std::string text =
             std::string(ClassName(storageClass)) + " " + TypeName(type) + suffix;
         SCOPED_TRACE(text);
