@@ -60,11 +60,18 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
     }
     return InternToken(name);
   }
+  // Declared (or interned) first, so that a declaration memory could not be
+  // found for is not written either.
+  const RtToken token =
+      declares ? ParseDeclaration(declarations_, name, declaration, nullptr, 0) : InternToken(name);
+  if (token == nullptr) {
+    ReportWriterError("out of memory: Declare \"%s\" not made\n", name);
+    return nullptr;
+  }
   if (echoDeclarations) {
     WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration != nullptr ? declaration : "");
   }
-  if (declares) return ParseDeclaration(declarations_, name, declaration, nullptr, 0);
-  return InternToken(name);
+  return token;
 }
 
 const Declaration* RibWriter::FindDeclaration(RtToken token) {

@@ -235,6 +235,10 @@ class RibWriter final : public RenderContext {
   // first use and kept in this writer's table). Null for a null or
   // undeclared token.
   const Declaration* FindDeclaration(RtToken token);
+  // False when memory ran out as the writer opened (its destination could
+  // not be kept, or a standard declaration could not be entered): such a
+  // writer should not be used.
+  bool HasStandardDeclarations() const { return hasStandardDeclarations_; }
 
   // ---- Value encoders --------------------------------------------------
   // ASCII: "%g " for one float; "[a b c]" for a float array; "[1 2 ]" for
@@ -304,6 +308,7 @@ class RibWriter final : public RenderContext {
   // RiBegin stays cheap.
   static constexpr uint32_t declarationBuckets = 509;
   SymbolTable declarations_{declarationBuckets};
+  bool hasStandardDeclarations_ = false;
 
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.

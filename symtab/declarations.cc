@@ -3,6 +3,7 @@
 #include <cstdint>  // INT32_MAX, int64_t: counts and sizes that never wrap
 #include <cstdio>   // snprintf: FormatDeclaration
 #include <cstring>  // memchr, memcmp, strlen: bounded keyword matching
+#include <new>      // nothrow: no allocation failure throws
 
 namespace quastor {
 
@@ -121,11 +122,17 @@ RtToken Enter(SymbolTable& table, const char* name, const Parsed& parsed, const 
     }
   }
   const char* token = InternToken(name);
-  Declaration* declaration = new Declaration(key != nullptr ? InternToken(key) : token, token);
+  const char* keyText = key != nullptr ? InternToken(key) : token;
+  if (token == nullptr || keyText == nullptr) return nullptr;
+  Declaration* declaration = new (std::nothrow) Declaration(keyText, token);
+  if (declaration == nullptr) return nullptr;
   Apply(declaration, parsed);
   // A key that is already taken leaves the table as it is; the record made
-  // for it is not kept.
-  if (table.Insert(declaration, 0) != 0) delete declaration;
+  // for it is not kept. A table without buckets declares nothing.
+  if (table.Insert(declaration, 0) != 0) {
+    delete declaration;
+    if (table.Size() == 0) return nullptr;
+  }
   return token;
 }
 
@@ -150,7 +157,8 @@ DeclarationParts ParseDeclarationText(const char* text) {
 }
 
 Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts) {
-  Declaration* declaration = new Declaration(token, token);
+  Declaration* declaration = new (std::nothrow) Declaration(token, token);
+  if (declaration == nullptr) return nullptr;
   Apply(declaration, parts);
   if (table.Insert(declaration, 0) == 0) return declaration;
   delete declaration;

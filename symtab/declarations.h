@@ -73,6 +73,7 @@ class Declaration : public SymbolEntry {
 // Declaration is entered, keyed by the interned key, or by the interned name
 // when key is null; if that key is already taken the table stays unchanged.
 // The names are interned process-wide; the declaration goes into table only.
+// Null also when memory for the declaration or a name cannot be had.
 RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
                          int forceNew);
 // The same on the DeclarationTable.
@@ -89,12 +90,13 @@ DeclarationParts ParseDeclarationText(const char* text);
 
 // Declares token, which must be interned, under itself in table with parts:
 // a declaration already keyed by token is changed in place. Returns the
-// declaration in the table.
+// declaration in the table, null when there is no memory for it.
 Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts);
 
 // The declaration of token (not null; leading spaces skipped), or null when
 // it is neither declared nor carries an inline declaration, or its inline
-// declaration has class words but no type (see FindUnknownInlineWord). An
+// declaration has class words but no type (see FindUnknownInlineWord), or
+// there is no memory to keep the inline declaration. An
 // inline
 // declaration is parsed whole, whatever its length, on first use and cached
 // under the whole text in table; the bare name after it is never declared
