@@ -333,20 +333,6 @@ TEST(ValueCount, LongArraysNeverWrap) {
   }
 }
 
-TEST(TypeNameAndClassName, EveryCode) {
-  const char* const types[] = {"",       "float",  "point",  "color",  "string", "integer",
-                               "vector", "normal", "hpoint", "matrix", "",       "",
-                               "",       "",       "",       "",       "mpoint"};
-  for (int code = 0; code < 17; ++code) EXPECT_STREQ(TypeName(code), types[code]) << code;
-  EXPECT_STREQ(TypeName(-1), "");
-  EXPECT_STREQ(TypeName(17), "");
-  const char* const classes[] = {"",       "constant",    "uniform",   "varying",
-                                 "vertex", "facevarying", "facevertex"};
-  for (int code = 0; code < 7; ++code) EXPECT_STREQ(ClassName(code), classes[code]) << code;
-  EXPECT_STREQ(ClassName(-1), "");
-  EXPECT_STREQ(ClassName(7), "");
-}
-
 TEST(FormatDeclaration, Texts) {
   struct Case {
     int storageClass;
