@@ -24,7 +24,7 @@ const char* FilterName(RtFilterFunc filter);
 // everything else, the numbers a statement formats itself included, is text.
 // Strings between double quotes carry the RIB escapes for backslash, double
 // quote and newline, so no string can end a statement early. The writer
-// keeps no scene state beyond the fields below.
+// keeps no scene state beyond the fields below and its own declarations.
 class RibWriter final : public RenderContext {
  public:
   // Opens the destination: null is standard output; "korvel", "zel" and

@@ -273,6 +273,7 @@ void ExpectWholeTable(const std::function<const Declaration*(const char*)>& find
 
 TEST(StandardDeclarations, WholeTableInAFreshTable) {
   SymbolTable table(509);
+  ParseDeclaration(table, "Ka", "varying color", nullptr, 0);  // overwritten
   EXPECT_TRUE(DeclareStandardTokens(table));
   ExpectWholeTable([&](const char* token) { return LookupDeclaration(table, token); });
   entries = 0;
