@@ -7,6 +7,7 @@
 #include "ri/forwarding.h"
 #include "ri/ri.h"
 #include "ri/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
+#include "rib/diagnostics.h"  // ReportWriterError: RiBegin without memory
 #include "rib/rib_writer.h"   // RiBegin's context, the "rib" options
 
 namespace quastor {
@@ -34,9 +35,18 @@ extern "C" {
 
 // ---- Contexts -------------------------------------------------------------
 
+// A context that cannot be made whole for want of memory is reported and
+// not begun: the current context stays as it was. Its destination may have
+// been opened by then; it is closed again.
 RtVoid RiBegin(RtToken name) {
-  quastor::currentContext =
+  quastor::RibWriter* writer =
       new (std::nothrow) quastor::RibWriter(name, "binary", &quastor::binaryOutput, RI_NULL);
+  if (writer == nullptr || !writer->HasStandardDeclarations()) {
+    delete writer;
+    quastor::ReportWriterError("out of memory: RiBegin begins no context\n");
+    return;
+  }
+  quastor::currentContext = writer;
 }
 
 RtVoid RiEnd(void) {

@@ -250,7 +250,11 @@ extern RtInt RiLastError;
  * into command, run by the shell. Anything else: a file of that name, created
  * or truncated. A destination that cannot be opened prints a message on
  * standard error and ends the program with exit status 1. An earlier current
- * context stays alive; RiContext can make it current again. */
+ * context stays alive; RiContext can make it current again. Each context
+ * writes with its own declarations: the standard ones and those it made
+ * itself (RiDeclare and inline). When memory runs out, a message is printed
+ * on standard error and no context is begun: the current one stays. No call
+ * of the binding throws. */
 RtVoid RiBegin(RtToken name);
 /* Closes the current context: writes a final newline and closes its file or
  * pipe (waiting for the command). Without a current context: severe error. */
@@ -487,10 +491,14 @@ RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToke
 
 /* ---- Declarations and archives ------------------------------------------ */
 
-/* Declares name with a declaration such as "varying float[2]" and returns
- * the interned name, which stays valid for the whole run. An empty or null
- * declaration only interns the name. Without a context: 0 (after the severe
- * error report, should it return). */
+/* Declares name in the current context with a declaration such as
+ * "varying float[2]" and returns the interned name, which stays valid for the
+ * whole run. An empty or null declaration only interns the name. A
+ * declaration with no type word where the type belongs ("varying flaot",
+ * "varying") is reported on standard error and refused: no Declare statement
+ * is written, the name is only interned and keeps what declaration it had. A
+ * null name is reported and refused, returning 0. Without a context: 0
+ * (after the severe error report, should it return). */
 RtToken RiDeclare(const char* name, const char* declaration);
 /* Compilers that know printf formats check the format and arguments given
  * to RiArchiveRecord as they check printf's. */

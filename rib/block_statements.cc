@@ -6,6 +6,7 @@
 #include <cstring>  // strcmp
 #include <memory>   // unique_ptr: records longer than the fixed buffer
 
+#include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 #include "symtab/tokens.h"
@@ -38,13 +39,39 @@ RtVoid RibWriter::AttributeBegin() { WriteText("AttributeBegin\n"); }
 RtVoid RibWriter::AttributeEnd() { WriteText("AttributeEnd\n"); }
 
 // A null declaration is written as an empty one and, like it, only interns
-// the name.
+// the name. A declaration without a type is refused before anything is
+// written, so the stream never holds a declaration the writer did not take:
+// the name is only interned, and a declaration it had stays as it was. A
+// null name is refused too: there is nothing to declare.
 RtToken RibWriter::Declare(const char* name, const char* declaration) {
-  if (echoDeclarations) WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration);
-  if (declaration != nullptr && declaration[0] != '\0') {
-    return ParseDeclaration(declarations_, name, declaration, nullptr, 0);
+  if (name == nullptr) {
+    ReportWriterError("Declare without a name\n");
+    return nullptr;
   }
-  return InternToken(name);
+  const bool declares = declaration != nullptr && declaration[0] != '\0';
+  const char* word;
+  int length;
+  if (declares && FindUnknownDeclarationWord(declaration, &word, &length)) {
+    if (length == 0) {
+      ReportWriterError("Declare \"%s\" \"%s\": no type\n", name, declaration);
+    } else {
+      ReportWriterError("Declare \"%s\" \"%s\": unknown word \"%.*s\"\n", name, declaration, length,
+                        word);
+    }
+    return InternToken(name);
+  }
+  // Declared (or interned) first, so that a declaration memory could not be
+  // found for is not written either.
+  const RtToken token =
+      declares ? ParseDeclaration(declarations_, name, declaration, nullptr, 0) : InternToken(name);
+  if (token == nullptr) {
+    ReportWriterError("out of memory: Declare \"%s\" not made\n", name);
+    return nullptr;
+  }
+  if (echoDeclarations) {
+    WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration != nullptr ? declaration : "");
+  }
+  return token;
 }
 
 const Declaration* RibWriter::FindDeclaration(RtToken token) {

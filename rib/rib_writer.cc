@@ -145,6 +145,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   ApplyEncodingOptions(n, tokens, values, &binaryEncoding);
   echoDeclarations = 1;
   if (name != nullptr) destination = InternToken(name);
+  if (name != nullptr && destination == nullptr) return;  // no memory: nothing opened
 
   // Text and binary streams are the same here, so renderer pipes and
   // "|command" pipes open alike.
@@ -171,7 +172,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   }
 
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
-  DeclareStandardTokens(declarations_);
+  hasStandardDeclarations_ = DeclareStandardTokens(declarations_);
 }
 
 // A command's exit status is reported before a failed write into its pipe:

@@ -24,7 +24,7 @@ const char* FilterName(RtFilterFunc filter);
 // everything else, the numbers a statement formats itself included, is text.
 // Strings between double quotes carry the RIB escapes for backslash, double
 // quote and newline, so no string can end a statement early. The writer
-// keeps no scene state beyond the fields below.
+// keeps no scene state beyond the fields below and its own declarations.
 class RibWriter final : public RenderContext {
  public:
   // Opens the destination: null is standard output; "korvel", "zel" and
@@ -236,6 +236,10 @@ class RibWriter final : public RenderContext {
   // first use and kept in this writer's table). Null for a null or
   // undeclared token.
   const Declaration* FindDeclaration(RtToken token);
+  // False when memory ran out as the writer opened (its destination could
+  // not be kept, or a standard declaration could not be entered): such a
+  // writer should not be used.
+  bool HasStandardDeclarations() const { return hasStandardDeclarations_; }
 
   // ---- Value encoders --------------------------------------------------
   // ASCII: "%g " for one float; "[a b c]" for a float array; "[1 2 ]" for
@@ -305,6 +309,7 @@ class RibWriter final : public RenderContext {
   // RiBegin stays cheap.
   static constexpr uint32_t declarationBuckets = 509;
   SymbolTable declarations_{declarationBuckets};
+  bool hasStandardDeclarations_ = false;
 
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.

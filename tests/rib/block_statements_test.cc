@@ -4,6 +4,7 @@
 #include <string>
 
 #include "symtab/declarations.h"
+#include "symtab/tokens.h"
 #include "tests/support/rib_capture.h"
 
 namespace quastor {
@@ -74,6 +75,82 @@ TEST(Declare, EmptyOrNullDeclarationOnlyInterns) {
       }));
   EXPECT_EQ(empty, null);
   EXPECT_STREQ("keptFloat", null);
+}
+
+// A declaration whose words name no type is reported with the token and the
+// word, writes no Declare statement and declares nothing: the token is then
+// left out of every list as undeclared, so each statement stays well-formed.
+// A declaration the token had before stays.
+TEST(Declare, DeclarationWithoutATypeIsRefused) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"typo", "varying flaot", "Declare \"typo\" \"varying flaot\": unknown word \"flaot\""},
+      {"colour", "varying colour",
+       "Declare \"colour\" \"varying colour\": unknown word \"colour\""},
+      {"vx", "vertx point", "Declare \"vx\" \"vertx point\": unknown word \"vertx\""},
+      {"lonely", "varying", "Declare \"lonely\" \"varying\": no type"},
+      {"blank", "  ", "Declare \"blank\" \"  \": no type"},
+  };
+  RtFloat value = 0.5f, ka = 0.25f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RtToken token = nullptr;
+    testing::internal::CaptureStderr();
+    const std::string rib = CaptureRib([&] {
+      token = RiDeclare(c.name, c.text);
+      RiSurface("s", c.name, &value, "Ka", &ka, RI_NULL);
+    });
+    EXPECT_EQ("libquastor error: " + std::string(c.message) +
+                  "\nlibquastor error: undeclared parameter \"" + c.name + "\"\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::string(ribHeader) + "Surface \"s\" \"Ka\" [0.25]\n\n", rib);
+    EXPECT_EQ(InternToken(c.name), token);
+  }
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(
+      std::string(ribHeader) + "Declare \"kept\" \"color\"\nSurface \"s\" \"kept\" [1 2 3]\n\n",
+      CaptureRib([] {
+        RtColor color = {1, 2, 3};
+        RiDeclare("kept", "color");
+        RiDeclare("kept", "colour");
+        RiSurface("s", "kept", color, RI_NULL);
+      }));
+  EXPECT_EQ("libquastor error: Declare \"kept\" \"colour\": unknown word \"colour\"\n",
+            testing::internal::GetCapturedStderr());
+}
+
+// The statement of the fault: a mesh with a refused token keeps its shape.
+TEST(Declare, RefusedTokenLeavesTheMeshWellFormed) {
+  RtInt nvertices[] = {4};
+  RtInt vertices[] = {0, 1, 2, 3};
+  RtFloat p[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  RtFloat typo[4] = {9, 9, 9, 9};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(std::string(ribHeader) +
+                "PointsPolygons[4 ] [0 1 2 3 ]  \"P\" [0 0 0 1 0 0 1 1 0 0 1 0]\n\n",
+            CaptureRib([&] {
+              RiDeclare("typo", "varying flaot");
+              RiPointsPolygons(1, nvertices, vertices, "P", p, "typo", typo, RI_NULL);
+            }));
+  EXPECT_EQ(
+      "libquastor error: Declare \"typo\" \"varying flaot\": unknown word \"flaot\"\n"
+      "libquastor error: undeclared parameter \"typo\"\n",
+      testing::internal::GetCapturedStderr());
+}
+
+// A null name is refused with a message; nothing is written or declared.
+TEST(Declare, NullNameIsRefused) {
+  RtToken token = &"not called"[0];
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(std::string(ribHeader) + "\n",
+            CaptureRib([&] { token = RiDeclare(nullptr, "float"); }));
+  EXPECT_EQ("libquastor error: Declare without a name\n", testing::internal::GetCapturedStderr());
+  EXPECT_EQ(nullptr, token);
 }
 
 TEST(Declare, NothingWrittenWhileEchoIsOff) {
