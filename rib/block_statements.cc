@@ -112,7 +112,7 @@ RtVoid RibWriter::ReadArchive(RtToken name, RtArchiveCallback callback, ...) {
 RtVoid RibWriter::ReadArchiveV(RtToken name, RtArchiveCallback, RtInt n, RtToken tokens[],
                                RtPointer values[]) {
   WriteText("ReadArchive");
-  WriteParamList(name, 0, n, tokens, values);
+  WriteParamList(StatementName(name), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::ErrorHandler(RtErrorHandler handler) {

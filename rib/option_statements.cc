@@ -47,7 +47,7 @@ RtVoid RibWriter::Projection(RtToken name, ...) {
 
 RtVoid RibWriter::ProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Projection");
-  WriteParamList(name, 0, n, tokens, values);
+  WriteParamList(StatementName(name), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::Clipping(RtFloat hither, RtFloat yon) {
@@ -104,7 +104,7 @@ RtVoid RibWriter::Hider(RtToken type, ...) {
 
 RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Hider");
-  WriteParamList(type, 0, n, tokens, values);
+  WriteParamList(StatementName(type), 0, n, tokens, values);
 }
 
 // Colours are always three floats in this writer, so there is nothing to
@@ -125,7 +125,7 @@ RtVoid RibWriter::Option(RtToken name, ...) {
 RtVoid RibWriter::OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   if (name == nullptr || (std::strcmp(name, "rib") != 0 && std::strcmp(name, "RIB") != 0)) {
     WriteText("Option");
-    WriteParamList(name, 0, n, tokens, values);
+    WriteParamList(StatementName(name), 0, n, tokens, values);
     return;
   }
   for (RtInt i = 0; i < n; ++i) {

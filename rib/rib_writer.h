@@ -300,6 +300,12 @@ class RibWriter final : public RenderContext {
 // tokens, and pairs with a null token or value, are passed over.
 void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[], int* binary);
 
+// The name a statement writes before its parameter list (shader, light,
+// projection, hider, option, attribute, geometry type, archive). Null is
+// written as "", as every null string is, so the first token can never take
+// the name's place.
+inline const char* StatementName(const char* name) { return name != nullptr ? name : ""; }
+
 }  // namespace quastor
 
 #endif  // QUASTOR_RIB_RIB_WRITER_H

@@ -19,7 +19,7 @@ RtLightHandle ToLightHandle(RtInt handle) {
   }                                                                                        \
   RtVoid RibWriter::Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
     WriteText(#Kind);                                                                      \
-    WriteParamList(name, 0, n, tokens, values);                                            \
+    WriteParamList(StatementName(name), 0, n, tokens, values);                             \
   }
 
 QUASTOR_SHADER_STATEMENT(Surface)
@@ -39,7 +39,7 @@ RtLightHandle RibWriter::LightSource(RtToken name, ...) {
 // written is the handle returned.
 RtLightHandle RibWriter::LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("LightSource");
-  WriteParamList(name, nextLightHandle, n, tokens, values);
+  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
 }
 
@@ -51,7 +51,7 @@ RtLightHandle RibWriter::AreaLightSource(RtToken name, ...) {
 RtLightHandle RibWriter::AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
                                           RtPointer values[]) {
   WriteText("AreaLightSource");
-  WriteParamList(name, nextLightHandle, n, tokens, values);
+  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
 }
 
