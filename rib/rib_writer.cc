@@ -146,12 +146,15 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   if (name != nullptr) destination = InternToken(name);
 
   // Text and binary streams are the same here, so renderer pipes and
-  // "|command" pipes open alike.
+  // "|command" pipes open alike. Every destination is opened close-on-exec
+  // ("e"): no other program, be it a later pipe's command or a shell the
+  // client starts, inherits a context's file or holds its pipe open, which
+  // would keep the command from seeing the end of its input.
   if (destination == nullptr) {
     stream = stdout;
   } else if (IsRendererName(destination) || destination[0] == '|') {
     if (destination[0] == '|') ++destination;
-    FILE* pipe = popen(destination, "w");
+    FILE* pipe = popen(destination, "we");
     if (pipe != nullptr) {
       stream = OpenPipeStream(pipe, this);
       if (stream == nullptr) pclose(pipe);
@@ -162,7 +165,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     }
     isPipe = 1;
   } else {
-    stream = std::fopen(destination, "wb");
+    stream = std::fopen(destination, "wbe");
     if (stream == nullptr) {
       std::fputs("Error making RIB file: bad filename\n", stderr);
       std::exit(1);

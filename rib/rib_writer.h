@@ -28,8 +28,9 @@ class RibWriter final : public RenderContext {
   // Opens the destination: null is standard output; "korvel", "zel" and
   // "prman" are pipes into those renderers (text mode); "|command" is a pipe
   // into command, run by the shell (binary mode); anything else is a file,
-  // created or truncated. A destination that cannot be opened prints a
-  // message on standard error and ends the process with exit status 1.
+  // created or truncated. Files and pipes are opened close-on-exec, so no
+  // child process inherits them. A destination that cannot be opened prints
+  // a message on standard error and ends the process with exit status 1.
   // The option pairs that follow (ended by RI_NULL, at most maxParamPairs)
   // may set the encoding: "binary" pointing to an RtInt, or "format" pointing
   // to an RtString, "binary" selecting it. Then writes the two header lines
