@@ -104,13 +104,16 @@ RtVoid RibWriter::FrameEnd() { WriteText("FrameEnd\n"); }
 RtVoid RibWriter::WorldBegin() { WriteText("WorldBegin\n"); }
 
 // The one statement that flushes: the destination then holds the whole world,
-// or the failure to write it is reported. A command that no longer reads its
-// pipe (EPIPE) is reported when the context ends instead, where its exit
-// status, the likelier cause, is known.
+// or the failure to write it is reported and RiLastError holds RIE_SYSTEM. A
+// command that no longer reads its pipe (EPIPE) is reported when the context
+// ends instead, where its exit status, the likelier cause, is known.
 RtVoid RibWriter::WorldEnd() {
   WriteText("WorldEnd\n");
   int error = std::fflush(stream) != 0 ? errno : 0;
-  if (isPipe && error == EPIPE) return;
+  if (isPipe && error == EPIPE) {
+    RiLastError = RIE_SYSTEM;
+    return;
+  }
   if (error != 0 || std::ferror(stream)) ReportWriteFailure(error);
 }
 

@@ -25,10 +25,13 @@ bool IsRendererName(const char* name) {
          std::strcmp(name, "prman") == 0;
 }
 
-// Prints "libquastor error: " and the formatted text as one line on standard
+// Sets RiLastError to RIE_SYSTEM, each time a failure is noticed, so a
+// client that cleared it finds it set again by the next check. Prints
+// "libquastor error: " and the formatted text as one line on standard
 // error, unless a failure of this writer's stream was reported already.
 void ReportOnce(RibWriter& writer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ReportOnce(RibWriter& writer, const char* format, ...) {
+  RiLastError = RIE_SYSTEM;
   if (writer.streamFailed) return;
   writer.streamFailed = 1;
   va_list args;

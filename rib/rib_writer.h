@@ -39,7 +39,8 @@ class RibWriter final : public RenderContext {
   RibWriter(RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // Writes a final newline and closes a file or pipe, waiting for the
   // command; standard output stays open. A write that failed, or a command
-  // that ended badly, is reported on standard error (see streamFailed).
+  // that ended badly, is reported on standard error (see streamFailed) and
+  // sets RiLastError to RIE_SYSTEM.
   ~RibWriter() override;
   RibWriter(const RibWriter&) = delete;
   RibWriter& operator=(const RibWriter&) = delete;
@@ -284,8 +285,9 @@ class RibWriter final : public RenderContext {
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
   // Set once a failure of the stream has been reported on standard error:
-  // WorldEnd and the destructor check the stream, and the first failure
-  // prints one "libquastor error: " line; the writer carries on.
+  // WorldEnd and the destructor check the stream; every failure they find
+  // sets RiLastError to RIE_SYSTEM, the first also prints one
+  // "libquastor error: " line; the writer carries on.
   int streamFailed = 0;
 
  private:
