@@ -12,6 +12,21 @@
  * Any call made without a current context is reported through RiErrorPrint
  * as a severe error, which ends the program with exit status -1.
  *
+ * Threads: there is one current context for the whole process, and the
+ * tables behind every context (declarations, interned tokens, the error
+ * reporter, the "rib" option) are shared without locks. Call the binding
+ * from one thread at a time. Threads that each write a context of their own
+ * take turns under a lock of the client's, and begin every run of calls
+ * with RiContext:
+ *
+ *     lock(&riLock); RiContext(mine); ... Ri calls ...; unlock(&riLock);
+ *
+ * (RiBegin, then RiGetContext, under the lock gives a thread its handle;
+ * RiContext(mine) then RiEnd ends it.) Calls from two threads at once crash,
+ * even on different contexts. A call takes up to about 27 KiB of the calling
+ * thread's stack, and up to 35 KiB when it prints a diagnostic: give threads
+ * that call the binding at least 64 KiB.
+ *
  * Compiles as C99 and as C++; every function has C linkage. */
 #ifndef QUASTOR_RI_H
 #define QUASTOR_RI_H
@@ -236,8 +251,13 @@ extern RtToken RI_DOLLARW;             /* "_$w" */
 #define RIE_ERROR 2
 #define RIE_SEVERE 3
 
-/* Code of the last error that RiErrorIgnore or RiErrorPrint handled; 0 at
- * start. Read it; do not write it. */
+/* Code of the last error: set by RiErrorIgnore and RiErrorPrint, and to
+ * RIE_SYSTEM when a context finds that its destination failed (a write that
+ * failed, or a pipe's command that ended with a status other than 0 or by a
+ * signal). A context looks in RiWorldEnd, which flushes, and in RiEnd; each
+ * look that finds the failure sets RIE_SYSTEM again, so a failure is seen
+ * after the RiWorldEnd or RiEnd that follows it at the latest. 0 at start and
+ * never reset by the library: set it to 0 before the run you want to check. */
 extern RtInt RiLastError;
 
 /* ---- Contexts ----------------------------------------------------------- */
@@ -245,12 +265,16 @@ extern RtInt RiLastError;
 /* Opens a new context and makes it current. name null: standard output.
  * "korvel", "zel" or "prman": a pipe into that renderer. "|command": a pipe
  * into command, run by the shell. Anything else: a file of that name, created
- * or truncated. A destination that cannot be opened prints a message on
- * standard error and ends the program with exit status 1. An earlier current
- * context stays alive; RiContext can make it current again. */
+ * or truncated. Files and pipes are opened close-on-exec: no program started
+ * later (by system(), or as another context's pipe) inherits them. A
+ * destination that cannot be opened prints a message on standard error and
+ * ends the program with exit status 1. An earlier current context stays
+ * alive; RiContext can make it current again. */
 RtVoid RiBegin(RtToken name);
 /* Closes the current context: writes a final newline and closes its file or
- * pipe (waiting for the command). Without a current context: severe error. */
+ * pipe (waiting for the command). A failed write, or a command that ended
+ * badly, is reported once on standard error and sets RiLastError to
+ * RIE_SYSTEM. Without a current context: severe error. */
 RtVoid RiEnd(void);
 /* Makes handle current, unchecked; null leaves no current context. */
 RtVoid RiContext(RtContextHandle handle);
@@ -262,7 +286,8 @@ RtContextHandle RiGetContext(void);
 RtVoid RiFrameBegin(RtInt frame);
 RtVoid RiFrameEnd(void);
 RtVoid RiWorldBegin(void);
-/* Writes WorldEnd and flushes, so the destination holds the whole world. */
+/* Writes WorldEnd and flushes, so the destination holds the whole world; a
+ * failed write is reported and sets RiLastError to RIE_SYSTEM. */
 RtVoid RiWorldEnd(void);
 
 /* ---- Options ------------------------------------------------------------ */
