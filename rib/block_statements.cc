@@ -92,7 +92,8 @@ void WriteLongRecord(RibWriter& writer, const char* prefix, char (&record)[archi
     std::fclose(filter);
     writer.WriteText("\n");
   }
-  if (written < 0) {
+  // A failure of the stream itself is the stream checks' to report.
+  if (written < 0 && !std::ferror(writer.stream)) {
     ReportWriterError("archive record not written whole: %s\n", std::strerror(errno));
   }
 }

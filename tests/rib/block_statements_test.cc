@@ -2,9 +2,11 @@
 #include <sys/resource.h>  // setrlimit: the address space of a child
 #include <unistd.h>        // _exit, sysconf
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,20 @@ TEST(ArchiveRecordDeathTest, LongRecordsAreWrittenWholeWhenMemoryIsShort) {
   std::string written = ReadFile(path);
   EXPECT_EQ(expected.size(), written.size());
   EXPECT_TRUE(expected == written);
+}
+
+// A record that cannot be formatted at all (here a wide character that the
+// C locale has no byte for) is reported and writes nothing.
+TEST(ArchiveRecord, UnformattableRecordIsReported) {
+  const wchar_t text[] = {0x263A, 0};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ("WorldBegin\n", CaptureWriter([&](RibWriter& w) {
+              w.ArchiveRecord("comment", "%ls", text);
+              w.WorldBegin();
+            }));
+  EXPECT_EQ(
+      std::string("libquastor error: archive record not written: ") + std::strerror(EILSEQ) + "\n",
+      testing::internal::GetCapturedStderr());
 }
 
 void Forward(RibWriter& w, RtToken type, const char* format, ...) {

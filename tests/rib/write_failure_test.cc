@@ -77,6 +77,24 @@ TEST(WriteFailure, WorldEndReportsWhatTheEndDoesNotRepeat) {
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
+// A record written straight into a failing stream is not reported a second
+// time as a record: the one message is the stream's.
+TEST(WriteFailure, LongRecordsAddNoMessage) {
+  std::string text(30000, 'x');
+  for (const char* type : {"verbatim", "comment"}) {
+    SCOPED_TRACE(type);
+    testing::internal::CaptureStderr();
+    RiBegin("/dev/full");
+    RiArchiveRecord(type, "%s", text.c_str());
+    RiWorldBegin();
+    RiWorldEnd();
+    RiEnd();
+    EXPECT_EQ("libquastor error: writing \"/dev/full\" failed: No space left on device\n",
+              testing::internal::GetCapturedStderr());
+  }
+  RiLastError = 0;
+}
+
 // Each context reports its own first failure.
 TEST(WriteFailure, OncePerContext) {
   testing::internal::CaptureStderr();
