@@ -12,10 +12,10 @@
  * Any call made without a current context is reported through RiErrorPrint
  * as a severe error, which ends the program with exit status -1.
  *
- * Threads: there is one current context for the whole process, and the
- * tables behind every context (declarations, interned tokens, the error
- * reporter, the "rib" option) are shared without locks. Call the binding
- * from one thread at a time. Threads that each write a context of their own
+ * Threads: there is one current context for the whole process, and what
+ * the contexts share (interned tokens, the error reporter's memory, the
+ * "rib" option, RiLastError) is kept without locks. Call the binding from
+ * one thread at a time. Threads that each write a context of their own
  * take turns under a lock of the client's, and begin every run of calls
  * with RiContext:
  *
@@ -23,9 +23,10 @@
  *
  * (RiBegin, then RiGetContext, under the lock gives a thread its handle;
  * RiContext(mine) then RiEnd ends it.) Calls from two threads at once crash,
- * even on different contexts. A call takes up to about 27 KiB of the calling
- * thread's stack, and up to 35 KiB when it prints a diagnostic: give threads
- * that call the binding at least 64 KiB.
+ * even on different contexts. A call takes up to about 28 KiB of the calling
+ * thread's stack (the 8 KiB of collected pairs and a 16 KiB output buffer),
+ * and up to about 36 KiB when it prints a diagnostic on standard error: give
+ * threads that call the binding at least 64 KiB.
  *
  * Compiles as C99 and as C++; every function has C linkage. */
 #ifndef QUASTOR_RI_H
