@@ -86,10 +86,8 @@ void* DeepCalls(void* path) {
 
 // The calls fit in 64 KiB of stack: a thread with no more runs them, and
 // an overflow would end the child process with SIGSEGV at the guard page.
+// (They need about 40 KiB here, 48 KiB with the sanitizers' red zones.)
 TEST(ThreadsDeathTest, CallsFitInA64KiBStack) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "the address sanitizer's red zones make every frame larger";
-#endif
   std::string path = TemporaryPath("small-stack.rib");
   EXPECT_EXIT(
       {
