@@ -187,7 +187,7 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
 // values, as in a shader's list.
 RtVoid RibWriter::GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Geometry");
-  WriteParamList(type, 0, n, tokens, values);
+  WriteParamList(StatementName(type), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::SolidBegin(RtToken operation) {
