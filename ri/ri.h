@@ -12,6 +12,22 @@
  * Any call made without a current context is reported through RiErrorPrint
  * as a severe error, which ends the program with exit status -1.
  *
+ * Threads: there is one current context for the whole process, and what
+ * the contexts share (interned tokens, the error reporter's memory, the
+ * "rib" option, RiLastError) is kept without locks. Call the binding from
+ * one thread at a time. Threads that each write a context of their own
+ * take turns under a lock of the client's, and begin every run of calls
+ * with RiContext:
+ *
+ *     lock(&riLock); RiContext(mine); ... Ri calls ...; unlock(&riLock);
+ *
+ * (RiBegin, then RiGetContext, under the lock gives a thread its handle;
+ * RiContext(mine) then RiEnd ends it.) Calls from two threads at once crash,
+ * even on different contexts. A call takes up to about 28 KiB of the calling
+ * thread's stack (the 8 KiB of collected pairs and a 16 KiB output buffer),
+ * and up to about 36 KiB when it prints a diagnostic on standard error: give
+ * threads that call the binding at least 64 KiB.
+ *
  * Compiles as C99 and as C++; every function has C linkage. */
 #ifndef QUASTOR_RI_H
 #define QUASTOR_RI_H
@@ -239,8 +255,13 @@ extern RtToken RI_DOLLARW;             /* "_$w" */
 #define RIE_ERROR 2
 #define RIE_SEVERE 3
 
-/* Code of the last error that RiErrorIgnore or RiErrorPrint handled; 0 at
- * start. Read it; do not write it. */
+/* Code of the last error: set by RiErrorIgnore and RiErrorPrint, and to
+ * RIE_SYSTEM when a context finds that its destination failed (a write that
+ * failed, or a pipe's command that ended with a status other than 0 or by a
+ * signal). A context looks in RiWorldEnd, which flushes, and in RiEnd; each
+ * look that finds the failure sets RIE_SYSTEM again, so a failure is seen
+ * after the RiWorldEnd or RiEnd that follows it at the latest. 0 at start and
+ * never reset by the library: set it to 0 before the run you want to check. */
 extern RtInt RiLastError;
 
 /* ---- Contexts ----------------------------------------------------------- */
@@ -280,16 +301,20 @@ extern RtInt RiLastError;
 /* Opens a new context and makes it current. name null: standard output.
  * "korvel", "zel" or "prman": a pipe into that renderer. "|command": a pipe
  * into command, run by the shell. Anything else: a file of that name, created
- * or truncated. A destination that cannot be opened prints a message on
- * standard error and ends the program with exit status 1. An earlier current
- * context stays alive; RiContext can make it current again. Each context
- * writes with its own declarations: the standard ones and those it made
- * itself (RiDeclare and inline). When memory runs out, a message is printed
- * on standard error and no context is begun: the current one stays. No call
- * of the binding throws. */
+ * or truncated. Files and pipes are opened close-on-exec: no program started
+ * later (by system(), or as another context's pipe) inherits them. A
+ * destination that cannot be opened prints a message on standard error and
+ * ends the program with exit status 1. An earlier current context stays
+ * alive; RiContext can make it current again. Each context writes with its
+ * own declarations: the standard ones and those it made itself (RiDeclare
+ * and inline). When memory runs out, a message is printed on standard error
+ * and no context is begun: the current one stays. No call of the binding
+ * throws. */
 RtVoid RiBegin(RtToken name);
 /* Closes the current context: writes a final newline and closes its file or
- * pipe (waiting for the command). Without a current context: severe error. */
+ * pipe (waiting for the command). A failed write, or a command that ended
+ * badly, is reported once on standard error and sets RiLastError to
+ * RIE_SYSTEM. Without a current context: severe error. */
 RtVoid RiEnd(void);
 /* Makes handle current, unchecked; null leaves no current context. */
 RtVoid RiContext(RtContextHandle handle);
@@ -305,7 +330,8 @@ RtContextHandle RiGetContext(void);
 RtVoid RiFrameBegin(RtInt frame);
 RtVoid RiFrameEnd(void);
 RtVoid RiWorldBegin(void);
-/* Writes WorldEnd and flushes, so the destination holds the whole world. */
+/* Writes WorldEnd and flushes, so the destination holds the whole world; a
+ * failed write is reported and sets RiLastError to RIE_SYSTEM. */
 RtVoid RiWorldEnd(void);
 
 /* ---- Options ------------------------------------------------------------ */

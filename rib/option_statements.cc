@@ -46,7 +46,7 @@ RtVoid RibWriter::CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat y
 
 RtVoid RibWriter::ProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Projection");
-  WriteParamList(name, 0, n, tokens, values);
+  WriteParamList(StatementName(name), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::Clipping(RtFloat hither, RtFloat yon) {
@@ -93,7 +93,7 @@ RtVoid RibWriter::DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, Rt
 
 RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Hider");
-  WriteParamList(type, 0, n, tokens, values);
+  WriteParamList(StatementName(type), 0, n, tokens, values);
 }
 
 // Colours are always three floats in this writer, so there is nothing to
@@ -109,7 +109,7 @@ RtVoid RibWriter::RelativeDetail(RtFloat relativedetail) {
 RtVoid RibWriter::OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   if (!IsRibOptionName(name)) {
     WriteText("Option");
-    WriteParamList(name, 0, n, tokens, values);
+    WriteParamList(StatementName(name), 0, n, tokens, values);
     return;
   }
   for (RtInt i = 0; i < n; ++i) {

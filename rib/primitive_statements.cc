@@ -165,10 +165,12 @@ RtVoid RibWriter::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, Rt
 
 // The standard procedurals are recognised by address and written by name
 // with their one or two data strings; the functions are never called. Any
-// other subdivide function is reported and nothing is written.
+// other subdivide function is reported and nothing is written. Null data
+// gives empty strings, as every null string is written.
 RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
                              RtProcFreeFunc /*freefunc: never called*/) {
-  const RtString* strings = static_cast<const RtString*>(data);
+  static const RtString noStrings[2] = {nullptr, nullptr};
+  const RtString* strings = data != nullptr ? static_cast<const RtString*>(data) : noStrings;
   if (subdivfunc == RiProcDelayedReadArchive) {
     WriteFormatted("Procedural \"DelayedReadArchive\" [\"%s\"] ", strings[0]);
   } else if (subdivfunc == RiProcRunProgram) {
@@ -187,7 +189,7 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
 // values, as in a shader's list.
 RtVoid RibWriter::GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Geometry");
-  WriteParamList(type, 0, n, tokens, values);
+  WriteParamList(StatementName(type), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::SolidBegin(RtToken operation) {

@@ -30,8 +30,9 @@ class RibWriter final : public RenderContext {
   // Opens the destination: null is standard output; "korvel", "zel" and
   // "prman" are pipes into those renderers (text mode); "|command" is a pipe
   // into command, run by the shell (binary mode); anything else is a file,
-  // created or truncated. A destination that cannot be opened prints a
-  // message on standard error and ends the process with exit status 1.
+  // created or truncated. Files and pipes are opened close-on-exec, so no
+  // child process inherits them. A destination that cannot be opened prints
+  // a message on standard error and ends the process with exit status 1.
   // The option pairs that follow (ended by RI_NULL, at most maxParamPairs)
   // may set the encoding: "binary" pointing to an RtInt, or "format" pointing
   // to an RtString, "binary" selecting it. Then writes the two header lines
@@ -40,7 +41,8 @@ class RibWriter final : public RenderContext {
   RibWriter(RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // Writes a final newline and closes a file or pipe, waiting for the
   // command; standard output stays open. A write that failed, or a command
-  // that ended badly, is reported on standard error (see streamFailed).
+  // that ended badly, is reported on standard error (see streamFailed) and
+  // sets RiLastError to RIE_SYSTEM.
   ~RibWriter() override;
   RibWriter(const RibWriter&) = delete;
   RibWriter& operator=(const RibWriter&) = delete;
@@ -298,8 +300,9 @@ class RibWriter final : public RenderContext {
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
   // Set once a failure of the stream has been reported on standard error:
-  // WorldEnd and the destructor check the stream, and the first failure
-  // prints one "libquastor error: " line; the writer carries on.
+  // WorldEnd and the destructor check the stream; every failure they find
+  // sets RiLastError to RIE_SYSTEM, the first also prints one
+  // "libquastor error: " line; the writer carries on.
   bool streamFailed = false;
 
  private:
@@ -333,6 +336,12 @@ inline void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointe
   ApplyEncodingOptions(n, tokens, values, &setting);
   *binary = setting != 0;
 }
+
+// The name a statement writes before its parameter list (shader, light,
+// projection, hider, option, attribute, geometry type, archive). Null is
+// written as "", as every null string is, so the first token can never take
+// the name's place.
+inline const char* StatementName(const char* name) { return name != nullptr ? name : ""; }
 
 }  // namespace quastor
 

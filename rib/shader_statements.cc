@@ -15,7 +15,7 @@ RtLightHandle ToLightHandle(RtInt handle) {
 #define QUASTOR_SHADER_STATEMENT(Kind)                                                     \
   RtVoid RibWriter::Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
     WriteText(#Kind);                                                                      \
-    WriteParamList(name, 0, n, tokens, values);                                            \
+    WriteParamList(StatementName(name), 0, n, tokens, values);                             \
   }
 
 QUASTOR_SHADER_STATEMENT(Surface)
@@ -30,14 +30,14 @@ QUASTOR_SHADER_STATEMENT(Imager)
 // written is the handle returned.
 RtLightHandle RibWriter::LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("LightSource");
-  WriteParamList(name, nextLightHandle, n, tokens, values);
+  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
 }
 
 RtLightHandle RibWriter::AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
                                           RtPointer values[]) {
   WriteText("AreaLightSource");
-  WriteParamList(name, nextLightHandle, n, tokens, values);
+  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
 }
 

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>  // setrlimit: the address space of a child
+#include <unistd.h>        // _exit, sysconf
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "symtab/declarations.h"
 #include "symtab/tokens.h"
@@ -190,15 +197,110 @@ TEST(ArchiveRecord, NewlinesKeepTheRecordPrefix) {
             }));
 }
 
-// Records longer than the fixed buffer are written whole.
-TEST(ArchiveRecord, LongRecordsAreWrittenWhole) {
-  for (size_t length : {9999u, 10000u, 25000u}) {
-    SCOPED_TRACE(length);
-    std::string text(length, 'x');
-    text[length - 1] = 'y';
-    EXPECT_EQ("# " + text + "\n",
-              CaptureWriter([&](RibWriter& w) { w.ArchiveRecord("comment", "%s", text.c_str()); }));
+// What a record of the type writes for text: comments and structure records
+// carry their prefix on every line.
+std::string Record(const char* prefix, const std::string& text) {
+  if (prefix == nullptr) return text;
+  std::string record = prefix;
+  for (char c : text) {
+    record += c;
+    if (c == '\n') record += prefix;
   }
+  return record + "\n";
+}
+
+// Records longer than the fixed buffer are written whole, with newlines on
+// either side of the buffer's end and of the blocks in which the longer
+// ones are handed on.
+TEST(ArchiveRecord, LongRecordsAreWrittenWhole) {
+  struct Type {
+    const char* name;
+    const char* prefix;
+  };
+  const Type types[] = {{"comment", "# "}, {"structure", "##"}, {"verbatim", nullptr}};
+  for (size_t length : {9999u, 10000u, 25000u}) {
+    for (const std::vector<size_t>& newlines : std::vector<std::vector<size_t>>{
+             {}, {0}, {9998, 9999, 10000}, {19999, 20000}, {length - 1}}) {
+      std::string text(length, 'x');
+      for (size_t at : newlines) {
+        if (at < length) text[at] = '\n';
+      }
+      for (const Type& type : types) {
+        SCOPED_TRACE(std::string(type.name) + " of " + std::to_string(length) + " with " +
+                     std::to_string(newlines.size()) + " newlines");
+        testing::internal::CaptureStderr();
+        std::string written =
+            CaptureWriter([&](RibWriter& w) { w.ArchiveRecord(type.name, "%s", text.c_str()); });
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(Record(type.prefix, text) == written)
+            << written.size() << " bytes written, " << Record(type.prefix, text).size()
+            << " expected";
+      }
+    }
+  }
+}
+
+// The number of bytes this process's address space takes now.
+size_t AddressSpaceInUse() {
+  unsigned long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::abort();
+  std::fclose(statm);
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process: limits the address space to headroom above what it
+// holds, checks that text's size can no longer be allocated, and writes
+// text as each record type to path.
+void WriteRecordsShortOfMemory(const std::string& path, const std::string& text, size_t headroom) {
+  rlimit limit{AddressSpaceInUse() + headroom, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+  // Through a volatile, so that the compiler cannot drop the unused
+  // allocation and take it as granted.
+  void* volatile probe = std::malloc(text.size());
+  if (probe != nullptr) _exit(3);
+  {
+    RibWriter writer(path.c_str(), RI_NULL);
+    writer.ArchiveRecord("comment", "%s", text.c_str());
+    writer.ArchiveRecord("structure", "%s", text.c_str());
+    writer.ArchiveRecord("verbatim", "%s", text.c_str());
+  }
+  _exit(0);  // not exit: the temporary files would go with the process
+}
+
+// With the address space limited to a few MiB more than the process holds,
+// records eight times that long are still written whole, without a message:
+// they need no storage of their own size. The limit is seen to bite: the
+// child first makes sure that an allocation of a record's size fails.
+TEST(ArchiveRecordDeathTest, LongRecordsAreWrittenWholeWhenMemoryIsShort) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#endif
+  constexpr size_t headroom = 4 << 20, length = 16 << 20;
+  std::string text(length, 'x');
+  for (size_t at = 999; at < length; at += 1000) text[at] = '\n';
+  std::string path = TemporaryPath("short-of-memory.rib");
+  EXPECT_EXIT(WriteRecordsShortOfMemory(path, text, headroom), testing::ExitedWithCode(0),
+              testing::Eq(""));
+  std::string expected =
+      std::string(ribHeader) + Record("# ", text) + Record("##", text) + text + "\n";
+  std::string written = ReadFile(path);
+  EXPECT_EQ(expected.size(), written.size());
+  EXPECT_TRUE(expected == written);
+}
+
+// A record that cannot be formatted at all (here a wide character that the
+// C locale has no byte for) is reported and writes nothing.
+TEST(ArchiveRecord, UnformattableRecordIsReported) {
+  const wchar_t text[] = {0x263A, 0};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ("WorldBegin\n", CaptureWriter([&](RibWriter& w) {
+              w.ArchiveRecord("comment", "%ls", text);
+              w.WorldBegin();
+            }));
+  EXPECT_EQ(
+      std::string("libquastor error: archive record not written: ") + std::strerror(EILSEQ) + "\n",
+      testing::internal::GetCapturedStderr());
 }
 
 void Forward(RibWriter& w, RtToken type, const char* format, ...) QUASTOR_PRINTF_FORMAT(3, 4);

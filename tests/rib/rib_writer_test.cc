@@ -1,11 +1,15 @@
-#include <fcntl.h>  // fcntl
+#include <dirent.h>  // opendir: the descriptors of this process
+#include <fcntl.h>   // fcntl
 #include <gtest/gtest.h>
 #include <sys/resource.h>  // setrlimit
 #include <sys/stat.h>      // mkdir
 #include <unistd.h>        // chdir, close, dup, getcwd, rmdir, unlink
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/rib_capture.h"
 
@@ -61,6 +65,72 @@ TEST(RibWriter, StandardOutputStaysOpen) {
   }
   std::fputs("still open", stdout);
   EXPECT_EQ(Header() + "FrameEnd\n\nstill open", testing::internal::GetCapturedStdout());
+}
+
+// The descriptors this process has open, each with what it refers to (a
+// path, or "pipe:[inode]").
+std::map<int, std::string> OpenDescriptors() {
+  std::map<int, std::string> open;
+  DIR* directory = opendir("/proc/self/fd");
+  if (directory == nullptr) return open;
+  while (dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.') continue;
+    int fd = std::atoi(entry->d_name);
+    if (fd == dirfd(directory)) continue;
+    char target[4096];
+    ssize_t length =
+        readlink(("/proc/self/fd/" + std::string(entry->d_name)).c_str(), target, sizeof target);
+    open[fd] = length > 0 ? std::string(target, static_cast<size_t>(length)) : "";
+  }
+  closedir(directory);
+  return open;
+}
+
+// What the descriptors of a shell started by system() and by a pipe's
+// command refer to: each writes the targets of its own /proc/$$/fd into a
+// file, one per line.
+std::string ListChildDescriptors(const std::string& list) {
+  return "for f in /proc/$$/fd/*; do readlink \"$f\" || :; done > '" + list + "'";
+}
+
+// No destination of one context reaches a child process: not the shell of a
+// client's system(), not the command of a later pipe. So a command started
+// in the background cannot hold a pipe open (and RiEnd wait for it), and no
+// command can write into another context's file.
+TEST(RibWriter, DestinationsAreClosedOnExec) {
+  struct Case {
+    const char* name;
+    std::string destination;
+  };
+  const Case cases[] = {
+      {"file", TemporaryPath("kept.rib")},
+      {"pipe", "|cat > /dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<int, std::string> before = OpenDescriptors();
+    RibWriter writer(c.destination.c_str(), RI_NULL);
+    std::vector<std::string> opened;
+    for (const auto& [fd, target] : OpenDescriptors()) {
+      if (before.count(fd) != 0) continue;
+      opened.push_back(target);
+      EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC) << target;
+    }
+    ASSERT_EQ(1u, opened.size());
+
+    std::string fromSystem = TemporaryPath("system.txt");
+    ASSERT_EQ(0, std::system(ListChildDescriptors(fromSystem).c_str()));
+    std::string fromPipe = TemporaryPath("pipe.txt");
+    {
+      RibWriter later(("|" + ListChildDescriptors(fromPipe) + "; cat > /dev/null").c_str(),
+                      RI_NULL);
+    }
+    for (const std::string& list : {fromSystem, fromPipe}) {
+      std::string targets = ReadFile(list);
+      EXPECT_NE("", targets);
+      EXPECT_EQ(std::string::npos, targets.find(opened[0] + "\n")) << targets;
+    }
+  }
 }
 
 // Renderer names are exact: another capitalisation is a file name.
