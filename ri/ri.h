@@ -290,13 +290,8 @@ extern RtInt RiLastError;
  *
  * Arrays are read unchecked: a call reads as many entries of each array
  * argument as its group's comment says, and the caller must supply them. A
- * count below 0 reads nothing. Arrays are read only during the call.
- *
- * One current context serves the whole process: make calls from one thread
- * at a time (with several threads, hold a lock of your own around each run
- * of calls and begin it with RiContext). A call with a parameter list keeps
- * its pairs in two arrays of 512 entries on the stack and writes through a
- * 16 KiB stack buffer; RiArchiveRecord formats into a 10000-byte one. */
+ * count below 0 reads nothing. Arrays are read only during the call. A null
+ * string, a statement's name included, is written as "". */
 
 /* Opens a new context and makes it current. name null: standard output.
  * "korvel", "zel" or "prman": a pipe into that renderer. "|command": a pipe
@@ -623,10 +618,10 @@ RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt
 
 /* Writes Procedural with the subdivide function's name, its data strings and
  * the 6 floats of bound. data is an array of one (DelayedReadArchive) or two
- * strings (RunProgram, DynamicLoad). Only the three standard subdivide
- * functions can be written; any other is refused with "libquastor error:
- * procedural type" on standard error, and nothing is read or written.
- * Neither function is ever called. */
+ * strings (RunProgram, DynamicLoad); null data gives empty strings. Only
+ * the three standard subdivide functions can be written; any other is
+ * refused with "libquastor error: procedural type" on standard error, and
+ * nothing is read or written. Neither function is ever called. */
 RtVoid RiProcedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
                     RtProcFreeFunc freefunc);
 /* Writes Geometry with type and the list, one element set per token. */
@@ -695,9 +690,9 @@ RtToken RiDeclare(const char* name, const char* declaration);
  * comment or structure record ends with a newline and repeats its prefix
  * after every newline of the text, so a text that ends in a newline gives an
  * empty comment line. Verbatim text gets no newline of its own: the next
- * statement follows it on the same line unless the text ends in one. Texts
- * longer than 9999 characters are formatted again into storage of their own
- * size. */
+ * statement follows it on the same line unless the text ends in one. A
+ * record is written whole however long: one longer than 9999 characters is
+ * formatted a second time, straight into the stream. */
 RtVoid RiArchiveRecord(RtToken type, const char* format, ...) QUASTOR_PRINTF_FORMAT(2, 3);
 RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args) QUASTOR_PRINTF_FORMAT(2, 0);
 /* Writes ReadArchive with the name; the callback is not used. */
