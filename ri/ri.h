@@ -338,9 +338,9 @@ RtVoid RiWorldEnd(void);
  * each declared token, its type's values per element (1 for float, integer
  * and string; 3 for point, color, vector and normal; 4 for hpoint; 16 for
  * matrix) times its array length, whatever its class: RtFloats, RtInts or
- * RtStrings. An undeclared token is left out with
- * "libquastor error: undeclared parameter" and the token on standard error.
- * Values of a float type follow the context's encoding (see RiOption).
+ * RtStrings. An undeclared token is left out with "libquastor error:
+ * undeclared parameter" and the token on standard error. Values of a float
+ * type follow the context's encoding (see RiOption).
  *
  * Ends the program only when called without a context. */
 
