@@ -133,14 +133,34 @@ RibWriter::RibWriter(RtToken destinationName, ...) {
   va_start(args, destinationName);
   RtInt n = CollectParamList(args, tokens, values);
   va_end(args);
-  Open(destinationName, n, tokens, values);
+  Open(destinationName, n, tokens, values, true);
 }
 
 RibWriter::RibWriter(RtToken destinationName, RtInt n, RtToken tokens[], RtPointer values[]) {
-  Open(destinationName, n, tokens, values);
+  Open(destinationName, n, tokens, values, true);
 }
 
-void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+RibWriter::RibWriter(NoExit, RtToken destinationName, RtInt n, RtToken tokens[],
+                     RtPointer values[]) {
+  Open(destinationName, n, tokens, values, false);
+}
+
+std::unique_ptr<RibWriter> RibWriter::TryOpen(RtToken destinationName, RtInt n, RtToken tokens[],
+                                              RtPointer values[]) {
+  std::unique_ptr<RibWriter> writer(new (std::nothrow)
+                                        RibWriter(NoExit{}, destinationName, n, tokens, values));
+  if (writer == nullptr) {
+    errno = ENOMEM;
+  } else if (writer->stream == nullptr) {
+    int error = errno;
+    writer.reset();
+    errno = error;
+  }
+  return writer;
+}
+
+void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[],
+                     bool exitOnFailure) {
   ApplyEncodingOptions(n, tokens, values, &binaryEncoding);
   echoDeclarations = 1;
   if (name != nullptr) destination = InternToken(name);
@@ -154,9 +174,14 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     FILE* pipe = popen(destination, "w");
     if (pipe != nullptr) {
       stream = OpenPipeStream(pipe, this);
-      if (stream == nullptr) pclose(pipe);
+      if (stream == nullptr) {
+        int error = errno;
+        pclose(pipe);
+        errno = error;
+      }
     }
     if (stream == nullptr) {
+      if (!exitOnFailure) return;
       std::fprintf(stderr, "Error opening pipe to %s\n", destination);
       std::exit(1);
     }
@@ -164,6 +189,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   } else {
     stream = std::fopen(destination, "wb");
     if (stream == nullptr) {
+      if (!exitOnFailure) return;
       std::fputs("Error making RIB file: bad filename\n", stderr);
       std::exit(1);
     }

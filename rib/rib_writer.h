@@ -3,6 +3,7 @@
 #define QUASTOR_RIB_RIB_WRITER_H
 
 #include <cstdio>  // FILE: the stream every statement goes to
+#include <memory>  // unique_ptr: TryOpen
 
 #include "ri/context.h"
 #include "symtab/declarations.h"           // ClassCounts
@@ -36,6 +37,11 @@ class RibWriter final : public RenderContext {
   // and enters the standard declarations.
   explicit RibWriter(RtToken destination, ...);
   RibWriter(RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
+  // Opens as the constructor does, but a destination that cannot be opened
+  // prints nothing and ends nothing: the result is then null and errno says
+  // why. For callers that report failures themselves.
+  static std::unique_ptr<RibWriter> TryOpen(RtToken destination, RtInt n, RtToken tokens[],
+                                            RtPointer values[]);
   // Writes a final newline and closes a file or pipe, waiting for the
   // command; standard output stays open. A write that failed, or a command
   // that ended badly, is reported on standard error (see streamFailed).
@@ -291,7 +297,11 @@ class RibWriter final : public RenderContext {
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.
   void ReportWriteFailure(int error);
-  void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+  struct NoExit {};
+  RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
+  // With exitOnFailure false, a destination that cannot be opened leaves
+  // stream null, errno telling why, and writes nothing.
+  void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[], bool exitOnFailure);
 };
 
 // Applies the encoding options among n pairs, in order, to *binary:
