@@ -199,10 +199,12 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   StandardDeclarations(this);
 }
 
+RibWriter::~RibWriter() { Close(); }
+
 // A command's exit status is reported before a failed write into its pipe:
 // a command that ended early is the cause of the write failing.
-RibWriter::~RibWriter() {
-  if (stream == nullptr) return;
+bool RibWriter::Close() {
+  if (stream == nullptr) return streamFailed == 0;
   std::fputc('\n', stream);
   int error = std::fflush(stream) != 0 ? errno : 0;
   bool failed = error != 0 || std::ferror(stream);
@@ -214,6 +216,7 @@ RibWriter::~RibWriter() {
   }
   stream = nullptr;
   if (failed) ReportWriteFailure(error);
+  return streamFailed == 0;
 }
 
 void RibWriter::ReportWriteFailure(int error) {

@@ -46,6 +46,10 @@ class RibWriter final : public RenderContext {
   // command; standard output stays open. A write that failed, or a command
   // that ended badly, is reported on standard error (see streamFailed).
   ~RibWriter() override;
+  // Writes the final newline and closes as the destructor does, and says
+  // whether everything reached the destination: false once any failure has
+  // been reported (see streamFailed). Later calls close nothing again.
+  bool Close();
   RibWriter(const RibWriter&) = delete;
   RibWriter& operator=(const RibWriter&) = delete;
 

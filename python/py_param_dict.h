@@ -1,0 +1,53 @@
+// Parameter lists given as a mapping from token (or inline declaration) to
+// values, read and checked against their declarations and the primitive's
+// class counts before anything is written.
+#ifndef QUASTOR_PYTHON_PY_PARAM_DICT_H
+#define QUASTOR_PYTHON_PY_PARAM_DICT_H
+
+#include <pybind11/pybind11.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "python/py_values.h"
+#include "rib/rib_writer.h"
+#include "symtab/declarations.h"  // ClassCounts, Declaration
+
+namespace quastor {
+namespace python {
+
+// The declaration the writer uses for token, or null when it has none.
+const Declaration* FindParameterDeclaration(const RibWriter& writer, RtToken token);
+
+// The tokens and value arrays of one call's parameter list, in the
+// mapping's order. Each value is read as its declared type (floats for
+// float, point, color, vector, normal, hpoint and matrix; integers; strings)
+// and must hold exactly as many values as the writer writes for it on a
+// primitive of counts (default counts: a list of no primitive). Throws
+// ValueError naming call and the token when a token is undeclared or a count
+// differs, TypeError for values of the wrong kind; nothing is written then.
+class ParamDict {
+ public:
+  ParamDict(const RibWriter& writer, py::handle mapping, const char* call,
+            const ClassCounts& counts = ClassCounts());
+  ParamDict(const ParamDict&) = delete;
+  ParamDict& operator=(const ParamDict&) = delete;
+
+  RtInt Size() const { return static_cast<RtInt>(tokens_.size()); }
+  RtToken* Tokens() { return tokens_.data(); }
+  RtPointer* Values() { return values_.data(); }
+
+ private:
+  std::vector<py::object> kept_;
+  std::vector<RtToken> tokens_;
+  std::vector<RtPointer> values_;
+  std::deque<python::Values<RtFloat>> floats_;
+  std::deque<python::Values<RtInt>> integers_;
+  std::deque<Strings> strings_;
+};
+
+}  // namespace python
+}  // namespace quastor
+
+#endif  // QUASTOR_PYTHON_PY_PARAM_DICT_H
