@@ -571,8 +571,23 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
       py::arg("handle"), "Writes ObjectInstance with the number of a handle ObjectBegin returned.");
 }
 
+// The parameter list of a call that writes none: only its being a dict is
+// checked, and the writer is handed an empty list.
+struct IgnoredList {
+  IgnoredList(py::handle params, const char* call) {
+    if (!params.is_none() && !PyDict_Check(params.ptr())) {
+      throw py::type_error(std::string(call) + ": the parameter list must be a dict");
+    }
+  }
+  RtInt Size() const { return 0; }
+  RtToken* Tokens() { return nullptr; }
+  RtPointer* Values() { return nullptr; }
+};
+
 void DefineTextures(py::class_<Ri>& ri) {
-  const char* listNote = " The parameters are checked like any others and not written.";
+  const char* listNote =
+      " The parameters (a dict) are accepted and not written, as a RIB stream cannot make "
+      "textures.";
   ri.def(
       "MakeTexture",
       [](Ri& self, const std::string& picture, const std::string& texture, const std::string& swrap,
@@ -581,7 +596,7 @@ void DefineTextures(py::class_<Ri>& ri) {
         const char* call = "MakeTexture";
         RtFilterFunc function = FilterOf(filter, call);
         RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call);
+        IgnoredList list(params, call);
         w.MakeTextureV(Token(picture, call), Token(texture, call), Token(swrap, call),
                        Token(twrap, call), function, swidth, twidth, list.Size(), list.Tokens(),
                        list.Values());
@@ -598,7 +613,7 @@ void DefineTextures(py::class_<Ri>& ri) {
         const char* call = "MakeLatLongEnvironment";
         RtFilterFunc function = FilterOf(filter, call);
         RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call);
+        IgnoredList list(params, call);
         w.MakeLatLongEnvironmentV(Token(picture, call), Token(texture, call), function, swidth,
                                   twidth, list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);
@@ -617,7 +632,7 @@ void DefineTextures(py::class_<Ri>& ri) {
         const char* call = "MakeCubeFaceEnvironment";
         RtFilterFunc function = FilterOf(filter, call);
         RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call);
+        IgnoredList list(params, call);
         w.MakeCubeFaceEnvironmentV(Token(px, call), Token(nx, call), Token(py_, call),
                                    Token(ny, call), Token(pz, call), Token(nz, call),
                                    Token(texture, call), fov, function, swidth, twidth, list.Size(),
@@ -635,7 +650,7 @@ void DefineTextures(py::class_<Ri>& ri) {
       [](Ri& self, const std::string& picture, const std::string& texture, py::handle params) {
         const char* call = "MakeShadow";
         RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call);
+        IgnoredList list(params, call);
         w.MakeShadowV(Token(picture, call), Token(texture, call), list.Size(), list.Tokens(),
                       list.Values());
         self.CheckStream(call);

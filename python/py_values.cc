@@ -110,6 +110,15 @@ void ForEachItem(const Py_buffer& view, int dimension, const char* p, Visit& vis
   }
 }
 
+// A number that is neither float nor int: numpy scalars, Fraction,
+// Decimal. Sequences are never numbers here, though numpy arrays convert
+// like one when they hold a single value.
+bool IsOtherNumber(PyObject* object) {
+  PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
+  return number != nullptr && (number->nb_float != nullptr || number->nb_index != nullptr) &&
+         !PySequence_Check(object);
+}
+
 // One number as a T, or false when object is not a number: floats, ints and
 // anything that converts like them (numpy scalars, Fraction, Decimal).
 bool ReadNumber(PyObject* object, RtFloat* out, const std::string& what) {
@@ -118,9 +127,7 @@ bool ReadNumber(PyObject* object, RtFloat* out, const std::string& what) {
     *out = static_cast<RtFloat>(PyFloat_AS_DOUBLE(object));
     return true;
   }
-  PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
-  if (PyLong_Check(object) ||
-      (number != nullptr && (number->nb_float != nullptr || number->nb_index != nullptr))) {
+  if (PyLong_Check(object) || IsOtherNumber(object)) {
     double value = PyFloat_AsDouble(object);
     if (value == -1.0 && PyErr_Occurred()) {
       PyErr_Clear();
@@ -135,7 +142,7 @@ bool ReadNumber(PyObject* object, RtFloat* out, const std::string& what) {
 bool ReadNumber(PyObject* object, RtInt* out, const std::string& what) {
   if (PyUnicode_Check(object) || PyBytes_Check(object)) return false;
   PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
-  if (PyLong_Check(object) || (number != nullptr && number->nb_index != nullptr)) {
+  if (PyLong_Check(object) || (IsOtherNumber(object) && number->nb_index != nullptr)) {
     int overflow = 0;
     py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(object));
     if (!index) throw py::error_already_set();
@@ -144,7 +151,7 @@ bool ReadNumber(PyObject* object, RtInt* out, const std::string& what) {
     *out = CheckedInt(value, what);
     return true;
   }
-  if (PyFloat_Check(object) || (number != nullptr && number->nb_float != nullptr)) {
+  if (PyFloat_Check(object) || IsOtherNumber(object)) {
     throw py::type_error(what + ": integers expected, not " + TypeNameOf(object));
   }
   return false;
@@ -163,9 +170,10 @@ void AppendItems(PyObject* object, std::vector<T>& out, const std::string& what,
   if (depth >= maxNesting) throw py::type_error(what + ": sequences nested too deeply");
   if (PyObject_CheckBuffer(object)) {
     Values<T> inner;
-    inner.Read(object, what);
-    out.insert(out.end(), inner.Data(), inner.Data() + inner.Size());
-    return;
+    if (inner.ReadBuffer(object, what)) {
+      out.insert(out.end(), inner.Data(), inner.Data() + inner.Size());
+      return;
+    }
   }
   py::object sequence = py::reinterpret_steal<py::object>(PySequence_Fast(object, ""));
   if (!sequence) {

@@ -41,9 +41,12 @@ class Values {
   // floats where integers are expected), OverflowError for an integer
   // outside RtInt.
   void Read(py::handle object, const std::string& what);
+  // Reads object through its buffer, if it has one of native numbers; false
+  // when it must be read as a sequence instead (another byte order, a
+  // struct format).
+  bool ReadBuffer(PyObject* object, const std::string& what);
 
  private:
-  bool ReadBuffer(PyObject* object, const std::string& what);
   void Release();
 
   Py_buffer view_{};
