@@ -55,8 +55,9 @@ ParamDict::ParamDict(const RibWriter& writer, py::handle mapping, const char* ca
       pointer = floats_.back().Data();
     }
     if (given != static_cast<size_t>(expected)) {
-      throw py::value_error(name + " takes " + std::to_string(expected) + " values, given " +
-                            std::to_string(given));
+      const char* reason = ValuesPerElement(declaration->type) == 0 ? " (its type has none)" : "";
+      throw py::value_error(name + " takes " + std::to_string(expected) + " values" + reason +
+                            ", given " + std::to_string(given));
     }
     tokens_.push_back(token);
     values_.push_back(pointer);
