@@ -80,6 +80,8 @@ def test_an_unopenable_file_raises_and_the_object_can_begin_again(tmp_path, capf
     assert (tmp_path / "scene.rib").read_bytes() == HEADER + b"\n"
 
 
+@pytest.mark.skipif("QUASTOR_SANITIZED" in os.environ,
+                    reason="the sanitizers need descriptors of their own to check memory")
 def test_an_unopenable_pipe_raises():
     # Without a free descriptor no pipe can be made; the child interpreter
     # reports what it caught and goes on to exit normally.

@@ -32,7 +32,9 @@ def test_exports_exactly_the_c_binding():
     exported = {}
     for line in listed.splitlines():
         kind, name = line.split()[-2:]
-        exported[name] = kind
+        # AddressSanitizer marks each global of a sanitized build with one.
+        if not name.startswith("__odr_asan."):
+            exported[name] = kind
     functions, variables = declared_names()
     assert len(functions) > 140 and len(variables) > 130  # the header was read
     assert {n for n, k in exported.items() if k == "T"} == functions
