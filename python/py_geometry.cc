@@ -7,8 +7,8 @@
 #include <cstdint>  // intptr_t: object handles
 #include <deque>    // the docstrings made at run time
 
-#include "python/py_class_counts.h"
 #include "python/py_ri.h"
+#include "symtab/class_counts.h"
 
 namespace quastor {
 namespace python {
@@ -79,7 +79,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       "Cone",
       [](Ri& self, RtFloat height, RtFloat radius, RtFloat thetamax, py::handle params) {
         RibWriter& w = self.Writer("Cone");
-        ParamDict list(w, params, "Cone", QuadricCounts());
+        ParamDict list(w, params, "Cone", QuadricClassCounts());
         w.ConeV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Cone");
       },
@@ -90,7 +90,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       [](Ri& self, RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
          py::handle params) {
         RibWriter& w = self.Writer("Cylinder");
-        ParamDict list(w, params, "Cylinder", QuadricCounts());
+        ParamDict list(w, params, "Cylinder", QuadricClassCounts());
         w.CylinderV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Cylinder");
       },
@@ -102,7 +102,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       "Disk",
       [](Ri& self, RtFloat height, RtFloat radius, RtFloat thetamax, py::handle params) {
         RibWriter& w = self.Writer("Disk");
-        ParamDict list(w, params, "Disk", QuadricCounts());
+        ParamDict list(w, params, "Disk", QuadricClassCounts());
         w.DiskV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Disk");
       },
@@ -115,7 +115,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
         ReadExactly(p1, point1, 3, "Hyperboloid", "point1");
         ReadExactly(p2, point2, 3, "Hyperboloid", "point2");
         RibWriter& w = self.Writer("Hyperboloid");
-        ParamDict list(w, params, "Hyperboloid", QuadricCounts());
+        ParamDict list(w, params, "Hyperboloid", QuadricClassCounts());
         w.HyperboloidV(p1.Data(), p2.Data(), thetamax, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Hyperboloid");
       },
@@ -127,7 +127,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       "Paraboloid",
       [](Ri& self, RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, py::handle params) {
         RibWriter& w = self.Writer("Paraboloid");
-        ParamDict list(w, params, "Paraboloid", QuadricCounts());
+        ParamDict list(w, params, "Paraboloid", QuadricClassCounts());
         w.ParaboloidV(rmax, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Paraboloid");
       },
@@ -140,7 +140,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       [](Ri& self, RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
          py::handle params) {
         RibWriter& w = self.Writer("Sphere");
-        ParamDict list(w, params, "Sphere", QuadricCounts());
+        ParamDict list(w, params, "Sphere", QuadricClassCounts());
         w.SphereV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Sphere");
       },
@@ -152,7 +152,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       [](Ri& self, RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
          RtFloat thetamax, py::handle params) {
         RibWriter& w = self.Writer("Torus");
-        ParamDict list(w, params, "Torus", QuadricCounts());
+        ParamDict list(w, params, "Torus", QuadricClassCounts());
         w.TorusV(majorradius, minorradius, phimin, phimax, thetamax, list.Size(), list.Tokens(),
                  list.Values());
         self.CheckStream("Torus");
@@ -168,7 +168,7 @@ void DefinePolygons(py::class_<Ri>& ri) {
       [](Ri& self, RtInt nvertices, py::handle params) {
         if (nvertices < 0) throw py::value_error("Polygon: nvertices is negative");
         RibWriter& w = self.Writer("Polygon");
-        ParamDict list(w, params, "Polygon", PolygonCounts(nvertices));
+        ParamDict list(w, params, "Polygon", PolygonClassCounts(nvertices));
         w.PolygonV(nvertices, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Polygon");
       },
@@ -182,7 +182,7 @@ void DefinePolygons(py::class_<Ri>& ri) {
         ReadIntegers(counts, nvertices, "GeneralPolygon", "nvertices", true);
         RibWriter& w = self.Writer("GeneralPolygon");
         ParamDict list(w, params, "GeneralPolygon",
-                       GeneralPolygonCounts(Count(counts.Size()), counts.Data()));
+                       GeneralPolygonClassCounts(Count(counts.Size()), counts.Data()));
         w.GeneralPolygonV(Count(counts.Size()), counts.Data(), list.Size(), list.Tokens(),
                           list.Values());
         self.CheckStream("GeneralPolygon");
@@ -200,7 +200,7 @@ void DefinePolygons(py::class_<Ri>& ri) {
         RibWriter& w = self.Writer("PointsPolygons");
         ParamDict list(
             w, params, "PointsPolygons",
-            PointsPolygonsCounts(Count(counts.Size()), indices.Data(), Count(indices.Size())));
+            PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
         w.PointsPolygonsV(Count(counts.Size()), counts.Data(), indices.Data(), list.Size(),
                           list.Tokens(), list.Values());
         self.CheckStream("PointsPolygons");
@@ -208,8 +208,9 @@ void DefinePolygons(py::class_<Ri>& ri) {
       py::arg("nvertices"), py::arg("vertices"), py::arg("params") = py::none(),
       "Writes PointsPolygons: the vertex count of each polygon, their vertex indices (as many as "
       "the counts add up to) and the parameters. Elements per storage class: constant 1, "
-      "uniform one per polygon, varying, vertex and facevarying one per point (the largest "
-      "index + 1). numpy float32 and int32 arrays are read in place.");
+      "uniform one per polygon, varying and vertex one per point (the largest index + 1), "
+      "facevarying one per face corner (the sum of nvertices). numpy float32 and int32 arrays "
+      "are read in place.");
   ri.def(
       "PointsGeneralPolygons",
       [](Ri& self, py::handle nloops, py::handle nvertices, py::handle vertices,
@@ -221,9 +222,9 @@ void DefinePolygons(py::class_<Ri>& ri) {
         RequireLength(counts.Size(), Sum(loops), call, "nvertices", "the sum of nloops");
         ReadIndices(indices, vertices, Sum(counts), call);
         RibWriter& w = self.Writer(call);
-        ParamDict list(
-            w, params, call,
-            PointsPolygonsCounts(Count(loops.Size()), indices.Data(), Count(indices.Size())));
+        ParamDict list(w, params, call,
+                       PointsGeneralPolygonsClassCounts(Count(loops.Size()), loops.Data(),
+                                                        counts.Data(), indices.Data()));
         w.PointsGeneralPolygonsV(Count(loops.Size()), loops.Data(), counts.Data(), indices.Data(),
                                  list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);
@@ -231,7 +232,8 @@ void DefinePolygons(py::class_<Ri>& ri) {
       py::arg("nloops"), py::arg("nvertices"), py::arg("vertices"), py::arg("params") = py::none(),
       "Writes PointsGeneralPolygons: the loop count of each polygon, the vertex count of each "
       "loop, the vertex indices and the parameters. Elements per storage class: constant 1, "
-      "uniform one per polygon, varying, vertex and facevarying one per point.");
+      "uniform one per polygon, varying and vertex one per point, facevarying one per face "
+      "corner of every loop (the sum of nvertices).");
 }
 
 // A standard basis by name gives the C binding's own matrix, which the
@@ -252,8 +254,6 @@ RtFloat (*BasisOf(py::handle basis, Values<RtFloat>& values, const char* what))[
   return reinterpret_cast<RtFloat(*)[4]>(values.Data());
 }
 
-bool IsWordOf(const std::string& text, const char* word) { return text == word; }
-
 void DefinePatches(py::class_<Ri>& ri) {
   ri.def(
       "Basis",
@@ -270,7 +270,7 @@ void DefinePatches(py::class_<Ri>& ri) {
       "Patch",
       [](Ri& self, const std::string& type, py::handle params) {
         RibWriter& w = self.Writer("Patch");
-        ParamDict list(w, params, "Patch", PatchCounts(IsWordOf(type, "bilinear")));
+        ParamDict list(w, params, "Patch", PatchClassCounts(Token(type, "Patch")));
         w.PatchV(Token(type, "Patch"), list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Patch");
       },
@@ -283,19 +283,19 @@ void DefinePatches(py::class_<Ri>& ri) {
       [](Ri& self, const std::string& type, RtInt nu, const std::string& uwrap, RtInt nv,
          const std::string& vwrap, py::handle params) {
         const char* call = "PatchMesh";
-        bool bilinear = IsWordOf(type, "bilinear");
-        if (!bilinear && !IsWordOf(type, "bicubic")) {
+        RibWriter& w = self.Writer(call);
+        ClassCounts counts;
+        CountStatus status = PatchMeshClassCounts(Token(type, call), nu, Token(uwrap, call), nv,
+                                                  Token(vwrap, call), w.uStep, w.vStep, &counts);
+        if (status == CountStatus::unknownType) {
           throw py::value_error("PatchMesh: the type is \"bilinear\" or \"bicubic\", not \"" +
                                 type + "\"");
         }
-        RibWriter& w = self.Writer(call);
-        if (!bilinear && (w.uStep <= 0 || w.vStep <= 0)) {
+        if (status == CountStatus::stepBelowOne) {
           throw py::value_error("PatchMesh: a bicubic mesh needs basis steps above 0, not " +
                                 std::to_string(w.uStep) + " and " + std::to_string(w.vStep));
         }
-        ParamDict list(w, params, call,
-                       PatchMeshCounts(bilinear, nu, IsWordOf(uwrap, "periodic"), nv,
-                                       IsWordOf(vwrap, "periodic"), w.uStep, w.vStep));
+        ParamDict list(w, params, call, counts);
         w.PatchMeshV(Token(type, call), nu, Token(uwrap, call), nv, Token(vwrap, call), list.Size(),
                      list.Tokens(), list.Values());
         self.CheckStream(call);
@@ -356,7 +356,7 @@ void DefinePatches(py::class_<Ri>& ri) {
         RequireLength(vknots.Size(), static_cast<long long>(nv) + vorder, call, "vknot",
                       "nv + vorder");
         RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call, NuPatchCounts(nu, uorder, nv, vorder));
+        ParamDict list(w, params, call, NuPatchClassCounts(nu, uorder, nv, vorder));
         w.NuPatchV(nu, uorder, uknots.Data(), umin, umax, nv, vorder, vknots.Data(), vmin, vmax,
                    list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);
@@ -379,29 +379,29 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         Values<RtInt> counts;
         ReadIntegers(counts, nvertices, call, "nvertices", true);
         RibWriter& w = self.Writer(call);
-        bool cubic = IsWordOf(type, "cubic");
-        if (cubic && w.vStep <= 0) {
+        ClassCounts curveCounts;
+        if (CurvesClassCounts(Token(type, call), Count(counts.Size()), counts.Data(),
+                              Token(wrap, call), w.vStep,
+                              &curveCounts) == CountStatus::stepBelowOne) {
           throw py::value_error("Curves: cubic curves need a v step above 0, not " +
                                 std::to_string(w.vStep));
         }
-        ParamDict list(w, params, call,
-                       CurvesCounts(cubic, Count(counts.Size()), counts.Data(),
-                                    IsWordOf(wrap, "periodic"), w.vStep));
+        ParamDict list(w, params, call, curveCounts);
         w.CurvesV(Token(type, call), Count(counts.Size()), counts.Data(), Token(wrap, call),
                   list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);
       },
       py::arg("type"), py::arg("nvertices"), py::arg("wrap"), py::arg("params") = py::none(),
       "Writes Curves with the type (LINEAR or CUBIC), the vertex count of each curve, the wrap "
-      "and the parameters. Elements per storage class: constant 1, uniform one per segment of "
-      "all curves, varying one per segment end, vertex the sum of nvertices, facevarying as "
-      "varying. Cubic curves count segments with the basis's v step.");
+      "and the parameters. Elements per storage class: constant 1, uniform one per curve, "
+      "varying one per segment end, vertex the sum of nvertices, facevarying as varying. "
+      "Cubic curves count segments with the basis's v step.");
   ri.def(
       "Points",
       [](Ri& self, RtInt npoints, py::handle params) {
         if (npoints < 0) throw py::value_error("Points: npoints is negative");
         RibWriter& w = self.Writer("Points");
-        ParamDict list(w, params, "Points", PointsCounts(npoints));
+        ParamDict list(w, params, "Points", PointsClassCounts(npoints));
         w.PointsV(npoints, list.Size(), list.Tokens(), list.Values());
         self.CheckStream("Points");
       },
@@ -436,7 +436,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         RibWriter& w = self.Writer(call);
         ParamDict list(
             w, params, call,
-            SubdivisionMeshCounts(Count(counts.Size()), indices.Data(), Count(indices.Size())));
+            SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
         w.SubdivisionMeshV(Token(scheme, call), Count(counts.Size()), counts.Data(), indices.Data(),
                            Count(tagNames.Size()), tagNames.Data(), argumentCounts.Data(),
                            integers.Data(), floats.Data(), list.Size(), list.Tokens(),
@@ -448,8 +448,8 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
       py::arg("floatargs") = py::tuple(), py::arg("params") = py::none(),
       "Writes SubdivisionMesh: the scheme, the vertex count of each face, the vertex indices, "
       "the tags with two argument counts each (integers, floats) and their arguments, and the "
-      "parameters. Elements per storage class: constant 1, uniform one per face, varying, "
-      "vertex and facevarying one per point.");
+      "parameters. Elements per storage class: constant 1, uniform one per face, varying and "
+      "vertex one per point, facevarying one per face corner (the sum of nvertices).");
   ri.def(
       "Blobby",
       [](Ri& self, RtInt nleaf, py::handle code, py::handle flt, py::handle str,
@@ -462,7 +462,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         floats.Read(flt, Named(call, "flt"));
         strings.Read(str, Named(call, "str"));
         RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call, BlobbyCounts(nleaf));
+        ParamDict list(w, params, call, BlobbyClassCounts(nleaf));
         w.BlobbyV(nleaf, Count(codes.Size()), codes.Data(), Count(floats.Size()), floats.Data(),
                   Count(strings.Size()), strings.Data(), list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);

@@ -7,7 +7,6 @@
 #include <cstdio>   // ferror
 #include <cstring>  // strerror, strcmp
 
-#include "python/py_class_counts.h"
 #include "python/py_ri.h"
 
 namespace quastor {

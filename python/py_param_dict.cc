@@ -3,11 +3,7 @@
 namespace quastor {
 namespace python {
 
-const Declaration* FindParameterDeclaration(const RibWriter& /*writer*/, RtToken token) {
-  return token != nullptr ? LookupDeclaration(token) : nullptr;
-}
-
-ParamDict::ParamDict(const RibWriter& writer, py::handle mapping, const char* call,
+ParamDict::ParamDict(RibWriter& writer, py::handle mapping, const char* call,
                      const ClassCounts& counts) {
   if (mapping.is_none()) return;
   if (!PyMapping_Check(mapping.ptr()) || PySequence_Check(mapping.ptr())) {
@@ -31,7 +27,7 @@ ParamDict::ParamDict(const RibWriter& writer, py::handle mapping, const char* ca
     }
     const std::string name = std::string(call) + ": \"" + key.cast<std::string>() + "\"";
     RtToken token = TextOf(key, name);
-    const Declaration* declaration = FindParameterDeclaration(writer, token);
+    const Declaration* declaration = writer.FindDeclaration(token);
     if (declaration == nullptr) {
       throw py::value_error(std::string(call) + ": undeclared parameter \"" + token + "\"");
     }

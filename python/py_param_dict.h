@@ -17,19 +17,17 @@
 namespace quastor {
 namespace python {
 
-// The declaration the writer uses for token, or null when it has none.
-const Declaration* FindParameterDeclaration(const RibWriter& writer, RtToken token);
-
 // The tokens and value arrays of one call's parameter list, in the
 // mapping's order. Each value is read as its declared type (floats for
 // float, point, color, vector, normal, hpoint and matrix; integers; strings)
 // and must hold exactly as many values as the writer writes for it on a
-// primitive of counts (default counts: a list of no primitive). Throws
+// primitive of counts (default counts: a list of no primitive), with the
+// declaration the writer finds for it. Throws
 // ValueError naming call and the token when a token is undeclared or a count
 // differs, TypeError for values of the wrong kind; nothing is written then.
 class ParamDict {
  public:
-  ParamDict(const RibWriter& writer, py::handle mapping, const char* call,
+  ParamDict(RibWriter& writer, py::handle mapping, const char* call,
             const ClassCounts& counts = ClassCounts());
   ParamDict(const ParamDict&) = delete;
   ParamDict& operator=(const ParamDict&) = delete;

@@ -165,9 +165,9 @@ RtVoid RiPatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwr
     context->PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
 }
 RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[],
-                   RtFloat max[], RtInt n[], RtFloat u[], RtFloat v[], RtFloat w[]) {
+                   RtFloat max[], RtInt npoints[], RtFloat u[], RtFloat v[], RtFloat w[]) {
   if (RenderContext* context = Current("RiTrimCurve"))
-    context->TrimCurve(nloops, ncurves, order, knot, min, max, n, u, v, w);
+    context->TrimCurve(nloops, ncurves, order, knot, min, max, npoints, u, v, w);
 }
 RtVoid RiNuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
                  RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...) {

@@ -42,9 +42,13 @@ RtVoid RibWriter::AttributeEnd() { WriteText("AttributeEnd\n"); }
 RtToken RibWriter::Declare(const char* name, const char* declaration) {
   if (echoDeclarations) WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration);
   if (declaration != nullptr && declaration[0] != '\0') {
-    return ParseDeclaration(name, declaration, nullptr, 0);
+    return ParseDeclaration(declarations_, name, declaration, nullptr, 0);
   }
   return InternToken(name);
+}
+
+const Declaration* RibWriter::FindDeclaration(RtToken token) {
+  return token != nullptr ? LookupDeclaration(declarations_, token) : nullptr;
 }
 
 RtVoid RibWriter::ArchiveRecord(RtToken type, const char* format, ...) {

@@ -1,6 +1,6 @@
 // Quadrics and polygons.
-#include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
+#include "symtab/class_counts.h"
 
 namespace quastor {
 
@@ -15,7 +15,7 @@ RtVoid RibWriter::ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt 
                         RtPointer values[]) {
   WriteFormatted("Cone %g %g %g", static_cast<double>(height), static_cast<double>(radius),
                  static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::Cylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
@@ -27,7 +27,7 @@ RtVoid RibWriter::CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat 
                             RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Cylinder %g %g %g %g", static_cast<double>(radius), static_cast<double>(zmin),
                  static_cast<double>(zmax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::Disk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) {
@@ -39,7 +39,7 @@ RtVoid RibWriter::DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt 
                         RtPointer values[]) {
   WriteFormatted("Disk %g %g %g", static_cast<double>(height), static_cast<double>(radius),
                  static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::Hyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) {
@@ -53,7 +53,7 @@ RtVoid RibWriter::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax,
                  static_cast<double>(point1[1]), static_cast<double>(point1[2]),
                  static_cast<double>(point2[0]), static_cast<double>(point2[1]),
                  static_cast<double>(point2[2]), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::Paraboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
@@ -65,7 +65,7 @@ RtVoid RibWriter::ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat 
                               RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Paraboloid %g %g %g %g", static_cast<double>(rmax), static_cast<double>(zmin),
                  static_cast<double>(zmax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::Sphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
@@ -77,7 +77,7 @@ RtVoid RibWriter::SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat th
                           RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Sphere %g %g %g %g", static_cast<double>(radius), static_cast<double>(zmin),
                  static_cast<double>(zmax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::Torus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
@@ -91,7 +91,7 @@ RtVoid RibWriter::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimi
   WriteFormatted("Torus %g %g %g %g %g", static_cast<double>(majorradius),
                  static_cast<double>(minorradius), static_cast<double>(phimin),
                  static_cast<double>(phimax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 // Polygons: integer arrays follow the name directly; the space written
@@ -104,7 +104,7 @@ RtVoid RibWriter::Polygon(RtInt nvertices, ...) {
 
 RtVoid RibWriter::PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Polygon");
-  WriteGeometryParamList(nvertices, nvertices, 1, n, tokens, values);
+  WriteGeometryParamList(PolygonClassCounts(nvertices), n, tokens, values);
 }
 
 RtVoid RibWriter::GeneralPolygon(RtInt nloops, RtInt nvertices[], ...) {
@@ -116,9 +116,8 @@ RtVoid RibWriter::GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtTo
                                   RtPointer values[]) {
   WriteText("GeneralPolygon");
   WriteIntArray(nvertices, nloops);
-  RtInt total = SumOf(nvertices, nloops);
   WriteText(" ");
-  WriteGeometryParamList(total, total, 1, n, tokens, values);
+  WriteGeometryParamList(GeneralPolygonClassCounts(nloops, nvertices), n, tokens, values);
 }
 
 RtVoid RibWriter::PointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...) {
@@ -128,14 +127,14 @@ RtVoid RibWriter::PointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices
 
 RtVoid RibWriter::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                                   RtToken tokens[], RtPointer values[]) {
+  // One index per face corner.
+  const ClassCounts counts = PointsPolygonsClassCounts(npolys, nvertices, vertices);
   WriteText("PointsPolygons");
   WriteIntArray(nvertices, npolys);
   WriteText(" ");
-  RtInt total = SumOf(nvertices, npolys);
-  WriteIntArray(vertices, total);
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
-  RtInt points = PointCount(vertices, total);
-  WriteGeometryParamList(points, points, npolys, n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 RtVoid RibWriter::PointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[],
@@ -147,17 +146,16 @@ RtVoid RibWriter::PointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nver
 RtVoid RibWriter::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
                                          RtInt vertices[], RtInt n, RtToken tokens[],
                                          RtPointer values[]) {
+  // One index per face corner of every loop.
+  const ClassCounts counts = PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices);
   WriteText("PointsGeneralPolygons");
   WriteIntArray(nloops, npolys);
   WriteText(" ");
-  RtInt loops = SumOf(nloops, npolys);
-  WriteIntArray(nvertices, loops);
+  WriteIntArray(nvertices, SumOfCounts(nloops, npolys));
   WriteText(" ");
-  RtInt total = SumOf(nvertices, loops);
-  WriteIntArray(vertices, total);
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
-  RtInt points = PointCount(vertices, total);
-  WriteGeometryParamList(points, points, npolys, n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 }  // namespace quastor

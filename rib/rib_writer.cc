@@ -196,7 +196,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   }
 
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
-  StandardDeclarations(this);
+  DeclareStandardTokens(declarations_);
 }
 
 RibWriter::~RibWriter() { Close(); }

@@ -2,12 +2,14 @@
 #ifndef QUASTOR_RIB_RIB_WRITER_H
 #define QUASTOR_RIB_RIB_WRITER_H
 
-#include <cstdio>  // FILE: the stream every statement goes to
-#include <memory>  // unique_ptr: TryOpen
+#include <cstdint>  // uint32_t: bucket count
+#include <cstdio>   // FILE: the stream every statement goes to
+#include <memory>   // unique_ptr: TryOpen
 
 #include "ri/context.h"
-#include "symtab/declarations.h"           // ClassCounts
+#include "symtab/declarations.h"           // ClassCounts, Declaration
 #include "symtab/standard_declarations.h"  // echoDeclarations
+#include "symtab/symbol_table.h"           // the writer's own declarations
 
 namespace quastor {
 
@@ -228,6 +230,8 @@ class RibWriter final : public RenderContext {
   RtVoid MakeShadow(RtString picturename, RtString texturename, ...) override;
   RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
                      RtPointer values[]) override;
+  // Declares name in this writer's own table of declarations; other
+  // contexts never see it.
   RtToken Declare(const char* name, const char* declaration) override;
   RtVoid ArchiveRecord(RtToken type, const char* format, ...) override;
   RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override;
@@ -235,6 +239,12 @@ class RibWriter final : public RenderContext {
   RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                       RtPointer values[]) override;
   RtVoid ErrorHandler(RtErrorHandler handler) override;
+
+  // The declaration this writer writes token with: the standard ones, what
+  // it declared, or the inline declaration the token carries (parsed on
+  // first use and kept in this writer's table). Null for a null or
+  // undeclared token.
+  const Declaration* FindDeclaration(RtToken token);
 
   // ---- Value encoders --------------------------------------------------
   // ASCII: "%g " for one float; "[a b c]" for a float array; "[1 2 ]" for
@@ -298,6 +308,13 @@ class RibWriter final : public RenderContext {
   int streamFailed = 0;
 
  private:
+  // The declarations this context writes with: the standard ones (entered
+  // as it opens), its own Declare calls and the inline declarations it met.
+  // A few hundred entries, so a few hundred buckets keep chains short while
+  // RiBegin stays cheap.
+  static constexpr uint32_t declarationBuckets = 509;
+  SymbolTable declarations_{declarationBuckets};
+
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.
   void ReportWriteFailure(int error);

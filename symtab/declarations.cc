@@ -44,11 +44,7 @@ const int typeSizes[] = {0, 4, 12, 12, 4, 4, 12, 12, 16, 64, 0, 2, 2, 4, 1, 1, 6
 constexpr int typeCodeCount = static_cast<int>(sizeof typeSizes / sizeof typeSizes[0]);
 constexpr int classCodeCount = static_cast<int>(sizeof classNames / sizeof classNames[0]);
 
-struct Parsed {
-  int storageClass;
-  int type;
-  int count;
-};
+using Parsed = DeclarationParts;
 
 bool StartsWith(const char* p, const char* end, const Keyword& keyword) {
   return end - p >= keyword.length && std::memcmp(p, keyword.text, keyword.length) == 0;
@@ -107,9 +103,10 @@ void Apply(Declaration* declaration, const Parsed& parsed) {
   declaration->count = static_cast<int16_t>(parsed.count);
 }
 
-RtToken Enter(const char* name, const Parsed& parsed, const char* key, int forceNew) {
+RtToken Enter(SymbolTable& table, const char* name, const Parsed& parsed, const char* key,
+              int forceNew) {
   if (forceNew == 0) {
-    if (Declaration* existing = LookupDeclaration(name)) {
+    if (Declaration* existing = LookupDeclaration(table, name)) {
       Apply(existing, parsed);
       return existing->token;
     }
@@ -119,7 +116,7 @@ RtToken Enter(const char* name, const Parsed& parsed, const char* key, int force
   Apply(declaration, parsed);
   // A key that is already taken leaves the table as it is; the record made
   // for it is not kept.
-  if (DeclarationTable().Insert(declaration, 0) != 0) delete declaration;
+  if (table.Insert(declaration, 0) != 0) delete declaration;
   return token;
 }
 
@@ -137,22 +134,45 @@ char* Declaration::Format(char* buffer, size_t bufferSize) const {
   return FormatDeclaration(buffer, bufferSize, storageClass, type, count);
 }
 
-RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew) {
+DeclarationParts ParseDeclarationText(const char* text) {
   if (text == nullptr) text = "";
-  return Enter(name, ParseText(text, text + std::strlen(text)), key, forceNew);
+  return ParseText(text, text + std::strlen(text));
 }
 
-Declaration* LookupDeclaration(const char* token) {
+Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts) {
+  Declaration* declaration = new Declaration(token, token);
+  Apply(declaration, parts);
+  if (table.Insert(declaration, 0) == 0) return declaration;
+  delete declaration;
+  declaration = static_cast<Declaration*>(table.Lookup(token));
+  if (declaration != nullptr) Apply(declaration, parts);
+  return declaration;
+}
+
+RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
+                         int forceNew) {
+  if (text == nullptr) text = "";
+  return Enter(table, name, ParseText(text, text + std::strlen(text)), key, forceNew);
+}
+
+RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew) {
+  return ParseDeclaration(DeclarationTable(), name, text, key, forceNew);
+}
+
+Declaration* LookupDeclaration(SymbolTable& table, const char* token) {
   while (*token == ' ') ++token;
-  if (SymbolEntry* found = DeclarationTable().Lookup(token))
-    return static_cast<Declaration*>(found);
+  if (SymbolEntry* found = table.Lookup(token)) return static_cast<Declaration*>(found);
   const int length = DeclarationPrefixLength(token);
   if (length == 0) return nullptr;
   const char* name = token + length;
   while (*name == ' ') ++name;
   // The prefix is parsed in place, bounded by its length: no copy to cut it.
-  Enter(name, ParseText(token, token + length), token, 1);
-  return static_cast<Declaration*>(DeclarationTable().Lookup(token));
+  Enter(table, name, ParseText(token, token + length), token, 1);
+  return static_cast<Declaration*>(table.Lookup(token));
+}
+
+Declaration* LookupDeclaration(const char* token) {
+  return LookupDeclaration(DeclarationTable(), token);
 }
 
 int DeclarationPrefixLength(const char* text) {
@@ -172,10 +192,12 @@ int DeclarationPrefixLength(const char* text) {
   return static_cast<int>(p - text);
 }
 
-int DeclarationSize(const char* token) {
-  const Declaration* declaration = LookupDeclaration(token);
+int DeclarationSize(SymbolTable& table, const char* token) {
+  const Declaration* declaration = LookupDeclaration(table, token);
   return declaration != nullptr ? declaration->Size() : 0;
 }
+
+int DeclarationSize(const char* token) { return DeclarationSize(DeclarationTable(), token); }
 
 int ValuesPerElement(int type) {
   switch (type) {

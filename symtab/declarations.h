@@ -3,10 +3,12 @@
 //
 // A declaration is a storage class, a type and an array length, written as
 // text such as "constant float", "varying float[2]" or "vertex point". One
-// Declaration per declared name lives in the DeclarationTable. A token may
+// Declaration per declared name lives in a table of declarations: each
+// RibWriter has its own, so what one context declares never reaches another;
+// the forms without a table work on the global DeclarationTable. A token may
 // also carry its declaration inline, class and type keywords, a space, then
 // the name ("varying float Ka"); LookupDeclaration parses it on first use and
-// caches it under the whole token text.
+// caches it under the whole token text, in the table it was looked up in.
 #ifndef QUASTOR_SYMTAB_DECLARATIONS_H
 #define QUASTOR_SYMTAB_DECLARATIONS_H
 
@@ -66,12 +68,33 @@ class Declaration : public SymbolEntry {
 // finds it) is changed in place and keeps its token. Otherwise a new
 // Declaration is entered, keyed by the interned key, or by the interned name
 // when key is null; if that key is already taken the table stays unchanged.
+// The names are interned process-wide; the declaration goes into table only.
+RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
+                         int forceNew);
+// The same on the DeclarationTable.
 RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew);
+
+// The class, type and array length of a declaration text, read as
+// ParseDeclaration reads it (null reads as "").
+struct DeclarationParts {
+  int storageClass;
+  int type;
+  int count;
+};
+DeclarationParts ParseDeclarationText(const char* text);
+
+// Declares token, which must be interned, under itself in table with parts:
+// a declaration already keyed by token is changed in place. Returns the
+// declaration in the table.
+Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts);
 
 // The declaration of token (not null; leading spaces skipped), or null when
 // it is neither declared nor carries an inline declaration. An inline
 // declaration is parsed whole, whatever its length, on first use and cached
-// under the whole text; the bare name after it is never declared by this.
+// under the whole text in table; the bare name after it is never declared
+// by this.
+Declaration* LookupDeclaration(SymbolTable& table, const char* token);
+// The same on the DeclarationTable.
 Declaration* LookupDeclaration(const char* token);
 
 // Number of characters of the inline declaration that begins text, trailing
@@ -82,7 +105,9 @@ Declaration* LookupDeclaration(const char* token);
 // string, matrix, mpoint.
 int DeclarationPrefixLength(const char* text);
 
-// count x element size of token's declaration in bytes, 0 when undeclared.
+// count x element size of token's declaration in bytes, 0 when undeclared;
+// in table, or in the DeclarationTable.
+int DeclarationSize(SymbolTable& table, const char* token);
 int DeclarationSize(const char* token);
 
 // How many elements of each storage class a primitive takes; constant is

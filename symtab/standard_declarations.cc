@@ -2,6 +2,9 @@
 // interned standard tokens, entered at the start of every context.
 #include "symtab/standard_declarations.h"
 
+#include "symtab/declarations.h"  // ParseDeclaration: DeclareStandardTokens
+#include "symtab/tokens.h"        // InternToken
+
 namespace quastor {
 
 int echoDeclarations = 0;
@@ -267,7 +270,37 @@ const StandardToken standardTokens[] = {
     {"object", nullptr, &RI_OBJECT},
 };
 
+// Each entry's interned token and parsed declaration, made once: every
+// context enters the same declarations, so the texts are parsed only once.
+struct PreparedToken {
+  RtToken token;
+  DeclarationParts parts;
+};
+constexpr int standardTokenCount =
+    static_cast<int>(sizeof standardTokens / sizeof standardTokens[0]);
+PreparedToken preparedTokens[standardTokenCount];
+bool prepared = false;
+
+void Prepare() {
+  for (int i = 0; i < standardTokenCount; ++i) {
+    const StandardToken& entry = standardTokens[i];
+    preparedTokens[i].token = InternToken(entry.text);
+    preparedTokens[i].parts = ParseDeclarationText(entry.declaration);
+  }
+  prepared = true;
+}
+
 }  // namespace
+
+void DeclareStandardTokens(SymbolTable& table) {
+  if (!prepared) Prepare();
+  for (int i = 0; i < standardTokenCount; ++i) {
+    const StandardToken& entry = standardTokens[i];
+    if (entry.declaration != nullptr)
+      EnterDeclaration(table, preparedTokens[i].token, preparedTokens[i].parts);
+    if (entry.variable != nullptr) *entry.variable = preparedTokens[i].token;
+  }
+}
 
 void StandardDeclarations(RenderContext* context) {
   int echo = echoDeclarations;

@@ -147,7 +147,9 @@ static RtVoid Polygons(void) {
   RtInt gverts[7] = {0, 1, 2, 3, 4, 5, 6};
   RiPolygon(4, "P", square, "N", normals, RI_NULL);
   RiGeneralPolygon(2, loops, "P", holed, RI_NULL);
+  RtFloat corners[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   RiPointsPolygons(2, nverts, verts, "P", square, "uniform color Cs", faces, RI_NULL);
+  RiPointsPolygons(2, nverts, verts, "P", square, "facevarying float[2] st", corners, RI_NULL);
   RiPointsGeneralPolygons(1, nloops, loops, gverts, "P", holed, RI_NULL);
 }
 
@@ -179,7 +181,9 @@ static RtVoid CurvesAndPoints(void) {
   RtFloat p[15] = {0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0};
   RtInt nverts[2] = {3, 2}, cubic[1] = {5};
   RtFloat width = 0.1f, widths[5] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  RtFloat curveColors[6] = {1, 0, 0, 0, 1, 0};
   RiCurves("linear", 2, nverts, "nonperiodic", "P", p, "constantwidth", &width, RI_NULL);
+  RiCurves("linear", 2, nverts, "nonperiodic", "P", p, "uniform color Cs", curveColors, RI_NULL);
   RiBasis(RiBSplineBasis, RI_BSPLINESTEP, RiBSplineBasis, RI_BSPLINESTEP);
   RiCurves("cubic", 1, cubic, "nonperiodic", "P", p, "width", widths, RI_NULL);
   RiPoints(5, "P", p, "width", widths, RI_NULL);

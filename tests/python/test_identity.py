@@ -133,6 +133,10 @@ def polygons(ri):
     ri.GeneralPolygon([4, 3], {ri.P: holed})
     ri.PointsPolygons([3, 3], [0, 1, 2, 0, 2, 3],
                       {ri.P: square, "uniform color Cs": [(1, 0, 0), (0, 1, 0)]})
+    # One st pair per face corner: six corners of two triangles.
+    ri.PointsPolygons([3, 3], [0, 1, 2, 0, 2, 3],
+                      {ri.P: square, "facevarying float[2] st": np.array(
+                          [[0, 0], [1, 0], [1, 1], [0, 0], [1, 1], [0, 1]], np.float32)})
     ri.PointsGeneralPolygons([2], [4, 3], range(7), {ri.P: holed})
 
 
@@ -157,6 +161,7 @@ def curves_points(ri):
     p = [0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0]
     widths = [0.1, 0.2, 0.3, 0.4, 0.5]
     ri.Curves(ri.LINEAR, [3, 2], ri.NONPERIODIC, {ri.P: p, ri.CONSTANTWIDTH: 0.1})
+    ri.Curves(ri.LINEAR, [3, 2], ri.NONPERIODIC, {ri.P: p, "uniform color Cs": [1, 0, 0, 0, 1, 0]})
     ri.Basis(ri.BSPLINEBASIS, ri.BSPLINESTEP, ri.BSPLINEBASIS, ri.BSPLINESTEP)
     # Two segments of a b-spline: 3 varying values (the C scene passes 5).
     ri.Curves(ri.CUBIC, [5], ri.NONPERIODIC, {ri.P: p, ri.WIDTH: widths[:3]})

@@ -48,12 +48,12 @@ TEST(Declare, WritesAndReturnsTheInternedName) {
             CaptureWriter([&](RibWriter& w) {
               first = w.Declare("declaredTwice", "uniform float");
               second = w.Declare(copy.c_str(), "color");
+              const Declaration* declaration = w.FindDeclaration("declaredTwice");
+              ASSERT_NE(nullptr, declaration);
+              EXPECT_EQ(typeColor, declaration->type);
             }));
   EXPECT_EQ(first, second);
   EXPECT_NE(copy.c_str(), first);
-  const Declaration* declaration = LookupDeclaration("declaredTwice");
-  ASSERT_NE(nullptr, declaration);
-  EXPECT_EQ(typeColor, declaration->type);
 }
 
 // An empty or null declaration interns the name and changes nothing; null
@@ -67,13 +67,13 @@ TEST(Declare, EmptyOrNullDeclarationOnlyInterns) {
         w.Declare("keptFloat", "float");
         empty = w.Declare("keptFloat", "");
         null = w.Declare("keptFloat", nullptr);
+        const Declaration* declaration = w.FindDeclaration("keptFloat");
+        ASSERT_NE(nullptr, declaration);
+        EXPECT_EQ(typeFloat, declaration->type);
+        EXPECT_EQ(nullptr, w.FindDeclaration("neverDeclaredName"));
       }));
   EXPECT_EQ(empty, null);
   EXPECT_STREQ("keptFloat", null);
-  const Declaration* declaration = LookupDeclaration("keptFloat");
-  ASSERT_NE(nullptr, declaration);
-  EXPECT_EQ(typeFloat, declaration->type);
-  EXPECT_EQ(nullptr, LookupDeclaration("neverDeclaredName"));
 }
 
 TEST(Declare, NothingWrittenWhileEchoIsOff) {
@@ -81,8 +81,8 @@ TEST(Declare, NothingWrittenWhileEchoIsOff) {
               echoDeclarations = 0;
               w.Declare("quietName", "float");
               echoDeclarations = 1;
+              EXPECT_NE(nullptr, w.FindDeclaration("quietName"));
             }));
-  EXPECT_NE(nullptr, LookupDeclaration("quietName"));
 }
 
 TEST(Declare, StringsAreEscaped) {

@@ -159,11 +159,13 @@ TEST(WriteParamList, InlineDeclarationWrittenWhole) {
   RtFloat pair[] = {1, 2};
   RtToken tokens[] = {"  varying float[2] inlinePair"};
   RtPointer values[] = {pair};
-  EXPECT_EQ(" \"  varying float[2] inlinePair\" [1 2]\n",
-            CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, 1, tokens, values); }));
-  const Declaration* first = LookupDeclaration("varying float[2] inlinePair");
-  EXPECT_EQ(first, LookupDeclaration("varying float[2] inlinePair"));
-  EXPECT_EQ(nullptr, LookupDeclaration("inlinePair"));
+  EXPECT_EQ(" \"  varying float[2] inlinePair\" [1 2]\n", CaptureWriter([&](RibWriter& w) {
+              w.WriteParamList(nullptr, 0, 1, tokens, values);
+              const Declaration* first = w.FindDeclaration("varying float[2] inlinePair");
+              ASSERT_NE(nullptr, first);
+              EXPECT_EQ(first, w.FindDeclaration("varying float[2] inlinePair"));
+              EXPECT_EQ(nullptr, w.FindDeclaration("inlinePair"));
+            }));
 }
 
 TEST(WriteParamList, TokensAndStringsAreEscaped) {

@@ -21,37 +21,38 @@ TEST(StandardDeclarations, WriteNoDeclareStatement) {
 }
 
 TEST(StandardDeclarations, SpotChecks) {
-  CaptureRib([] {});
-  struct Case {
-    const char* token;
-    int storageClass, type, count;
-  };
-  const Case cases[] = {
-      {"st", classVarying, typeFloat, 2},
-      {"P", classVertex, typePoint, 1},
-      {"Pw", classVertex, typeHpoint, 1},
-      {"N", classVarying, typeNormal, 1},
-      {"Cs", classVarying, typeColor, 1},
-      {"constantwidth", classConstant, typeFloat, 1},
-      {"transform", classUniform, typeMatrix, 1},
-      {"zblur", classUniform, typeFloat, 6},
-      {"windowlocation", classUniform, typeInteger, 2},
-      {"Ka", classUniform, typeFloat, 1},
-      {"enable gaussian", classUniform, typeInteger, 1},
-      {"name", classUniform, typeString, 1},
-      {"_$w", classVertex, typeFloat, 1},
-      {"origin", classUniform, typeInteger, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.token);
-    const Declaration* declaration = LookupDeclaration(c.token);
-    ASSERT_NE(nullptr, declaration);
-    EXPECT_EQ(c.storageClass, declaration->storageClass);
-    EXPECT_EQ(c.type, declaration->type);
-    EXPECT_EQ(c.count, declaration->count);
-  }
-  EXPECT_EQ(nullptr, LookupDeclaration("box"));
-  EXPECT_EQ(nullptr, LookupDeclaration("bilinear"));
+  CaptureWriter([](RibWriter& writer) {
+    struct Case {
+      const char* token;
+      int storageClass, type, count;
+    };
+    const Case cases[] = {
+        {"st", classVarying, typeFloat, 2},
+        {"P", classVertex, typePoint, 1},
+        {"Pw", classVertex, typeHpoint, 1},
+        {"N", classVarying, typeNormal, 1},
+        {"Cs", classVarying, typeColor, 1},
+        {"constantwidth", classConstant, typeFloat, 1},
+        {"transform", classUniform, typeMatrix, 1},
+        {"zblur", classUniform, typeFloat, 6},
+        {"windowlocation", classUniform, typeInteger, 2},
+        {"Ka", classUniform, typeFloat, 1},
+        {"enable gaussian", classUniform, typeInteger, 1},
+        {"name", classUniform, typeString, 1},
+        {"_$w", classVertex, typeFloat, 1},
+        {"origin", classUniform, typeInteger, 2},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.token);
+      const Declaration* declaration = writer.FindDeclaration(c.token);
+      ASSERT_NE(nullptr, declaration);
+      EXPECT_EQ(c.storageClass, declaration->storageClass);
+      EXPECT_EQ(c.type, declaration->type);
+      EXPECT_EQ(c.count, declaration->count);
+    }
+    EXPECT_EQ(nullptr, writer.FindDeclaration("box"));
+    EXPECT_EQ(nullptr, writer.FindDeclaration("bilinear"));
+  });
 }
 
 TEST(StandardDeclarations, TokenVariablesPointAtInternedCopies) {
