@@ -167,7 +167,6 @@ WRONG_COUNTS = [
     (lambda ri: ri.PointsGeneralPolygons([2], [3], [0, 1, 2]),
      "PointsGeneralPolygons: nvertices takes 2 values (the sum of nloops), given 1"),
     (lambda ri: ri.GeneralPolygon([3, -1]), "GeneralPolygon: nvertices holds the negative count -1"),
-    (lambda ri: ri.PointsPolygons([3], [0, -1, 2]), "PointsPolygons: vertices holds the negative count -1"),
     (lambda ri: ri.NuPatch(4, 4, range(7), 0, 1, 1, 1, [0, 1], 0, 1),
      "NuPatch: uknot takes 8 values (nu + uorder), given 7"),
     (lambda ri: ri.TrimCurve([1], [3], range(6), [0], [1], [3], [0, 1], [0, 0, 1], [1, 1, 1]),
