@@ -82,3 +82,12 @@ def test_the_readme_example_through_ctypes(tmp_path):
     library.RiWorldEnd()
     library.RiEnd()
     assert path.read_bytes() == expected
+
+
+def test_the_readme_python_example_writes_what_the_c_one_does(tmp_path, monkeypatch):
+    readme = open(os.path.join(SOURCE, "README.md")).read()
+    section = readme.split("## Python, and the shared library", 1)[1]
+    example = re.search(r"```python\n(.*?)```", section, flags=re.S).group(1)
+    monkeypatch.chdir(tmp_path)
+    exec(compile(example, "README.md", "exec"), {})
+    assert (tmp_path / "scene.rib").read_bytes() == readme_example()[1]
