@@ -102,16 +102,24 @@ void DefineLight(py::class_<Ri>& ri, const char* call, LightCall write, const ch
 // "binary" with an integer; other tokens are passed over.
 void SetRibOptions(Ri& self, py::handle params) {
   if (params.is_none()) return;
-  py::dict options = py::reinterpret_borrow<py::object>(params).cast<py::dict>();
-  for (auto item : options) {
+  if (!PyDict_Check(params.ptr())) {
+    throw py::type_error("Option: the parameter list must be a dict");
+  }
+  for (auto item : py::reinterpret_borrow<py::dict>(params)) {
+    if (!PyUnicode_Check(item.first.ptr())) continue;
     std::string token = py::str(item.first);
     if (token == "format") {
-      std::string format = item.second.cast<std::string>();
-      self.ribBinary = format == "binary";
+      Strings format;
+      format.Read(item.second, "Option: \"format\"");
+      self.ribBinary = format.Size() == 1 && std::strcmp(format.Data()[0], "binary") == 0;
     } else if (token == "binary") {
-      py::handle value = item.second;
-      if (PySequence_Check(value.ptr()) && py::len(value) == 1) value = value[py::int_(0)];
-      self.ribBinary = value.cast<RtInt>() != 0;
+      Values<RtInt> binary;
+      binary.Read(item.second, "Option: \"binary\"");
+      if (binary.Size() != 1) {
+        throw py::value_error("Option: \"binary\" takes 1 values, given " +
+                              std::to_string(binary.Size()));
+      }
+      self.ribBinary = binary.Data()[0] != 0;
     }
   }
 }
