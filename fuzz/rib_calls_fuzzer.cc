@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/stderr_capture.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 #include "tests/support/rib_capture.h"
@@ -480,11 +481,7 @@ RibWriter& Writer(std::string* path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   Run run{input, input.ConsumeBool(), {}, {}, {}, {}};
-  char* captured = nullptr;
-  size_t capturedSize = 0;
-  FILE* capture = open_memstream(&captured, &capturedSize);
-  FILE* standardError = stderr;
-  stderr = capture;
+  quastor::fuzz::StandardErrorCapture capture;
   std::string path;
   RibWriter& writer = Writer(&path);
   std::fflush(writer.stream);
@@ -493,11 +490,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writer.binaryEncoding = run.binary;
   for (int calls = 0; calls < 24 && input.remaining_bytes() > 0; ++calls) Call(run, writer);
   std::fflush(writer.stream);
-  stderr = standardError;
-  std::fclose(capture);
-  std::string errors(captured, capturedSize);
-  std::free(captured);
-  Check(errors == run.errors, "standard error");
+  Check(capture.Take() == run.errors, "standard error");
 
   RibFile file = quastor::test::ReadRib(quastor::test::ReadFile(path));
   if (!file.error.empty()) std::fprintf(stderr, "%s\n", file.error.c_str());

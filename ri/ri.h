@@ -12,6 +12,22 @@
  * Any call made without a current context is reported through RiErrorPrint
  * as a severe error, which ends the program with exit status -1.
  *
+ * Threads: there is one current context for the whole process, and what
+ * the contexts share (interned tokens, the error reporter's memory, the
+ * "rib" option, RiLastError) is kept without locks. Call the binding from
+ * one thread at a time. Threads that each write a context of their own
+ * take turns under a lock of the client's, and begin every run of calls
+ * with RiContext:
+ *
+ *     lock(&riLock); RiContext(mine); ... Ri calls ...; unlock(&riLock);
+ *
+ * (RiBegin, then RiGetContext, under the lock gives a thread its handle;
+ * RiContext(mine) then RiEnd ends it.) Calls from two threads at once crash,
+ * even on different contexts. A call takes up to about 28 KiB of the calling
+ * thread's stack (the 8 KiB of collected pairs and a 16 KiB output buffer),
+ * and up to about 36 KiB when it prints a diagnostic on standard error: give
+ * threads that call the binding at least 64 KiB.
+ *
  * Compiles as C99 and as C++; every function has C linkage. */
 #ifndef QUASTOR_RI_H
 #define QUASTOR_RI_H
@@ -40,6 +56,9 @@ typedef void RtVoid;
 
 typedef RtFloat RtColor[3];
 typedef RtFloat RtPoint[3];
+typedef RtFloat RtVector[3];
+typedef RtFloat RtNormal[3];
+typedef RtFloat RtHpoint[4];    /* x, y, z, w */
 typedef RtFloat RtMatrix[4][4]; /* row after row */
 typedef RtFloat RtBasis[4][4];
 typedef RtFloat RtBound[6]; /* xmin, xmax, ymin, ymax, zmin, zmax */
@@ -242,8 +261,13 @@ extern RtToken RI_DOLLARW;             /* "_$w" */
 #define RIE_ERROR 2
 #define RIE_SEVERE 3
 
-/* Code of the last error that RiErrorIgnore or RiErrorPrint handled; 0 at
- * start. Read it; do not write it. */
+/* Code of the last error: set by RiErrorIgnore and RiErrorPrint, and to
+ * RIE_SYSTEM when a context finds that its destination failed (a write that
+ * failed, or a pipe's command that ended with a status other than 0 or by a
+ * signal). A context looks in RiWorldEnd, which flushes, and in RiEnd; each
+ * look that finds the failure sets RIE_SYSTEM again, so a failure is seen
+ * after the RiWorldEnd or RiEnd that follows it at the latest. 0 at start and
+ * never reset by the library: set it to 0 before the run you want to check. */
 extern RtInt RiLastError;
 
 /* ---- Contexts ----------------------------------------------------------- */
@@ -251,12 +275,20 @@ extern RtInt RiLastError;
 /* Opens a new context and makes it current. name null: standard output.
  * "korvel", "zel" or "prman": a pipe into that renderer. "|command": a pipe
  * into command, run by the shell. Anything else: a file of that name, created
- * or truncated. A destination that cannot be opened prints a message on
- * standard error and ends the program with exit status 1. An earlier current
- * context stays alive; RiContext can make it current again. */
+ * or truncated. Files and pipes are opened close-on-exec: no program started
+ * later (by system(), or as another context's pipe) inherits them. A
+ * destination that cannot be opened prints a message on standard error and
+ * ends the program with exit status 1. An earlier current context stays
+ * alive; RiContext can make it current again. Each context writes with its
+ * own declarations: the standard ones and those it made itself (RiDeclare
+ * and inline). When memory runs out, a message is printed on standard error
+ * and no context is begun: the current one stays. No call of the binding
+ * throws. */
 RtVoid RiBegin(RtToken name);
 /* Closes the current context: writes a final newline and closes its file or
- * pipe (waiting for the command). Without a current context: severe error. */
+ * pipe (waiting for the command). A failed write, or a command that ended
+ * badly, is reported once on standard error and sets RiLastError to
+ * RIE_SYSTEM. Without a current context: severe error. */
 RtVoid RiEnd(void);
 /* Makes handle current, unchecked; null leaves no current context. */
 RtVoid RiContext(RtContextHandle handle);
@@ -268,7 +300,8 @@ RtContextHandle RiGetContext(void);
 RtVoid RiFrameBegin(RtInt frame);
 RtVoid RiFrameEnd(void);
 RtVoid RiWorldBegin(void);
-/* Writes WorldEnd and flushes, so the destination holds the whole world. */
+/* Writes WorldEnd and flushes, so the destination holds the whole world; a
+ * failed write is reported and sets RiLastError to RIE_SYSTEM. */
 RtVoid RiWorldEnd(void);
 
 /* ---- Options ------------------------------------------------------------ */
@@ -490,15 +523,26 @@ RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToke
 
 /* ---- Declarations and archives ------------------------------------------ */
 
-/* Declares name with a declaration such as "varying float[2]" and returns
- * the interned name, which stays valid for the whole run. An empty or null
- * declaration only interns the name. Without a context: 0 (after the severe
- * error report, should it return). */
+/* Declares name in the current context with a declaration such as
+ * "varying float[2]" and returns the interned name, which stays valid for the
+ * whole run. An empty or null declaration only interns the name. A
+ * declaration with no type word where the type belongs ("varying flaot",
+ * "varying") is reported on standard error and refused: no Declare statement
+ * is written, the name is only interned and keeps what declaration it had. A
+ * null name is reported and refused, returning 0. Without a context: 0
+ * (after the severe error report, should it return). */
 RtToken RiDeclare(const char* name, const char* declaration);
+/* Compilers that know printf formats check the format and arguments given
+ * to RiArchiveRecord as they check printf's. */
+#if defined(__GNUC__)
+#define QUASTOR_PRINTF_FORMAT(string, first) __attribute__((__format__(__printf__, string, first)))
+#else
+#define QUASTOR_PRINTF_FORMAT(string, first)
+#endif
 /* Writes a printf-formatted record: type "comment" as "# text", "structure"
  * as "##text", "verbatim" as the bare text; other types write nothing. */
-RtVoid RiArchiveRecord(RtToken type, const char* format, ...);
-RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args);
+RtVoid RiArchiveRecord(RtToken type, const char* format, ...) QUASTOR_PRINTF_FORMAT(2, 3);
+RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args) QUASTOR_PRINTF_FORMAT(2, 0);
 /* Writes ReadArchive with the name; the callback is not used. */
 RtVoid RiReadArchive(RtToken name, RtArchiveCallback callback, ...);
 RtVoid RiReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],

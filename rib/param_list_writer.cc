@@ -19,6 +19,16 @@ void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPoin
   const bool binary = writer.binaryEncoding != 0;
   const Declaration* declaration = writer.FindDeclaration(token);
   if (declaration == nullptr) {
+    const char* word;
+    int length;
+    if (token != nullptr && FindUnknownInlineWord(token, &word, &length)) {
+      if (length == 0) {
+        ReportWriterError("inline declaration \"%s\": no type\n", token);
+      } else {
+        ReportWriterError("inline declaration \"%s\": unknown word \"%.*s\"\n", token, length,
+                          word);
+      }
+    }
     ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
     return;
   }

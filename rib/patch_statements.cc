@@ -43,21 +43,11 @@ RtVoid RibWriter::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep
   vStep = vstep;
 }
 
-RtVoid RibWriter::Patch(RtToken type, ...) {
-  QUASTOR_COLLECT_PAIRS(type);
-  PatchV(type, n, tokens, values);
-}
-
 // Only "bilinear" has four control points; any other type is taken as
 // bicubic.
 RtVoid RibWriter::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Patch \"%s\"", type);
   WriteGeometryParamList(PatchClassCounts(type), n, tokens, values);
-}
-
-RtVoid RibWriter::PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...) {
-  QUASTOR_COLLECT_PAIRS(vwrap);
-  PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
 }
 
 // An unknown type, or a bicubic mesh with a step below 1, is reported on
@@ -110,13 +100,6 @@ RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloa
   WriteText(" ");
   WriteFloatArray(w, points);
   WriteText("\n");
-}
-
-RtVoid RibWriter::NuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
-                          RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
-                          ...) {
-  QUASTOR_COLLECT_PAIRS(vmax);
-  NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n, tokens, values);
 }
 
 // The parameter ranges are written in fixed notation with six decimals.

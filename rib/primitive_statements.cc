@@ -78,11 +78,6 @@ BlobbyCounts CountBlobby(const RtInt* code, RtInt ncode) {
 
 }  // namespace
 
-RtVoid RibWriter::Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) {
-  QUASTOR_COLLECT_PAIRS(wrap);
-  CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
-}
-
 // Only "cubic" curves use the basis's v step; with a step below 1 they are
 // reported on standard error and nothing is written. Any other type is
 // linear. Uniform parameters take one value set per curve.
@@ -99,22 +94,9 @@ RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToke
   WriteGeometryParamList(counts, n, tokens, values);
 }
 
-RtVoid RibWriter::Points(RtInt npoints, ...) {
-  QUASTOR_COLLECT_PAIRS(npoints);
-  PointsV(npoints, n, tokens, values);
-}
-
 RtVoid RibWriter::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Points ");
   WriteGeometryParamList(PointsClassCounts(npoints), n, tokens, values);
-}
-
-RtVoid RibWriter::SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
-                                  RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
-                                  RtFloat floatargs[], ...) {
-  QUASTOR_COLLECT_PAIRS(floatargs);
-  SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs, n,
-                   tokens, values);
 }
 
 // The tag arrays are written only when there are tags, and the argument
@@ -145,12 +127,6 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
     if (floats > 0) WriteFloatArray(floatargs, ClampToRtInt(floats));
   }
   WriteGeometryParamList(counts, n, tokens, values);
-}
-
-RtVoid RibWriter::Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
-                         RtInt nstr, RtToken str[], ...) {
-  QUASTOR_COLLECT_PAIRS(str);
-  BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
 }
 
 // The counts found in the code are only checked against the arguments; the
@@ -189,10 +165,12 @@ RtVoid RibWriter::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, Rt
 
 // The standard procedurals are recognised by address and written by name
 // with their one or two data strings; the functions are never called. Any
-// other subdivide function is reported and nothing is written.
+// other subdivide function is reported and nothing is written. Null data
+// gives empty strings, as every null string is written.
 RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
                              RtProcFreeFunc /*freefunc: never called*/) {
-  const RtString* strings = static_cast<const RtString*>(data);
+  static const RtString noStrings[2] = {nullptr, nullptr};
+  const RtString* strings = data != nullptr ? static_cast<const RtString*>(data) : noStrings;
   if (subdivfunc == RiProcDelayedReadArchive) {
     WriteFormatted("Procedural \"DelayedReadArchive\" [\"%s\"] ", strings[0]);
   } else if (subdivfunc == RiProcRunProgram) {
@@ -207,16 +185,11 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
   WriteText("\n");
 }
 
-RtVoid RibWriter::Geometry(RtToken type, ...) {
-  QUASTOR_COLLECT_PAIRS(type);
-  GeometryV(type, n, tokens, values);
-}
-
 // Not a primitive of known shape: each parameter gets its declared number of
 // values, as in a shader's list.
 RtVoid RibWriter::GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Geometry");
-  WriteParamList(type, 0, n, tokens, values);
+  WriteParamList(StatementName(type), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::SolidBegin(RtToken operation) {

@@ -281,25 +281,36 @@ constexpr int standardTokenCount =
 PreparedToken preparedTokens[standardTokenCount];
 bool prepared = false;
 
-void Prepare() {
+// Interning fails only when memory runs out; the tokens not yet interned
+// are tried again by the next call.
+bool Prepare() {
+  bool complete = true;
   for (int i = 0; i < standardTokenCount; ++i) {
+    if (preparedTokens[i].token != nullptr) continue;
     const StandardToken& entry = standardTokens[i];
     preparedTokens[i].token = InternToken(entry.text);
     preparedTokens[i].parts = ParseDeclarationText(entry.declaration);
+    if (preparedTokens[i].token == nullptr) complete = false;
   }
-  prepared = true;
+  prepared = complete;
+  return complete;
 }
 
 }  // namespace
 
-void DeclareStandardTokens(SymbolTable& table) {
-  if (!prepared) Prepare();
+bool DeclareStandardTokens(SymbolTable& table) {
+  bool complete = prepared || Prepare();
   for (int i = 0; i < standardTokenCount; ++i) {
     const StandardToken& entry = standardTokens[i];
-    if (entry.declaration != nullptr)
-      EnterDeclaration(table, preparedTokens[i].token, preparedTokens[i].parts);
-    if (entry.variable != nullptr) *entry.variable = preparedTokens[i].token;
+    const RtToken token = preparedTokens[i].token;
+    if (token == nullptr) continue;
+    if (entry.declaration != nullptr &&
+        EnterDeclaration(table, token, preparedTokens[i].parts) == nullptr) {
+      complete = false;
+    }
+    if (entry.variable != nullptr) *entry.variable = token;
   }
+  return complete;
 }
 
 void StandardDeclarations(RenderContext* context) {
@@ -308,7 +319,7 @@ void StandardDeclarations(RenderContext* context) {
   for (const StandardToken& entry : standardTokens) {
     const char* text = entry.variable ? *entry.variable : entry.text;
     RtToken token = context->Declare(text, entry.declaration);
-    if (entry.variable) *entry.variable = token;
+    if (entry.variable && token != nullptr) *entry.variable = token;
   }
   echoDeclarations = echo;
 }

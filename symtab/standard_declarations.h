@@ -16,13 +16,15 @@ extern int echoDeclarations;
 // of the same name already there is overwritten), interns the 66 other
 // standard tokens, and points the token variables of the binding at their
 // interned copies. Writes nothing. Every RibWriter fills its own table so as
-// it opens; a reader of RIB can fill one of its own.
-void DeclareStandardTokens(SymbolTable& table);
+// it opens; a reader of RIB can fill one of its own. Returns false when
+// memory ran out and some declaration or token is missing; a variable whose
+// token could not be interned keeps its value.
+bool DeclareStandardTokens(SymbolTable& table);
 
 // The same vocabulary through context->Declare, with echoDeclarations
 // cleared so that no Declare statement is written, for a context that keeps
 // its declarations behind Declare; also points the token variables at their
-// interned copies.
+// interned copies (a variable whose Declare returns null keeps its value).
 void StandardDeclarations(RenderContext* context);
 
 }  // namespace quastor

@@ -180,10 +180,11 @@ WRONG_COUNTS = [
     (lambda ri: ri.ColorSamples([1, 0], [1, 0]),
      "ColorSamples: nRGB and RGBn take 3 values per sample each, given 2 and 2"),
     (lambda ri: ri.Surface("plastic", {"Kx": 1}), 'Surface: undeclared parameter "Kx"'),
-    # An unknown type word leaves the inline declaration without a type:
-    # the writer writes the token alone.
     (lambda ri: ri.Sphere(1, -1, 1, 360, {"varying floot Cs": 1}),
-     'Sphere: "varying floot Cs" takes 0 values (its type has none), given 1'),
+     'Sphere: undeclared parameter "varying floot Cs"'),
+    # mpoint values are never written: the token stands alone.
+    (lambda ri: ri.Sphere(1, -1, 1, 360, {"uniform mpoint m": 1}),
+     'Sphere: "uniform mpoint m" takes 0 values (its type has none), given 1'),
     (lambda ri: ri.PatchMesh("bicubicle", 4, "periodic", 4, "periodic"),
      'PatchMesh: the type is "bilinear" or "bicubic", not "bicubicle"'),
     (lambda ri: ri.ArchiveRecord("remark", "x"),

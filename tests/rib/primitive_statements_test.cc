@@ -383,6 +383,18 @@ TEST(ProceduralStatement, StandardFunctionsByName) {
   }
 }
 
+// Null data reads no strings: each is written empty.
+TEST(ProceduralStatement, NullDataWritesEmptyStrings) {
+  RtBound bound = {-1, 1, -1, 1, -1, 1};
+  EXPECT_EQ(
+      "Procedural \"DelayedReadArchive\" [\"\"] [-1 1 -1 1 -1 1]\n"
+      "Procedural \"RunProgram\" [\"\" \"\"] [-1 1 -1 1 -1 1]\n",
+      CaptureWriter([&](RibWriter& w) {
+        w.Procedural(nullptr, bound, RiProcDelayedReadArchive, nullptr);
+        w.Procedural(nullptr, bound, RiProcRunProgram, nullptr);
+      }));
+}
+
 TEST(ProceduralStatement, ClientFunctionIsReportedAndNotWritten) {
   RtBound bound = {-1, 1, -1, 1, -1, 1};
   RtString data[] = {"teapot.rib"};
