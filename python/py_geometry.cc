@@ -15,14 +15,6 @@ namespace quastor {
 namespace python {
 namespace {
 
-const char* Token(const std::string& text, const char* call) {
-  if (text.find('\0') != std::string::npos) {
-    throw py::value_error(std::string(call) + ": \"" + text.c_str() +
-                          "...\" holds a NUL character");
-  }
-  return text.c_str();
-}
-
 std::string Named(const char* call, const char* what) { return std::string(call) + ": " + what; }
 
 // Integers of an array argument, none of them negative when counts is set.

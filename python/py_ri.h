@@ -77,7 +77,12 @@ RtFilterFunc FilterOf(py::handle filter, const char* call);
 void ReadExactly(Values<RtFloat>& values, py::handle object, size_t count, const char* call,
                  const char* what);
 
+// The standard error handler object is one of (ErrorIgnore, ErrorPrint,
+// ErrorAbort) as its C function, or null for any other object.
+RtErrorHandler StandardHandlerOf(py::handle handler);
+
 void DefineModule(py::module_& module);
+void DefineCalls(py::class_<Ri>& ri);
 void DefineGeometry(py::module_& module, py::class_<Ri>& ri);
 
 }  // namespace python

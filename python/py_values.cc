@@ -274,6 +274,14 @@ void Values<T>::Read(py::handle object, const std::string& what) {
 template class Values<RtFloat>;
 template class Values<RtInt>;
 
+const char* Token(const std::string& text, const char* call) {
+  if (text.find('\0') != std::string::npos) {
+    throw py::value_error(std::string(call) + ": \"" + text.c_str() +
+                          "...\" holds a NUL character");
+  }
+  return text.c_str();
+}
+
 const char* TextOf(py::handle object, const std::string& what) {
   if (!PyUnicode_Check(object.ptr())) {
     throw py::type_error(what + ": a str expected, not " + TypeNameOf(object.ptr()));

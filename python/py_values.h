@@ -70,6 +70,10 @@ class Strings {
   std::vector<RtString> pointers_;
 };
 
+// text as a C string for the writer, or ValueError naming call when it
+// holds a NUL character, where the writer would cut it.
+const char* Token(const std::string& text, const char* call);
+
 // The UTF-8 text of a str, valid while the str lives; TypeError for any
 // other object, ValueError for a NUL character inside.
 const char* TextOf(py::handle object, const std::string& what);
