@@ -21,6 +21,7 @@ void DefineNamedList(py::class_<Ri>& ri, const char* call, NamedListCall write, 
   ri.def(
       call,
       [call, write](Ri& self, const std::string& name, py::handle params) {
+        CallGuard guard(self);
         RibWriter& writer = self.Writer(call);
         ParamDict list(writer, params, call);
         (writer.*write)(Token(name, call), list.Size(), list.Tokens(), list.Values());
@@ -32,7 +33,11 @@ void DefineNamedList(py::class_<Ri>& ri, const char* call, NamedListCall write, 
 void DefineNoArguments(py::class_<Ri>& ri, const char* call, RtVoid (RibWriter::*write)(),
                        const char* doc) {
   ri.def(
-      call, [call, write](Ri& self) { WriteWith(self, call, [&](RibWriter& w) { (w.*write)(); }); },
+      call,
+      [call, write](Ri& self) {
+        CallGuard guard(self);
+        WriteWith(self, call, [&](RibWriter& w) { (w.*write)(); });
+      },
       doc);
 }
 
@@ -41,6 +46,7 @@ void DefineOneToken(py::class_<Ri>& ri, const char* call, RtVoid (RibWriter::*wr
   ri.def(
       call,
       [call, write](Ri& self, const std::string& token) {
+        CallGuard guard(self);
         WriteWith(self, call, [&](RibWriter& w) { (w.*write)(Token(token, call)); });
       },
       py::arg(argument), doc);
@@ -53,6 +59,7 @@ void DefineLight(py::class_<Ri>& ri, const char* call, LightCall write, const ch
   ri.def(
       call,
       [call, write](Ri& self, const std::string& name, py::handle params) {
+        CallGuard guard(self);
         RibWriter& writer = self.Writer(call);
         ParamDict list(writer, params, call);
         RtLightHandle handle =
@@ -93,6 +100,7 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "FrameBegin",
       [](Ri& self, RtInt frame) {
+        CallGuard guard(self);
         WriteWith(self, "FrameBegin", [&](RibWriter& w) { w.FrameBegin(frame); });
       },
       py::arg("frame"), "Writes FrameBegin and the frame number.");
@@ -100,13 +108,17 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   DefineNoArguments(ri, "WorldBegin", &RibWriter::WorldBegin, "Writes WorldBegin.");
   ri.def(
       "WorldEnd",
-      [](Ri& self) { WriteWith(self, "WorldEnd", [&](RibWriter& w) { w.WorldEnd(); }); },
+      [](Ri& self) {
+        CallGuard guard(self);
+        WriteWith(self, "WorldEnd", [&](RibWriter& w) { w.WorldEnd(); });
+      },
       "Writes WorldEnd and flushes the stream, so the destination holds the whole world; "
       "RiError if writing failed.");
 
   ri.def(
       "Format",
       [](Ri& self, RtInt xres, RtInt yres, RtFloat aspect) {
+        CallGuard guard(self);
         WriteWith(self, "Format", [&](RibWriter& w) { w.Format(xres, yres, aspect); });
       },
       py::arg("xresolution"), py::arg("yresolution"), py::arg("pixelaspectratio"),
@@ -114,12 +126,14 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "FrameAspectRatio",
       [](Ri& self, RtFloat aspect) {
+        CallGuard guard(self);
         WriteWith(self, "FrameAspectRatio", [&](RibWriter& w) { w.FrameAspectRatio(aspect); });
       },
       py::arg("frameaspectratio"), "Writes FrameAspectRatio.");
   ri.def(
       "ScreenWindow",
       [](Ri& self, RtFloat left, RtFloat right, RtFloat bottom, RtFloat top) {
+        CallGuard guard(self);
         WriteWith(self, "ScreenWindow",
                   [&](RibWriter& w) { w.ScreenWindow(left, right, bottom, top); });
       },
@@ -128,6 +142,7 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "CropWindow",
       [](Ri& self, RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax) {
+        CallGuard guard(self);
         WriteWith(self, "CropWindow", [&](RibWriter& w) { w.CropWindow(xmin, xmax, ymin, ymax); });
       },
       py::arg("xmin"), py::arg("xmax"), py::arg("ymin"), py::arg("ymax"),
@@ -138,12 +153,14 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "Clipping",
       [](Ri& self, RtFloat hither, RtFloat yon) {
+        CallGuard guard(self);
         WriteWith(self, "Clipping", [&](RibWriter& w) { w.Clipping(hither, yon); });
       },
       py::arg("hither"), py::arg("yon"), "Writes Clipping hither yon.");
   ri.def(
       "DepthOfField",
       [](Ri& self, RtFloat fstop, RtFloat focallength, RtFloat focaldistance) {
+        CallGuard guard(self);
         WriteWith(self, "DepthOfField",
                   [&](RibWriter& w) { w.DepthOfField(fstop, focallength, focaldistance); });
       },
@@ -152,24 +169,28 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "Shutter",
       [](Ri& self, RtFloat open, RtFloat close) {
+        CallGuard guard(self);
         WriteWith(self, "Shutter", [&](RibWriter& w) { w.Shutter(open, close); });
       },
       py::arg("opentime"), py::arg("closetime"), "Writes Shutter opentime closetime.");
   ri.def(
       "PixelVariance",
       [](Ri& self, RtFloat variance) {
+        CallGuard guard(self);
         WriteWith(self, "PixelVariance", [&](RibWriter& w) { w.PixelVariance(variance); });
       },
       py::arg("variance"), "Writes PixelVariance.");
   ri.def(
       "PixelSamples",
       [](Ri& self, RtFloat x, RtFloat y) {
+        CallGuard guard(self);
         WriteWith(self, "PixelSamples", [&](RibWriter& w) { w.PixelSamples(x, y); });
       },
       py::arg("xsamples"), py::arg("ysamples"), "Writes PixelSamples xsamples ysamples.");
   ri.def(
       "PixelFilter",
       [](Ri& self, py::handle filter, RtFloat xwidth, RtFloat ywidth) {
+        CallGuard guard(self);
         RtFilterFunc function = FilterOf(filter, "PixelFilter");
         WriteWith(self, "PixelFilter",
                   [&](RibWriter& w) { w.PixelFilter(function, xwidth, ywidth); });
@@ -181,12 +202,14 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "Exposure",
       [](Ri& self, RtFloat gain, RtFloat gamma) {
+        CallGuard guard(self);
         WriteWith(self, "Exposure", [&](RibWriter& w) { w.Exposure(gain, gamma); });
       },
       py::arg("gain"), py::arg("gamma"), "Writes Exposure gain gamma.");
   ri.def(
       "Quantize",
       [](Ri& self, const std::string& type, RtInt one, RtInt min, RtInt max, RtFloat dither) {
+        CallGuard guard(self);
         WriteWith(self, "Quantize", [&](RibWriter& w) {
           w.Quantize(Token(type, "Quantize"), one, min, max, dither);
         });
@@ -197,6 +220,7 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
       "Display",
       [](Ri& self, const std::string& name, const std::string& type, const std::string& mode,
          py::handle params) {
+        CallGuard guard(self);
         RibWriter& writer = self.Writer("Display");
         ParamDict list(writer, params, "Display");
         writer.DisplayV(Token(name, "Display"), Token(type, "Display"), Token(mode, "Display"),
@@ -211,6 +235,7 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "ColorSamples",
       [](Ri& self, py::handle nRGB, py::handle RGBn) {
+        CallGuard guard(self);
         Values<RtFloat> toRgb, fromRgb;
         toRgb.Read(nRGB, "ColorSamples: nRGB");
         fromRgb.Read(RGBn, "ColorSamples: RGBn");
@@ -229,12 +254,14 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
   ri.def(
       "RelativeDetail",
       [](Ri& self, RtFloat detail) {
+        CallGuard guard(self);
         WriteWith(self, "RelativeDetail", [&](RibWriter& w) { w.RelativeDetail(detail); });
       },
       py::arg("relativedetail"), "Writes RelativeDetail.");
   ri.def(
       "Option",
       [](Ri& self, const std::string& name, py::handle params) {
+        CallGuard guard(self);
         if (IsRibOption(name)) {
           SetRibOptions(self, params);
           return;
@@ -256,6 +283,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "Color",
       [](Ri& self, py::handle color) {
+        CallGuard guard(self);
         Values<RtFloat> values;
         ReadExactly(values, color, 3, "Color", "color");
         WriteWith(self, "Color", [&](RibWriter& w) { w.Color(values.Data()); });
@@ -264,6 +292,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "Opacity",
       [](Ri& self, py::handle color) {
+        CallGuard guard(self);
         Values<RtFloat> values;
         ReadExactly(values, color, 3, "Opacity", "color");
         WriteWith(self, "Opacity", [&](RibWriter& w) { w.Opacity(values.Data()); });
@@ -273,6 +302,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
       "TextureCoordinates",
       [](Ri& self, RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3,
          RtFloat s4, RtFloat t4) {
+        CallGuard guard(self);
         WriteWith(self, "TextureCoordinates",
                   [&](RibWriter& w) { w.TextureCoordinates(s1, t1, s2, t2, s3, t3, s4, t4); });
       },
@@ -281,6 +311,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "ShadingRate",
       [](Ri& self, RtFloat size) {
+        CallGuard guard(self);
         WriteWith(self, "ShadingRate", [&](RibWriter& w) { w.ShadingRate(size); });
       },
       py::arg("size"), "Writes ShadingRate.");
@@ -289,12 +320,14 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "Matte",
       [](Ri& self, bool onoff) {
+        CallGuard guard(self);
         WriteWith(self, "Matte", [&](RibWriter& w) { w.Matte(onoff ? RI_TRUE : RI_FALSE); });
       },
       py::arg("onoff"), "Writes Matte 1 or Matte 0.");
   ri.def(
       "Bound",
       [](Ri& self, py::handle bound) {
+        CallGuard guard(self);
         Values<RtFloat> values;
         ReadExactly(values, bound, 6, "Bound", "bound");
         WriteWith(self, "Bound", [&](RibWriter& w) { w.Bound(values.Data()); });
@@ -303,6 +336,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "Detail",
       [](Ri& self, py::handle bound) {
+        CallGuard guard(self);
         Values<RtFloat> values;
         ReadExactly(values, bound, 6, "Detail", "bound");
         WriteWith(self, "Detail", [&](RibWriter& w) { w.Detail(values.Data()); });
@@ -311,6 +345,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "DetailRange",
       [](Ri& self, RtFloat minvisible, RtFloat lower, RtFloat upper, RtFloat maxvisible) {
+        CallGuard guard(self);
         WriteWith(self, "DetailRange",
                   [&](RibWriter& w) { w.DetailRange(minvisible, lower, upper, maxvisible); });
       },
@@ -319,6 +354,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "GeometricApproximation",
       [](Ri& self, const std::string& type, RtFloat value) {
+        CallGuard guard(self);
         WriteWith(self, "GeometricApproximation", [&](RibWriter& w) {
           w.GeometricApproximation(Token(type, "GeometricApproximation"), value);
         });
@@ -329,6 +365,7 @@ void DefineAttributes(py::class_<Ri>& ri) {
   ri.def(
       "Sides",
       [](Ri& self, RtInt sides) {
+        CallGuard guard(self);
         WriteWith(self, "Sides", [&](RibWriter& w) { w.Sides(sides); });
       },
       py::arg("sides"), "Writes Sides 1 or Sides 2.");
@@ -346,6 +383,7 @@ void DefineTransforms(py::class_<Ri>& ri) {
   ri.def(
       "ConcatTransform",
       [](Ri& self, py::handle matrix) {
+        CallGuard guard(self);
         Values<RtFloat> values;
         ReadExactly(values, matrix, 16, "ConcatTransform", "transform");
         WriteWith(self, "ConcatTransform", [&](RibWriter& w) {
@@ -358,6 +396,7 @@ void DefineTransforms(py::class_<Ri>& ri) {
   ri.def(
       "Transform",
       [](Ri& self, py::handle matrix) {
+        CallGuard guard(self);
         Values<RtFloat> values;
         ReadExactly(values, matrix, 16, "Transform", "transform");
         WriteWith(self, "Transform", [&](RibWriter& w) {
@@ -368,18 +407,21 @@ void DefineTransforms(py::class_<Ri>& ri) {
   ri.def(
       "Perspective",
       [](Ri& self, RtFloat fov) {
+        CallGuard guard(self);
         WriteWith(self, "Perspective", [&](RibWriter& w) { w.Perspective(fov); });
       },
       py::arg("fov"), "Writes Perspective fov.");
   ri.def(
       "Translate",
       [](Ri& self, RtFloat dx, RtFloat dy, RtFloat dz) {
+        CallGuard guard(self);
         WriteWith(self, "Translate", [&](RibWriter& w) { w.Translate(dx, dy, dz); });
       },
       py::arg("dx"), py::arg("dy"), py::arg("dz"), "Writes Translate dx dy dz.");
   ri.def(
       "Rotate",
       [](Ri& self, RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz) {
+        CallGuard guard(self);
         WriteWith(self, "Rotate", [&](RibWriter& w) { w.Rotate(angle, dx, dy, dz); });
       },
       py::arg("angle"), py::arg("dx"), py::arg("dy"), py::arg("dz"),
@@ -387,6 +429,7 @@ void DefineTransforms(py::class_<Ri>& ri) {
   ri.def(
       "Scale",
       [](Ri& self, RtFloat sx, RtFloat sy, RtFloat sz) {
+        CallGuard guard(self);
         WriteWith(self, "Scale", [&](RibWriter& w) { w.Scale(sx, sy, sz); });
       },
       py::arg("sx"), py::arg("sy"), py::arg("sz"), "Writes Scale sx sy sz.");
@@ -394,6 +437,7 @@ void DefineTransforms(py::class_<Ri>& ri) {
       "Skew",
       [](Ri& self, RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2, RtFloat dy2,
          RtFloat dz2) {
+        CallGuard guard(self);
         WriteWith(self, "Skew", [&](RibWriter& w) { w.Skew(angle, dx1, dy1, dz1, dx2, dy2, dz2); });
       },
       py::arg("angle"), py::arg("dx1"), py::arg("dy1"), py::arg("dz1"), py::arg("dx2"),
@@ -405,6 +449,7 @@ void DefineTransforms(py::class_<Ri>& ri) {
   ri.def(
       "TransformPoints",
       [](Ri& self, const std::string&, const std::string&, py::handle) -> py::object {
+        CallGuard guard(self);
         self.Writer("TransformPoints");
         return py::none();
       },
@@ -415,11 +460,15 @@ void DefineTransforms(py::class_<Ri>& ri) {
   ri.def(
       "MotionBegin",
       [](Ri& self, py::args times) {
+        CallGuard guard(self);
         Values<RtFloat> values;
         if (times.size() == 1 && !PyNumber_Check(times[0].ptr())) {
           values.Read(times[0], "MotionBegin: times");
         } else {
           values.Read(times, "MotionBegin: times");
+        }
+        if (values.Size() > static_cast<size_t>(INT32_MAX)) {
+          throw py::value_error("MotionBegin: more than 2147483647 times");
         }
         WriteWith(self, "MotionBegin", [&](RibWriter& w) {
           w.MotionBeginV(static_cast<RtInt>(values.Size()), values.Data());
@@ -454,6 +503,7 @@ void DefineShaders(py::class_<Ri>& ri) {
   ri.def(
       "Illuminate",
       [](Ri& self, const LightHandle& light, bool onoff) {
+        CallGuard guard(self);
         WriteWith(self, "Illuminate", [&](RibWriter& w) {
           w.Illuminate(reinterpret_cast<RtLightHandle>(static_cast<intptr_t>(light.number)),
                        onoff ? RI_TRUE : RI_FALSE);
@@ -468,6 +518,7 @@ void DefineDeclarationsAndArchives(py::class_<Ri>& ri) {
   ri.def(
       "Declare",
       [](Ri& self, const std::string& name, const std::string& declaration) {
+        CallGuard guard(self);
         RibWriter& writer = self.Writer("Declare");
         RtToken token = writer.Declare(Token(name, "Declare"), Token(declaration, "Declare"));
         self.CheckStream("Declare");
@@ -479,6 +530,7 @@ void DefineDeclarationsAndArchives(py::class_<Ri>& ri) {
   ri.def(
       "ArchiveRecord",
       [](Ri& self, const std::string& type, py::str format, py::args args) {
+        CallGuard guard(self);
         if (type != "comment" && type != "structure" && type != "verbatim") {
           throw py::value_error(
               "ArchiveRecord: the type is \"comment\", \"structure\" or "
@@ -498,6 +550,7 @@ void DefineDeclarationsAndArchives(py::class_<Ri>& ri) {
   ri.def(
       "ReadArchive",
       [](Ri& self, const std::string& name, py::handle callback, py::handle params) {
+        CallGuard guard(self);
         if (!callback.is_none() && !PyCallable_Check(callback.ptr())) {
           throw py::type_error("ReadArchive: the callback must be callable or None");
         }
@@ -513,6 +566,7 @@ void DefineDeclarationsAndArchives(py::class_<Ri>& ri) {
   ri.def(
       "ErrorHandler",
       [](Ri& self, py::handle handler) {
+        CallGuard guard(self);
         RtErrorHandler standard = StandardHandlerOf(handler);
         if (standard != nullptr) {
           WriteWith(self, "ErrorHandler", [&](RibWriter& w) { w.ErrorHandler(standard); });

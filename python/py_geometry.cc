@@ -58,7 +58,13 @@ void RequireLength(size_t given, long long expected, const char* call, const cha
   }
 }
 
-RtInt Count(size_t size) { return static_cast<RtInt>(size); }
+// The length of an array argument as the count the writer takes.
+RtInt Count(size_t size) {
+  if (size > static_cast<size_t>(INT32_MAX)) {
+    throw py::value_error("an array argument holds more than 2147483647 values");
+  }
+  return static_cast<RtInt>(size);
+}
 
 // Vertex indices, as many as the vertex counts add up to. They are written
 // as given; the points they count are those up to the largest index.
@@ -82,6 +88,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
   ri.def(
       "Cone",
       [](Ri& self, RtFloat height, RtFloat radius, RtFloat thetamax, py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Cone");
         ParamDict list(w, params, "Cone", QuadricClassCounts());
         w.ConeV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
@@ -93,6 +100,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       "Cylinder",
       [](Ri& self, RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
          py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Cylinder");
         ParamDict list(w, params, "Cylinder", QuadricClassCounts());
         w.CylinderV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
@@ -105,6 +113,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
   ri.def(
       "Disk",
       [](Ri& self, RtFloat height, RtFloat radius, RtFloat thetamax, py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Disk");
         ParamDict list(w, params, "Disk", QuadricClassCounts());
         w.DiskV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
@@ -115,6 +124,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
   ri.def(
       "Hyperboloid",
       [](Ri& self, py::handle point1, py::handle point2, RtFloat thetamax, py::handle params) {
+        CallGuard guard(self);
         Values<RtFloat> p1, p2;
         ReadExactly(p1, point1, 3, "Hyperboloid", "point1");
         ReadExactly(p2, point2, 3, "Hyperboloid", "point2");
@@ -130,6 +140,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
   ri.def(
       "Paraboloid",
       [](Ri& self, RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Paraboloid");
         ParamDict list(w, params, "Paraboloid", QuadricClassCounts());
         w.ParaboloidV(rmax, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
@@ -143,6 +154,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       "Sphere",
       [](Ri& self, RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
          py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Sphere");
         ParamDict list(w, params, "Sphere", QuadricClassCounts());
         w.SphereV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
@@ -155,6 +167,7 @@ void DefineQuadrics(py::class_<Ri>& ri) {
       "Torus",
       [](Ri& self, RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
          RtFloat thetamax, py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Torus");
         ParamDict list(w, params, "Torus", QuadricClassCounts());
         w.TorusV(majorradius, minorradius, phimin, phimax, thetamax, list.Size(), list.Tokens(),
@@ -170,6 +183,7 @@ void DefinePolygons(py::class_<Ri>& ri) {
   ri.def(
       "Polygon",
       [](Ri& self, RtInt nvertices, py::handle params) {
+        CallGuard guard(self);
         if (nvertices < 0) throw py::value_error("Polygon: nvertices is negative");
         RibWriter& w = self.Writer("Polygon");
         ParamDict list(w, params, "Polygon", PolygonClassCounts(nvertices));
@@ -182,6 +196,7 @@ void DefinePolygons(py::class_<Ri>& ri) {
   ri.def(
       "GeneralPolygon",
       [](Ri& self, py::handle nvertices, py::handle params) {
+        CallGuard guard(self);
         Values<RtInt> counts;
         ReadIntegers(counts, nvertices, "GeneralPolygon", "nvertices", true);
         RibWriter& w = self.Writer("GeneralPolygon");
@@ -198,6 +213,7 @@ void DefinePolygons(py::class_<Ri>& ri) {
   ri.def(
       "PointsPolygons",
       [](Ri& self, py::handle nvertices, py::handle vertices, py::handle params) {
+        CallGuard guard(self);
         Values<RtInt> counts, indices;
         ReadIntegers(counts, nvertices, "PointsPolygons", "nvertices", true);
         ReadIndices(indices, vertices, Sum(counts), "PointsPolygons");
@@ -219,6 +235,7 @@ void DefinePolygons(py::class_<Ri>& ri) {
       "PointsGeneralPolygons",
       [](Ri& self, py::handle nloops, py::handle nvertices, py::handle vertices,
          py::handle params) {
+        CallGuard guard(self);
         const char* call = "PointsGeneralPolygons";
         Values<RtInt> loops, counts, indices;
         ReadIntegers(loops, nloops, call, "nloops", true);
@@ -262,6 +279,7 @@ void DefinePatches(py::class_<Ri>& ri) {
   ri.def(
       "Basis",
       [](Ri& self, py::handle ubasis, RtInt ustep, py::handle vbasis, RtInt vstep) {
+        CallGuard guard(self);
         Values<RtFloat> uValues, vValues;
         auto u = BasisOf(ubasis, uValues, "ubasis");
         auto v = BasisOf(vbasis, vValues, "vbasis");
@@ -273,6 +291,7 @@ void DefinePatches(py::class_<Ri>& ri) {
   ri.def(
       "Patch",
       [](Ri& self, const std::string& type, py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Patch");
         ParamDict list(w, params, "Patch", PatchClassCounts(Token(type, "Patch")));
         w.PatchV(Token(type, "Patch"), list.Size(), list.Tokens(), list.Values());
@@ -286,6 +305,7 @@ void DefinePatches(py::class_<Ri>& ri) {
       "PatchMesh",
       [](Ri& self, const std::string& type, RtInt nu, const std::string& uwrap, RtInt nv,
          const std::string& vwrap, py::handle params) {
+        CallGuard guard(self);
         const char* call = "PatchMesh";
         RibWriter& w = self.Writer(call);
         ClassCounts counts;
@@ -314,6 +334,7 @@ void DefinePatches(py::class_<Ri>& ri) {
       "TrimCurve",
       [](Ri& self, py::handle ncurves, py::handle order, py::handle knot, py::handle min,
          py::handle max, py::handle n, py::handle u, py::handle v, py::handle w) {
+        CallGuard guard(self);
         const char* call = "TrimCurve";
         Values<RtInt> curves, orders, points;
         Values<RtFloat> knots, mins, maxs, us, vs, ws;
@@ -351,6 +372,7 @@ void DefinePatches(py::class_<Ri>& ri) {
       "NuPatch",
       [](Ri& self, RtInt nu, RtInt uorder, py::handle uknot, RtFloat umin, RtFloat umax, RtInt nv,
          RtInt vorder, py::handle vknot, RtFloat vmin, RtFloat vmax, py::handle params) {
+        CallGuard guard(self);
         const char* call = "NuPatch";
         Values<RtFloat> uknots, vknots;
         uknots.Read(uknot, Named(call, "uknot"));
@@ -379,6 +401,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
       "Curves",
       [](Ri& self, const std::string& type, py::handle nvertices, const std::string& wrap,
          py::handle params) {
+        CallGuard guard(self);
         const char* call = "Curves";
         Values<RtInt> counts;
         ReadIntegers(counts, nvertices, call, "nvertices", true);
@@ -403,6 +426,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
   ri.def(
       "Points",
       [](Ri& self, RtInt npoints, py::handle params) {
+        CallGuard guard(self);
         if (npoints < 0) throw py::value_error("Points: npoints is negative");
         RibWriter& w = self.Writer("Points");
         ParamDict list(w, params, "Points", PointsClassCounts(npoints));
@@ -417,6 +441,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
       [](Ri& self, const std::string& scheme, py::handle nvertices, py::handle vertices,
          py::handle tags, py::handle nargs, py::handle intargs, py::handle floatargs,
          py::handle params) {
+        CallGuard guard(self);
         const char* call = "SubdivisionMesh";
         Values<RtInt> counts, indices, argumentCounts, integers;
         Values<RtFloat> floats;
@@ -458,6 +483,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
       "Blobby",
       [](Ri& self, RtInt nleaf, py::handle code, py::handle flt, py::handle str,
          py::handle params) {
+        CallGuard guard(self);
         const char* call = "Blobby";
         Values<RtInt> codes;
         Values<RtFloat> floats;
@@ -501,6 +527,7 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
   ri.def(
       "Procedural",
       [](Ri& self, py::handle data, py::handle bound, py::handle subdivfunc, py::handle freefunc) {
+        CallGuard guard(self);
         const char* call = "Procedural";
         const StandardProcedural* procedural = nullptr;
         for (const StandardProcedural& standard : standardProcedurals) {
@@ -531,6 +558,7 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
   ri.def(
       "Geometry",
       [](Ri& self, const std::string& type, py::handle params) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("Geometry");
         ParamDict list(w, params, "Geometry");
         w.GeometryV(Token(type, "Geometry"), list.Size(), list.Tokens(), list.Values());
@@ -542,6 +570,7 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
   ri.def(
       "SolidBegin",
       [](Ri& self, const std::string& operation) {
+        CallGuard guard(self);
         WriteWith(self, "SolidBegin",
                   [&](RibWriter& w) { w.SolidBegin(Token(operation, "SolidBegin")); });
       },
@@ -549,11 +578,15 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
       "Writes SolidBegin with the operation (PRIMITIVE, UNION, INTERSECTION, DIFFERENCE).");
   ri.def(
       "SolidEnd",
-      [](Ri& self) { WriteWith(self, "SolidEnd", [&](RibWriter& w) { w.SolidEnd(); }); },
+      [](Ri& self) {
+        CallGuard guard(self);
+        WriteWith(self, "SolidEnd", [&](RibWriter& w) { w.SolidEnd(); });
+      },
       "Writes SolidEnd.");
   ri.def(
       "ObjectBegin",
       [](Ri& self) {
+        CallGuard guard(self);
         RibWriter& w = self.Writer("ObjectBegin");
         RtObjectHandle handle = w.ObjectBegin();
         self.CheckStream("ObjectBegin");
@@ -563,11 +596,15 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
       "context.");
   ri.def(
       "ObjectEnd",
-      [](Ri& self) { WriteWith(self, "ObjectEnd", [&](RibWriter& w) { w.ObjectEnd(); }); },
+      [](Ri& self) {
+        CallGuard guard(self);
+        WriteWith(self, "ObjectEnd", [&](RibWriter& w) { w.ObjectEnd(); });
+      },
       "Writes ObjectEnd.");
   ri.def(
       "ObjectInstance",
       [](Ri& self, const ObjectHandle& handle) {
+        CallGuard guard(self);
         WriteWith(self, "ObjectInstance", [&](RibWriter& w) {
           w.ObjectInstance(reinterpret_cast<RtObjectHandle>(static_cast<intptr_t>(handle.number)));
         });
@@ -597,6 +634,7 @@ void DefineTextures(py::class_<Ri>& ri) {
       [](Ri& self, const std::string& picture, const std::string& texture, const std::string& swrap,
          const std::string& twrap, py::handle filter, RtFloat swidth, RtFloat twidth,
          py::handle params) {
+        CallGuard guard(self);
         const char* call = "MakeTexture";
         RtFilterFunc function = FilterOf(filter, call);
         RibWriter& w = self.Writer(call);
@@ -614,6 +652,7 @@ void DefineTextures(py::class_<Ri>& ri) {
       "MakeLatLongEnvironment",
       [](Ri& self, const std::string& picture, const std::string& texture, py::handle filter,
          RtFloat swidth, RtFloat twidth, py::handle params) {
+        CallGuard guard(self);
         const char* call = "MakeLatLongEnvironment";
         RtFilterFunc function = FilterOf(filter, call);
         RibWriter& w = self.Writer(call);
@@ -633,6 +672,7 @@ void DefineTextures(py::class_<Ri>& ri) {
          const std::string& ny, const std::string& pz, const std::string& nz,
          const std::string& texture, RtFloat fov, py::handle filter, RtFloat swidth, RtFloat twidth,
          py::handle params) {
+        CallGuard guard(self);
         const char* call = "MakeCubeFaceEnvironment";
         RtFilterFunc function = FilterOf(filter, call);
         RibWriter& w = self.Writer(call);
@@ -652,6 +692,7 @@ void DefineTextures(py::class_<Ri>& ri) {
   ri.def(
       "MakeShadow",
       [](Ri& self, const std::string& picture, const std::string& texture, py::handle params) {
+        CallGuard guard(self);
         const char* call = "MakeShadow";
         RibWriter& w = self.Writer(call);
         IgnoredList list(params, call);

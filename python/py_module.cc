@@ -142,6 +142,9 @@ void Ri::CheckStream(const char* call) {
 }
 
 void Ri::Begin(py::handle name, py::handle binary) {
+  if (runningCalls > 0) {
+    throw RiError("Begin: called from inside another call of this object");
+  }
   if (writer != nullptr) {
     throw RiError("Begin: this Ri object has a context already; End it first");
   }
@@ -171,6 +174,7 @@ void Ri::Begin(py::handle name, py::handle binary) {
 
 void Ri::End() {
   if (writer == nullptr) throw RiError("End: no context: Begin was not called, or End was");
+  if (runningCalls > 0) throw RiError("End: called from inside another call of this object");
   bool whole = writer->Close();
   writer.reset();
   if (!whole) {

@@ -52,11 +52,29 @@ class Ri {
   void End();
 
   std::unique_ptr<RibWriter> writer;
+  // Calls of this object under way (see CallGuard).
+  int runningCalls = 0;
   // The destination as named in messages.
   std::string destination;
   // The encoding of the next Begin without binary=, as the "rib" options
   // set it.
   int ribBinary = 0;
+};
+
+// Marks a call of ri as under way for its whole run. A call may run Python
+// code between finding the writer and writing (a value's __float__, a
+// generator of values), and that code could call End or Begin on the same
+// object: they refuse while a call is under way, so that no call writes
+// through a writer that is gone.
+class CallGuard {
+ public:
+  explicit CallGuard(Ri& ri) : ri_(ri) { ++ri_.runningCalls; }
+  ~CallGuard() { --ri_.runningCalls; }
+  CallGuard(const CallGuard&) = delete;
+  CallGuard& operator=(const CallGuard&) = delete;
+
+ private:
+  Ri& ri_;
 };
 
 // Runs write on the open context's writer, then checks the stream.

@@ -130,8 +130,10 @@ bool ReadNumber(PyObject* object, RtFloat* out, const std::string& what) {
   if (PyLong_Check(object) || IsOtherNumber(object)) {
     double value = PyFloat_AsDouble(object);
     if (value == -1.0 && PyErr_Occurred()) {
+      // Any other exception is the value's own (raised by its __float__).
+      if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
       PyErr_Clear();
-      throw py::type_error(what + ": " + TypeNameOf(object) + " is not a float");
+      throw py::value_error(what + ": a number too large for a float");
     }
     *out = static_cast<RtFloat>(value);
     return true;

@@ -194,6 +194,8 @@ WRONG_COUNTS = [
     (lambda ri: ri.Basis("bezeir", 3, "bezier", 3), 'Basis: ubasis "bezeir" is no standard basis'),
     (lambda ri: ri.Attribute("identifier", {"name": "a\0b"}),
      'Attribute: "name": the text holds a NUL character'),
+    (lambda ri: ri.Surface("plastic", {"Ka": 10 ** 400}),
+     'Surface: "Ka": a number too large for a float'),
     (lambda ri: ri.Option("limits", {"gridsize": 2 ** 31}),
      'Option: "gridsize": 2147483648 does not fit a 32-bit integer'),
 ]
@@ -287,3 +289,27 @@ def test_rib_options_choose_the_next_encoding(options, binary, tmp_path):
     ri.End()
     color = (b"\xc8\x03\x3f\x80\x00\x00" + bytes(8)) if binary else b"[1 0 0]"
     assert (tmp_path / "a.rib").read_bytes() == HEADER + b"Color " + color + b"\n\n"
+
+
+def test_python_code_run_by_a_call_cannot_end_its_context(tmp_path):
+    # A value's __float__ runs while the call reads its values; ending the
+    # context there would leave the call writing through a closed writer.
+    path = tmp_path / "a.rib"
+    ri = quastor.Ri(str(path))
+
+    class Ending:
+        def __float__(self):
+            ri.End()
+            return 0.5
+
+    class Beginning:
+        def __float__(self):
+            ri.Begin(str(tmp_path / "b.rib"))
+            return 0.5
+
+    with pytest.raises(quastor.RiError, match="^End: called from inside another call"):
+        ri.Surface("plastic", {"Ka": Ending()})
+    with pytest.raises(quastor.RiError, match="^Begin: called from inside another call"):
+        ri.Sphere(1, -1, 1, 360, {"Cs": [Beginning()] * 12})
+    ri.End()
+    assert path.read_bytes() == HEADER + b"\n"
