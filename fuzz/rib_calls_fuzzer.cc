@@ -52,7 +52,7 @@ std::string Hostile(FuzzedDataProvider& input, size_t maxLength = 12) {
 
 struct Declared {
   int storageClass;  // 1 to 4
-  int type;          // a type code, or 0 for a type word not recognised
+  int type;          // a type code, or 0 for a type word not recognised (refused)
   int count;
 };
 
@@ -238,6 +238,13 @@ void Call(Run& run, RibWriter& writer) {
         text += " " + rest;
       }
       writer.Declare(name.c_str(), text.c_str());
+      if (d.type == 0) {
+        // A type word the grammar does not know: refused with a message,
+        // nothing written, and the name keeps what it had.
+        run.errors += "libquastor error: Declare \"" + name + "\" \"" + text +
+                      "\": unknown word \"bogus\"\n";
+        break;
+      }
       Expect(run, "Declare", {name, text}, 2, nullptr);
       bool seen = false;
       for (auto& entry : run.declared) {

@@ -255,7 +255,10 @@ size_t AddressSpaceInUse() {
 void WriteRecordsShortOfMemory(const std::string& path, const std::string& text, size_t headroom) {
   rlimit limit{AddressSpaceInUse() + headroom, RLIM_INFINITY};
   if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
-  if (std::malloc(text.size()) != nullptr) _exit(3);
+  // Through a volatile, so that the compiler cannot drop the unused
+  // allocation and take it as granted.
+  void* volatile probe = std::malloc(text.size());
+  if (probe != nullptr) _exit(3);
   {
     RibWriter writer(path.c_str(), RI_NULL);
     writer.ArchiveRecord("comment", "%s", text.c_str());
