@@ -257,7 +257,7 @@ static RtVoid DeclarationsAndArchives(void) {
 /* The mesh test_identity.py builds with numpy: side x side quads on a grid
  * of exactly representable coordinates. */
 static RtVoid Mesh(void) {
-  enum { side = 6, quads = side * side, points = (side + 1) * (side + 1) };
+  enum { side = 10, quads = side * side, points = (side + 1) * (side + 1) };
   static RtInt nverts[quads], verts[4 * quads];
   static RtFloat p[3 * points], st[2 * points];
   int i, j, q = 0;
@@ -265,8 +265,8 @@ static RtVoid Mesh(void) {
     p[3 * i] = (RtFloat)(i % (side + 1)) * 0.5f;
     p[3 * i + 1] = (RtFloat)(i / (side + 1)) * 0.25f;
     p[3 * i + 2] = (RtFloat)(i % 3);
-    st[2 * i] = (RtFloat)(i % (side + 1)) / 8;
-    st[2 * i + 1] = (RtFloat)(i / (side + 1)) / 8;
+    st[2 * i] = (RtFloat)(i % (side + 1)) / 16;
+    st[2 * i + 1] = (RtFloat)(i / (side + 1)) / 16;
   }
   for (j = 0; j < side; ++j) {
     for (i = 0; i < side; ++i, ++q) {

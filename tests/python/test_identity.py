@@ -216,14 +216,14 @@ def declarations_archives(ri):
     ri.ErrorHandler(quastor.ErrorAbort)
 
 
-SIDE = 6
+SIDE = 10  # 363 floats of "P": binary arrays of more than 255 values
 
 
 def grid():
     """The mesh of c_scenes.c's Mesh, as numpy arrays."""
     i = np.arange((SIDE + 1) ** 2)
     p = np.stack([(i % (SIDE + 1)) * 0.5, (i // (SIDE + 1)) * 0.25, i % 3], axis=1)
-    st = np.stack([(i % (SIDE + 1)) / 8, (i // (SIDE + 1)) / 8], axis=1)
+    st = np.stack([(i % (SIDE + 1)) / 16, (i // (SIDE + 1)) / 16], axis=1)
     corner = (np.arange(SIDE)[:, None] * (SIDE + 1) + np.arange(SIDE)[None, :]).ravel()
     verts = np.stack([corner, corner + 1, corner + SIDE + 2, corner + SIDE + 1], axis=1)
     return np.full(SIDE * SIDE, 4), verts, p, st
