@@ -247,6 +247,19 @@ void DefineModule(py::module_& module) {
   ri.def_property_readonly(
       "open", [](const Ri& self) { return self.writer != nullptr; }, "True between Begin and End.");
 
+  // For the tests: whether values of the kind ("float" or "integer") are
+  // read in place, without a copy.
+  module.def("_reads_in_place", [](py::handle values, const std::string& kind) {
+    if (kind == "integer") {
+      Values<RtInt> integers;
+      integers.Read(values, "_reads_in_place");
+      return integers.Borrowed();
+    }
+    Values<RtFloat> floats;
+    floats.Read(values, "_reads_in_place");
+    return floats.Borrowed();
+  });
+
   DefineCalls(ri);
   DefineStandardFunctions(module);
   DefineGeometry(module, ri);

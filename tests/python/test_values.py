@@ -97,3 +97,26 @@ def test_a_list_holding_itself_is_refused(python_rib):
             ri.Surface("s", {"Ka": looped})
 
     assert python_rib(scene) == HEADER + b"\n"
+
+
+IN_PLACE = [
+    (np.zeros(12, np.float32), "float", True),
+    (np.zeros((4, 3), np.float32), "float", True),
+    (array.array("f", [1, 2]), "float", True),
+    (np.zeros(8, np.int32), "integer", True),
+    (array.array("i", [1, 2]), "integer", True),
+    (np.zeros(12, np.float64), "float", False),
+    (np.zeros((3, 4), np.float32).T, "float", False),
+    (np.frombuffer(bytearray(49), np.float32, offset=1), "float", False),  # unaligned
+    (np.zeros(8, np.int64), "integer", False),
+    (np.zeros(8, np.uint32), "integer", False),
+    ([1.0, 2.0], "float", False),
+]
+
+
+@pytest.mark.parametrize("values, kind, in_place", IN_PLACE,
+                         ids=[f"{v.__class__.__name__}-{getattr(v, 'dtype', '')}-{k}"
+                              for v, k, _ in IN_PLACE])
+def test_contiguous_native_arrays_are_read_in_place(values, kind, in_place):
+    import quastor
+    assert quastor._quastor._reads_in_place(values, kind) is in_place
