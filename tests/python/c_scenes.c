@@ -218,10 +218,15 @@ static RtVoid Objects(void) {
   RtBound bound = {-1, 1, -1, 1, 0, 5};
   RtObjectHandle ball;
   RtFloat radius = 2;
+  RtObjectHandle cone;
   ball = RiObjectBegin();
   RiSphere(1, -1, 1, 360, RI_NULL);
   RiObjectEnd();
+  cone = RiObjectBegin();
+  RiCone(1, 1, 360, RI_NULL);
+  RiObjectEnd();
   RiObjectInstance(ball);
+  RiObjectInstance(cone);
   RiProcedural(archive, bound, RiProcDelayedReadArchive, NULL);
   RiProcedural(program, bound, RiProcRunProgram, NULL);
   RiProcedural(library, bound, RiProcDynamicLoad, NULL);

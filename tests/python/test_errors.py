@@ -313,3 +313,53 @@ def test_python_code_run_by_a_call_cannot_end_its_context(tmp_path):
         ri.Sphere(1, -1, 1, 360, {"Cs": [Beginning()] * 12})
     ri.End()
     assert path.read_bytes() == HEADER + b"\n"
+
+
+class Recorder:
+    """Passes every call on to an open Ri object and keeps the statement
+    calls, so that each can be made again without a context."""
+
+    BLOCKS = {"World", "Frame", "Attribute", "Transform", "Motion", "Solid", "Object"}
+
+    def __init__(self, ri):
+        self.ri = ri
+        self.calls = []
+
+    def __getattr__(self, name):
+        attribute = getattr(self.ri, name)
+        # Methods only: the standard functions must stay themselves.
+        if getattr(attribute, "__self__", None) is not self.ri:
+            return attribute
+
+        def call(*args, **kwargs):
+            # A block without arguments is its Begin and End; with them,
+            # Attribute and Transform are statements.
+            if name not in self.BLOCKS or (args and name in ("Attribute", "Transform")):
+                self.calls.append((name, args, kwargs))
+            return attribute(*args, **kwargs)
+
+        return call
+
+
+def every_call_of_the_identity_scenes(tmp_path):
+    from test_identity import PAIRS
+    recorder = Recorder(quastor.Ri(str(tmp_path / "recorded.rib")))
+    for _, scene in PAIRS:
+        scene(recorder)
+    recorder.ri.End()
+    return recorder.calls
+
+
+def test_every_call_without_a_context_raises_naming_itself(tmp_path):
+    calls = every_call_of_the_identity_scenes(tmp_path)
+    methods = {name for name in dir(quastor.Ri)
+               if name[0].isupper() and callable(getattr(quastor.Ri, name))}
+    standard = {name for name in dir(quastor) if callable(getattr(quastor, name))}
+    assert {name for name, _, _ in calls} == (
+        methods - standard - Recorder.BLOCKS - {"Begin", "End"}) | {"Attribute", "Transform"}
+    closed = quastor.Ri()
+    for name, args, kwargs in calls:
+        if name == "Option" and args[0] in ("rib", "RIB"):
+            continue  # needs no context
+        with pytest.raises(quastor.RiError, match=f"^{name}: no context"):
+            getattr(closed, name)(*args, **kwargs)

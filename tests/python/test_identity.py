@@ -186,7 +186,12 @@ def objects(ri):
     bound = (-1, 1, -1, 1, 0, 5)
     with ri.Object() as ball:
         ri.Sphere(1, -1, 1, 360)
+    cone = ri.ObjectBegin()
+    ri.Cone(1, 1, 360)
+    ri.ObjectEnd()
+    assert (ball.number, cone.number) == (1, 2)
     ri.ObjectInstance(ball)
+    ri.ObjectInstance(cone)
     ri.Procedural(["tree.rib"], bound, quastor.ProcDelayedReadArchive)
     ri.Procedural(("grow", "12"), bound, ri.ProcRunProgram, None)
     ri.Procedural(["forest.so", "oak"], bound, ri.ProcDynamicLoad)
