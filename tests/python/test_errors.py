@@ -11,7 +11,8 @@ import pytest
 import quastor
 from conftest import HEADER
 
-# Calls of every kind, each valid once a context is open.
+# Calls of every kind, each valid once a context is open. (Every method
+# without a context: test_every_call_without_a_context_raises_naming_itself.)
 CALLS = {
     "FrameBegin": lambda ri: ri.FrameBegin(1),
     "WorldEnd": lambda ri: ri.WorldEnd(),
@@ -39,13 +40,6 @@ CALLS = {
     "ErrorHandler": lambda ri: ri.ErrorHandler(quastor.ErrorPrint),
     "End": lambda ri: ri.End(),
 }
-
-
-@pytest.mark.parametrize("name", CALLS)
-def test_a_call_without_a_context_raises(name):
-    ri = quastor.Ri()
-    with pytest.raises(quastor.RiError, match=f"^{name}: no context"):
-        CALLS[name](ri)
 
 
 @pytest.mark.parametrize("name", CALLS)
