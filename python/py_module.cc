@@ -143,7 +143,9 @@ void Ri::CheckStream(const char* call) {
 
 void Ri::Begin(py::handle name, py::handle binary) {
   if (runningCalls > 0) {
-    throw RiError("Begin: called from inside another call of this object");
+    throw RiError(
+        "Begin: came from inside another call of this Ri object (Python code run to "
+        "read that call's values)");
   }
   if (writer != nullptr) {
     throw RiError("Begin: this Ri object has a context already; End it first");
@@ -174,7 +176,11 @@ void Ri::Begin(py::handle name, py::handle binary) {
 
 void Ri::End() {
   if (writer == nullptr) throw RiError("End: no context: Begin was not called, or End was");
-  if (runningCalls > 0) throw RiError("End: called from inside another call of this object");
+  if (runningCalls > 0) {
+    throw RiError(
+        "End: came from inside another call of this Ri object (Python code run to "
+        "read that call's values)");
+  }
   bool whole = writer->Close();
   writer.reset();
   if (!whole) {

@@ -62,13 +62,21 @@ class Ri {
 };
 
 // Marks a call of ri as under way for its whole run. A call may run Python
-// code between finding the writer and writing (a value's __float__, a
-// generator of values), and that code could call End or Begin on the same
-// object: they refuse while a call is under way, so that no call writes
-// through a writer that is gone.
+// code between checking its values and writing them (a value's __float__, a
+// generator of values), and that code could end the context, declare the
+// call's tokens anew or change the basis its counts follow: so no call of
+// the same object is taken while another is under way (RiError), and the
+// values checked are the values written.
 class CallGuard {
  public:
-  explicit CallGuard(Ri& ri) : ri_(ri) { ++ri_.runningCalls; }
+  explicit CallGuard(Ri& ri) : ri_(ri) {
+    if (ri_.runningCalls > 0) {
+      throw RiError(
+          "a call came from inside another call of this Ri object (Python code "
+          "run to read that call's values)");
+    }
+    ++ri_.runningCalls;
+  }
   ~CallGuard() { --ri_.runningCalls; }
   CallGuard(const CallGuard&) = delete;
   CallGuard& operator=(const CallGuard&) = delete;

@@ -285,26 +285,29 @@ def test_rib_options_choose_the_next_encoding(options, binary, tmp_path):
     assert (tmp_path / "a.rib").read_bytes() == HEADER + b"Color " + color + b"\n\n"
 
 
-def test_python_code_run_by_a_call_cannot_end_its_context(tmp_path):
-    # A value's __float__ runs while the call reads its values; ending the
-    # context there would leave the call writing through a closed writer.
+@pytest.mark.parametrize("nested", [
+    lambda ri: ri.End(),
+    lambda ri: ri.Begin("other.rib"),
+    lambda ri: ri.Declare("Ka", "uniform float[100]"),
+    lambda ri: ri.Basis("power", 1, "power", 1),
+    lambda ri: ri.Sphere(1, -1, 1, 360),
+])
+def test_python_code_run_by_a_call_cannot_call_the_same_object(nested, tmp_path):
+    # A value's __float__ runs while the call reads its values: ending the
+    # context, declaring the token anew or changing the basis there would
+    # make the call write other values than it checked.
     path = tmp_path / "a.rib"
     ri = quastor.Ri(str(path))
 
-    class Ending:
+    class Meddling:
         def __float__(self):
-            ri.End()
+            nested(ri)
             return 0.5
 
-    class Beginning:
-        def __float__(self):
-            ri.Begin(str(tmp_path / "b.rib"))
-            return 0.5
-
-    with pytest.raises(quastor.RiError, match="^End: called from inside another call"):
-        ri.Surface("plastic", {"Ka": Ending()})
-    with pytest.raises(quastor.RiError, match="^Begin: called from inside another call"):
-        ri.Sphere(1, -1, 1, 360, {"Cs": [Beginning()] * 12})
+    with pytest.raises(quastor.RiError, match="came from inside another call of this Ri object"):
+        ri.Surface("plastic", {"Ka": Meddling()})
+    with pytest.raises(quastor.RiError, match="came from inside another call of this Ri object"):
+        ri.PatchMesh("bicubic", 4, "nonperiodic", 4, "nonperiodic", {"P": [Meddling()] * 48})
     ri.End()
     assert path.read_bytes() == HEADER + b"\n"
 
