@@ -17,17 +17,21 @@ namespace {
 
 std::string Named(const char* call, const char* what) { return std::string(call) + ": " + what; }
 
-// Integers of an array argument, none of them negative when counts is set.
-void ReadIntegers(Values<RtInt>& values, py::handle object, const char* call, const char* what,
-                  bool counts) {
+// Integers of an array argument.
+void ReadIntegers(Values<RtInt>& values, py::handle object, const char* call, const char* what) {
   values.Read(object, Named(call, what));
   if (values.Size() > static_cast<size_t>(INT32_MAX)) {
     throw py::value_error(Named(call, what) + " has more than 2147483647 values");
   }
-  if (!counts) return;
+}
+
+// Refuses a count array holding a negative entry. Checked, like every
+// count an array decides, only once all of a call's values are read: reading
+// one may run Python code (a generator, a value's __index__), which could
+// change an array read in place before.
+void RequireCounts(const Values<RtInt>& values, const char* call, const char* what) {
   // The smallest entry first, kept in eight lanes so that no lane waits on
-  // another (a mesh's millions of indices take a millisecond); the
-  // offending entry is looked for only when there is one.
+  // another; the offending entry is looked for only when there is one.
   const RtInt* data = values.Data();
   const size_t size = values.Size();
   RtInt lanes[8] = {};
@@ -68,9 +72,8 @@ RtInt Count(size_t size) {
 
 // Vertex indices, as many as the vertex counts add up to. They are written
 // as given; the points they count are those up to the largest index.
-void ReadIndices(Values<RtInt>& values, py::handle object, long long expected, const char* call) {
-  ReadIntegers(values, object, call, "vertices", false);
-  RequireLength(values.Size(), expected, call, "vertices", "the sum of nvertices");
+void RequireIndices(const Values<RtInt>& indices, const Values<RtInt>& counts, const char* call) {
+  RequireLength(indices.Size(), Sum(counts), call, "vertices", "the sum of nvertices");
 }
 
 const char* quadricDoc =
@@ -198,10 +201,11 @@ void DefinePolygons(py::class_<Ri>& ri) {
       [](Ri& self, py::handle nvertices, py::handle params) {
         CallGuard guard(self);
         Values<RtInt> counts;
-        ReadIntegers(counts, nvertices, "GeneralPolygon", "nvertices", true);
+        ReadIntegers(counts, nvertices, "GeneralPolygon", "nvertices");
         RibWriter& w = self.Writer("GeneralPolygon");
-        ParamDict list(w, params, "GeneralPolygon",
-                       GeneralPolygonClassCounts(Count(counts.Size()), counts.Data()));
+        ParamDict list(w, params, "GeneralPolygon", nullptr);
+        RequireCounts(counts, "GeneralPolygon", "nvertices");
+        list.Check(GeneralPolygonClassCounts(Count(counts.Size()), counts.Data()));
         w.GeneralPolygonV(Count(counts.Size()), counts.Data(), list.Size(), list.Tokens(),
                           list.Values());
         self.CheckStream("GeneralPolygon");
@@ -215,12 +219,13 @@ void DefinePolygons(py::class_<Ri>& ri) {
       [](Ri& self, py::handle nvertices, py::handle vertices, py::handle params) {
         CallGuard guard(self);
         Values<RtInt> counts, indices;
-        ReadIntegers(counts, nvertices, "PointsPolygons", "nvertices", true);
-        ReadIndices(indices, vertices, Sum(counts), "PointsPolygons");
+        ReadIntegers(counts, nvertices, "PointsPolygons", "nvertices");
+        ReadIntegers(indices, vertices, "PointsPolygons", "vertices");
         RibWriter& w = self.Writer("PointsPolygons");
-        ParamDict list(
-            w, params, "PointsPolygons",
-            PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
+        ParamDict list(w, params, "PointsPolygons", nullptr);
+        RequireCounts(counts, "PointsPolygons", "nvertices");
+        RequireIndices(indices, counts, "PointsPolygons");
+        list.Check(PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
         w.PointsPolygonsV(Count(counts.Size()), counts.Data(), indices.Data(), list.Size(),
                           list.Tokens(), list.Values());
         self.CheckStream("PointsPolygons");
@@ -238,14 +243,17 @@ void DefinePolygons(py::class_<Ri>& ri) {
         CallGuard guard(self);
         const char* call = "PointsGeneralPolygons";
         Values<RtInt> loops, counts, indices;
-        ReadIntegers(loops, nloops, call, "nloops", true);
-        ReadIntegers(counts, nvertices, call, "nvertices", true);
-        RequireLength(counts.Size(), Sum(loops), call, "nvertices", "the sum of nloops");
-        ReadIndices(indices, vertices, Sum(counts), call);
+        ReadIntegers(loops, nloops, call, "nloops");
+        ReadIntegers(counts, nvertices, call, "nvertices");
+        ReadIntegers(indices, vertices, call, "vertices");
         RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call,
-                       PointsGeneralPolygonsClassCounts(Count(loops.Size()), loops.Data(),
-                                                        counts.Data(), indices.Data()));
+        ParamDict list(w, params, call, nullptr);
+        RequireCounts(loops, call, "nloops");
+        RequireCounts(counts, call, "nvertices");
+        RequireLength(counts.Size(), Sum(loops), call, "nvertices", "the sum of nloops");
+        RequireIndices(indices, counts, call);
+        list.Check(PointsGeneralPolygonsClassCounts(Count(loops.Size()), loops.Data(),
+                                                    counts.Data(), indices.Data()));
         w.PointsGeneralPolygonsV(Count(loops.Size()), loops.Data(), counts.Data(), indices.Data(),
                                  list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);
@@ -338,25 +346,28 @@ void DefinePatches(py::class_<Ri>& ri) {
         const char* call = "TrimCurve";
         Values<RtInt> curves, orders, points;
         Values<RtFloat> knots, mins, maxs, us, vs, ws;
-        ReadIntegers(curves, ncurves, call, "ncurves", true);
-        long long total = Sum(curves);
-        ReadIntegers(orders, order, call, "order", true);
-        RequireLength(orders.Size(), total, call, "order", "the sum of ncurves");
-        ReadIntegers(points, n, call, "n", true);
-        RequireLength(points.Size(), total, call, "n", "the sum of ncurves");
-        long long knotCount = Sum(orders) + Sum(points);
+        ReadIntegers(curves, ncurves, call, "ncurves");
+        ReadIntegers(orders, order, call, "order");
+        ReadIntegers(points, n, call, "n");
         knots.Read(knot, Named(call, "knot"));
-        RequireLength(knots.Size(), knotCount, call, "knot", "order + n of every curve");
         mins.Read(min, Named(call, "min"));
-        RequireLength(mins.Size(), total, call, "min", "one per curve");
         maxs.Read(max, Named(call, "max"));
-        RequireLength(maxs.Size(), total, call, "max", "one per curve");
-        long long pointCount = Sum(points);
         us.Read(u, Named(call, "u"));
-        RequireLength(us.Size(), pointCount, call, "u", "the sum of n");
         vs.Read(v, Named(call, "v"));
-        RequireLength(vs.Size(), pointCount, call, "v", "the sum of n");
         ws.Read(w, Named(call, "w"));
+        RequireCounts(curves, call, "ncurves");
+        RequireCounts(orders, call, "order");
+        RequireCounts(points, call, "n");
+        const long long total = Sum(curves);
+        RequireLength(orders.Size(), total, call, "order", "the sum of ncurves");
+        RequireLength(points.Size(), total, call, "n", "the sum of ncurves");
+        RequireLength(knots.Size(), Sum(orders) + Sum(points), call, "knot",
+                      "order + n of every curve");
+        RequireLength(mins.Size(), total, call, "min", "one per curve");
+        RequireLength(maxs.Size(), total, call, "max", "one per curve");
+        const long long pointCount = Sum(points);
+        RequireLength(us.Size(), pointCount, call, "u", "the sum of n");
+        RequireLength(vs.Size(), pointCount, call, "v", "the sum of n");
         RequireLength(ws.Size(), pointCount, call, "w", "the sum of n");
         WriteWith(self, call, [&](RibWriter& writer) {
           writer.TrimCurve(Count(curves.Size()), curves.Data(), orders.Data(), knots.Data(),
@@ -404,8 +415,10 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         CallGuard guard(self);
         const char* call = "Curves";
         Values<RtInt> counts;
-        ReadIntegers(counts, nvertices, call, "nvertices", true);
+        ReadIntegers(counts, nvertices, call, "nvertices");
         RibWriter& w = self.Writer(call);
+        ParamDict list(w, params, call, nullptr);
+        RequireCounts(counts, call, "nvertices");
         ClassCounts curveCounts;
         if (CurvesClassCounts(Token(type, call), Count(counts.Size()), counts.Data(),
                               Token(wrap, call), w.vStep,
@@ -413,7 +426,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
           throw py::value_error("Curves: cubic curves need a v step above 0, not " +
                                 std::to_string(w.vStep));
         }
-        ParamDict list(w, params, call, curveCounts);
+        list.Check(curveCounts);
         w.CurvesV(Token(type, call), Count(counts.Size()), counts.Data(), Token(wrap, call),
                   list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);
@@ -446,10 +459,17 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         Values<RtInt> counts, indices, argumentCounts, integers;
         Values<RtFloat> floats;
         Strings tagNames;
-        ReadIntegers(counts, nvertices, call, "nvertices", true);
-        ReadIndices(indices, vertices, Sum(counts), call);
+        ReadIntegers(counts, nvertices, call, "nvertices");
+        ReadIntegers(indices, vertices, call, "vertices");
         tagNames.Read(tags, Named(call, "tags"));
-        ReadIntegers(argumentCounts, nargs, call, "nargs", true);
+        ReadIntegers(argumentCounts, nargs, call, "nargs");
+        ReadIntegers(integers, intargs, call, "intargs");
+        floats.Read(floatargs, Named(call, "floatargs"));
+        RibWriter& w = self.Writer(call);
+        ParamDict list(w, params, call, nullptr);
+        RequireCounts(counts, call, "nvertices");
+        RequireIndices(indices, counts, call);
+        RequireCounts(argumentCounts, call, "nargs");
         RequireLength(argumentCounts.Size(), 2LL * static_cast<long long>(tagNames.Size()), call,
                       "nargs", "two per tag");
         long long integerCount = 0, floatCount = 0;
@@ -457,15 +477,10 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
           integerCount += argumentCounts.Data()[i];
           floatCount += argumentCounts.Data()[i + 1];
         }
-        ReadIntegers(integers, intargs, call, "intargs", false);
         RequireLength(integers.Size(), integerCount, call, "intargs",
                       "the integer counts of nargs");
-        floats.Read(floatargs, Named(call, "floatargs"));
         RequireLength(floats.Size(), floatCount, call, "floatargs", "the float counts of nargs");
-        RibWriter& w = self.Writer(call);
-        ParamDict list(
-            w, params, call,
-            SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
+        list.Check(SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
         w.SubdivisionMeshV(Token(scheme, call), Count(counts.Size()), counts.Data(), indices.Data(),
                            Count(tagNames.Size()), tagNames.Data(), argumentCounts.Data(),
                            integers.Data(), floats.Data(), list.Size(), list.Tokens(),
@@ -488,7 +503,7 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         Values<RtInt> codes;
         Values<RtFloat> floats;
         Strings strings;
-        ReadIntegers(codes, code, call, "code", false);
+        ReadIntegers(codes, code, call, "code");
         floats.Read(flt, Named(call, "flt"));
         strings.Read(str, Named(call, "str"));
         RibWriter& w = self.Writer(call);

@@ -4,7 +4,19 @@ namespace quastor {
 namespace python {
 
 ParamDict::ParamDict(RibWriter& writer, py::handle mapping, const char* call,
-                     const ClassCounts& counts) {
+                     const ClassCounts& counts)
+    : call_(call) {
+  Read(writer, mapping);
+  Check(counts);
+}
+
+ParamDict::ParamDict(RibWriter& writer, py::handle mapping, const char* call, std::nullptr_t)
+    : call_(call) {
+  Read(writer, mapping);
+}
+
+void ParamDict::Read(RibWriter& writer, py::handle mapping) {
+  const char* call = call_;
   if (mapping.is_none()) return;
   if (!PyMapping_Check(mapping.ptr()) || PySequence_Check(mapping.ptr())) {
     throw py::type_error(std::string(call) + ": the parameter list must be a dict, not " +
@@ -31,7 +43,6 @@ ParamDict::ParamDict(RibWriter& writer, py::handle mapping, const char* call,
     if (declaration == nullptr) {
       throw py::value_error(std::string(call) + ": undeclared parameter \"" + token + "\"");
     }
-    const RtInt expected = ValueCount(*declaration, counts);
     size_t given;
     RtPointer pointer;
     if (declaration->type == typeString) {
@@ -50,13 +61,25 @@ ParamDict::ParamDict(RibWriter& writer, py::handle mapping, const char* call,
       given = floats_.back().Size();
       pointer = floats_.back().Data();
     }
-    if (given != static_cast<size_t>(expected)) {
-      const char* reason = ValuesPerElement(declaration->type) == 0 ? " (its type has none)" : "";
-      throw py::value_error(name + " takes " + std::to_string(expected) + " values" + reason +
-                            ", given " + std::to_string(given));
-    }
     tokens_.push_back(token);
     values_.push_back(pointer);
+    declarations_.push_back(declaration);
+    given_.push_back(given);
+  }
+}
+
+// The declarations stay as they were found: no call of the same context can
+// come between (CallGuard), so none can declare a token anew.
+void ParamDict::Check(const ClassCounts& counts) const {
+  for (size_t i = 0; i < tokens_.size(); ++i) {
+    const RtInt expected = ValueCount(*declarations_[i], counts);
+    if (given_[i] != static_cast<size_t>(expected)) {
+      const char* reason =
+          ValuesPerElement(declarations_[i]->type) == 0 ? " (its type has none)" : "";
+      throw py::value_error(std::string(call_) + ": \"" + tokens_[i] + "\" takes " +
+                            std::to_string(expected) + " values" + reason + ", given " +
+                            std::to_string(given_[i]));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>  // nullptr_t: a list read now and checked later
 #include <deque>
 #include <string>
 #include <vector>
@@ -25,10 +26,21 @@ namespace python {
 // declaration the writer finds for it. Throws
 // ValueError naming call and the token when a token is undeclared or a count
 // differs, TypeError for values of the wrong kind; nothing is written then.
+//
+// Reading the values may run Python code (a generator, a value's
+// __float__), so a primitive whose class counts come from its array
+// arguments reads every argument first and checks the counts after, with
+// counts null here and Check once nothing more is read.
 class ParamDict {
  public:
+  // Reads and checks against counts (by default those of a list of no
+  // primitive).
   ParamDict(RibWriter& writer, py::handle mapping, const char* call,
             const ClassCounts& counts = ClassCounts());
+  // Reads only; Check follows.
+  ParamDict(RibWriter& writer, py::handle mapping, const char* call, std::nullptr_t);
+  // Checks every parameter's count against counts.
+  void Check(const ClassCounts& counts) const;
   ParamDict(const ParamDict&) = delete;
   ParamDict& operator=(const ParamDict&) = delete;
 
@@ -37,6 +49,11 @@ class ParamDict {
   RtPointer* Values() { return values_.data(); }
 
  private:
+  void Read(RibWriter& writer, py::handle mapping);
+
+  const char* call_;
+  std::vector<const Declaration*> declarations_;
+  std::vector<size_t> given_;
   std::vector<py::object> kept_;
   std::vector<RtToken> tokens_;
   std::vector<RtPointer> values_;

@@ -360,3 +360,78 @@ def test_every_call_without_a_context_raises_naming_itself(tmp_path):
             continue  # needs no context
         with pytest.raises(quastor.RiError, match=f"^{name}: no context"):
             getattr(closed, name)(*args, **kwargs)
+
+
+class Changing:
+    """A number whose conversion runs change() first: Python code run while a
+    call reads its values."""
+
+    def __init__(self, change, value):
+        self.change = change
+        self.value = value
+
+    def __index__(self):
+        self.change()
+        return self.value
+
+    def __float__(self):
+        self.change()
+        return float(self.value)
+
+
+def set_item(array, index, value):
+    return lambda: array.__setitem__(index, value)
+
+
+def counts_changed_by_a_later_value(kind):
+    """(call, message): a call whose count array, read in place, is changed
+    by a value read after it."""
+    counts = np.array([3], dtype=np.int32)
+    indices = np.array([0, 1, 2], dtype=np.int32)
+    if kind == "sum of nvertices":
+        return (lambda ri: ri.PointsPolygons(counts, [0, 1, Changing(set_item(counts, 0, 1000), 2)],
+                                             {"P": range(9)}),
+                r'^PointsPolygons: vertices takes 1000 values \(the sum of nvertices\), given 3$')
+    if kind == "largest index":
+        changing = Changing(set_item(indices, 2, 99999), 0)
+        return (lambda ri: ri.PointsPolygons(counts, indices, {"P": [changing] + [0] * 8}),
+                r'^PointsPolygons: "P" takes 300000 values, given 9$')
+    if kind == "negative count":
+        changing = Changing(set_item(counts, 0, -1), 0)
+        return (lambda ri: ri.GeneralPolygon(counts, {"P": [changing] + [0] * 8}),
+                r'^GeneralPolygon: nvertices holds the negative count -1$')
+    if kind == "curve vertices":
+        two = np.array([2], dtype=np.int32)
+        changing = Changing(set_item(two, 0, 1000), 0)
+        return (lambda ri: ri.Curves("linear", two, "nonperiodic", {"P": [changing] + [0] * 5}),
+                r'^Curves: "P" takes 3000 values, given 6$')
+    if kind == "trim curves":
+        one = np.array([1], dtype=np.int32)
+        changing = Changing(set_item(one, 0, 2), 0)
+        return (lambda ri: ri.TrimCurve(one, [2], [0, 0, 1, 1], [0], [1], [2], [0, 1], [0, 1],
+                                        [changing, 1]),
+                r'^TrimCurve: order takes 2 values \(the sum of ncurves\), given 1$')
+    if kind == "tag arguments":
+        nargs = np.array([1, 0], dtype=np.int32)
+        changing = Changing(set_item(nargs, 0, 50), 1)
+        return (lambda ri: ri.SubdivisionMesh("catmull-clark", [3], [0, 1, 2], ["interpolateboundary"],
+                                              nargs, [changing], [], {"P": range(9)}),
+                r'^SubdivisionMesh: intargs takes 50 values \(the integer counts of nargs\), '
+                r'given 1$')
+    raise AssertionError(kind)
+
+
+@pytest.mark.parametrize("kind", ["sum of nvertices", "largest index", "negative count",
+                                  "curve vertices", "trim curves", "tag arguments"])
+def test_counts_are_checked_after_every_value_is_read(kind, tmp_path):
+    # An int32 numpy array is read in place; a value read after it may run
+    # Python code that changes it. The counts it decides are checked on what
+    # it holds once nothing more is read, so the writer is never handed
+    # fewer values than the counts make it read.
+    call, message = counts_changed_by_a_later_value(kind)
+    path = tmp_path / "a.rib"
+    ri = quastor.Ri(str(path))
+    with pytest.raises(ValueError, match=message):
+        call(ri)
+    ri.End()
+    assert path.read_bytes() == HEADER + b"\n"
