@@ -246,6 +246,25 @@ def test_a_block_that_raises_still_writes_its_end(python_rib):
         b"TransformEnd\nAttributeEnd\nWorldEnd\n\n")
 
 
+BLOCKS = [
+    ("Frame", (3,), b"FrameBegin 3\n", b"FrameEnd\n"),
+    ("Motion", (0, 1), b"MotionBegin [0 1]\n", b"MotionEnd\n"),
+    ("Solid", ("union",), b'SolidBegin "union"\n', b"SolidEnd\n"),
+    ("Object", (), b"ObjectBegin 1\n", b"ObjectEnd\n"),
+]
+
+
+@pytest.mark.parametrize("name, args, begin, end", BLOCKS, ids=[b[0] for b in BLOCKS])
+def test_every_block_writes_its_end_when_it_raises(name, args, begin, end, python_rib):
+    def scene(ri):
+        with pytest.raises(KeyError):
+            with getattr(ri, name)(*args):
+                ri.Sphere(1, -1, 1, 360)
+                raise KeyError("inside")
+
+    assert python_rib(scene) == HEADER + begin + b"Sphere 1 -1 1 360\n" + end + b"\n"
+
+
 def test_with_ri_begins_and_ends_even_when_the_block_raises(tmp_path):
     path = tmp_path / "scene.rib"
     with pytest.raises(ZeroDivisionError):
