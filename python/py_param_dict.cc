@@ -31,6 +31,12 @@ void ParamDict::Read(RibWriter& writer, py::handle mapping) {
   values_.reserve(static_cast<size_t>(n));
   for (Py_ssize_t i = 0; i < n; ++i) {
     PyObject* pair = PyList_GET_ITEM(items.ptr(), i);
+    // A mapping of its own may give anything from items().
+    if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
+      throw py::type_error(std::string(call) +
+                           ": the parameter list's items() must give (name, value) pairs, not " +
+                           Py_TYPE(pair)->tp_name);
+    }
     py::handle key = PyTuple_GET_ITEM(pair, 0);
     py::handle value = PyTuple_GET_ITEM(pair, 1);
     if (!PyUnicode_Check(key.ptr())) {

@@ -207,6 +207,17 @@ def test_wrong_values_raise_value_error_and_write_nothing(call, message, python_
     assert python_rib(scene) == HEADER + b"WorldBegin\nWorldEnd\n\n"
 
 
+class Pairs(dict):
+    """A mapping whose items() gives what it was made with."""
+
+    def __init__(self, items):
+        super().__init__()
+        self.given = items
+
+    def items(self):
+        return self.given
+
+
 WRONG_TYPES = [
     (lambda ri: ri.Surface("plastic", {"Ka": "half"}), 'Surface: "Ka": numbers expected, not str'),
     (lambda ri: ri.Surface("plastic", {"Ka": None}),
@@ -218,6 +229,12 @@ WRONG_TYPES = [
      'Attribute: "name": a str or a sequence of str expected, not int'),
     (lambda ri: ri.Surface("plastic", {1: 2}), "Surface: parameter names must be str, not int"),
     (lambda ri: ri.Surface("plastic", [("Ka", 1)]), "Surface: the parameter list must be a dict, not list"),
+    (lambda ri: ri.Surface("plastic", Pairs([["Ka", 1]])),
+     "Surface: the parameter list's items() must give (name, value) pairs, not list"),
+    (lambda ri: ri.Surface("plastic", Pairs([7])),
+     "Surface: the parameter list's items() must give (name, value) pairs, not int"),
+    (lambda ri: ri.Surface("plastic", Pairs([("Ka", 1, 2)])),
+     "Surface: the parameter list's items() must give (name, value) pairs, not tuple"),
     (lambda ri: ri.Illuminate(1, True), None),
     (lambda ri: ri.ObjectInstance(ri.LightSource("pointlight")), None),
     (lambda ri: ri.PixelFilter("gaussian", 2, 2), "PixelFilter: the filter must be a function or None"),
