@@ -4,6 +4,7 @@ stub lists exactly what the module has."""
 
 import ast
 import os
+import re
 
 import quastor
 from test_shared_library import declared_names
@@ -68,3 +69,22 @@ def test_the_stub_lists_what_the_module_has():
     assert public(ri) == public(dir(quastor.Ri)) - {"mro"}
     runtime = public(name for name in dir(quastor) if name not in {"quastor"})
     assert public(module) - {"Values", "ParamList", "Filter", "Basis"} == runtime
+
+
+# The primitives of ri.h that take a parameter list (Geometry's own counts
+# are not known; its docstring says so).
+PRIMITIVES = ["Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch",
+              "PatchMesh", "NuPatch", "Sphere", "Cone", "Cylinder", "Hyperboloid", "Paraboloid",
+              "Disk", "Torus", "Points", "Curves", "SubdivisionMesh", "Blobby"]
+
+
+def test_every_primitive_says_how_many_values_each_storage_class_takes():
+    missing = {}
+    for name in PRIMITIVES:
+        doc = getattr(quastor.Ri, name).__doc__
+        counts = re.split(r"Elements per storage class[^:]*: ", doc, maxsplit=1)
+        said = {c for c in ("constant", "uniform", "varying", "vertex", "facevarying")
+                if len(counts) == 2 and re.search(rf"\b{c}\b", counts[1])}
+        if len(said) != 5:
+            missing[name] = said
+    assert missing == {}
