@@ -38,6 +38,12 @@
 extern "C" {
 #endif
 
+/* Everything declared here is the library's interface: a shared libquastor
+ * exports these names and nothing else. */
+#ifdef __GNUC__
+#pragma GCC visibility push(default)
+#endif
+
 /* ---- Types ------------------------------------------------------------ */
 
 typedef short RtBoolean; /* only the low 16 bits are used */
@@ -731,6 +737,10 @@ RtFloat RiSincFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
 RtVoid RiProcDelayedReadArchive(RtPointer data, RtFloat detail);
 RtVoid RiProcRunProgram(RtPointer data, RtFloat detail);
 RtVoid RiProcDynamicLoad(RtPointer data, RtFloat detail);
+
+#ifdef __GNUC__
+#pragma GCC visibility pop
+#endif
 
 #ifdef __cplusplus
 }

@@ -137,14 +137,34 @@ RibWriter::RibWriter(RtToken destinationName, ...) {
   va_start(args, destinationName);
   RtInt n = CollectParamList(args, tokens, values);
   va_end(args);
-  Open(destinationName, n, tokens, values);
+  Open(destinationName, n, tokens, values, true);
 }
 
 RibWriter::RibWriter(RtToken destinationName, RtInt n, RtToken tokens[], RtPointer values[]) {
-  Open(destinationName, n, tokens, values);
+  Open(destinationName, n, tokens, values, true);
 }
 
-void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+RibWriter::RibWriter(NoExit, RtToken destinationName, RtInt n, RtToken tokens[],
+                     RtPointer values[]) {
+  Open(destinationName, n, tokens, values, false);
+}
+
+std::unique_ptr<RibWriter> RibWriter::TryOpen(RtToken destinationName, RtInt n, RtToken tokens[],
+                                              RtPointer values[]) {
+  std::unique_ptr<RibWriter> writer(new (std::nothrow)
+                                        RibWriter(NoExit{}, destinationName, n, tokens, values));
+  if (writer == nullptr) {
+    errno = ENOMEM;
+  } else if (writer->stream == nullptr) {
+    int error = errno;
+    writer.reset();
+    errno = error;
+  }
+  return writer;
+}
+
+void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[],
+                     bool exitOnFailure) {
   ApplyEncodingOptions(n, tokens, values, &binaryEncoding);
   echoDeclarations = 1;
   if (name != nullptr) destination = InternToken(name);
@@ -162,9 +182,14 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     FILE* pipe = popen(destination, "we");
     if (pipe != nullptr) {
       stream = OpenPipeStream(pipe, this);
-      if (stream == nullptr) pclose(pipe);
+      if (stream == nullptr) {
+        int error = errno;
+        pclose(pipe);
+        errno = error;
+      }
     }
     if (stream == nullptr) {
+      if (!exitOnFailure) return;
       std::fprintf(stderr, "Error opening pipe to %s\n", destination);
       std::exit(1);
     }
@@ -172,6 +197,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   } else {
     stream = std::fopen(destination, "wbe");
     if (stream == nullptr) {
+      if (!exitOnFailure) return;
       std::fputs("Error making RIB file: bad filename\n", stderr);
       std::exit(1);
     }
@@ -181,10 +207,12 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   hasStandardDeclarations_ = DeclareStandardTokens(declarations_);
 }
 
+RibWriter::~RibWriter() { Close(); }
+
 // A command's exit status is reported before a failed write into its pipe:
 // a command that ended early is the cause of the write failing.
-RibWriter::~RibWriter() {
-  if (stream == nullptr) return;
+bool RibWriter::Close() {
+  if (stream == nullptr) return streamFailed == 0;
   std::fputc('\n', stream);
   int error = std::fflush(stream) != 0 ? errno : 0;
   bool failed = error != 0 || std::ferror(stream);
@@ -196,6 +224,7 @@ RibWriter::~RibWriter() {
   }
   stream = nullptr;
   if (failed) ReportWriteFailure(error);
+  return streamFailed == 0;
 }
 
 void RibWriter::ReportWriteFailure(int error) {

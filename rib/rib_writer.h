@@ -4,6 +4,7 @@
 
 #include <cstdint>  // uint32_t: bucket count
 #include <cstdio>   // FILE: the stream every statement goes to
+#include <memory>   // unique_ptr: TryOpen
 
 #include "ri/context.h"
 #include "symtab/declarations.h"           // ClassCounts, Declaration
@@ -39,11 +40,20 @@ class RibWriter final : public RenderContext {
   // and enters the standard declarations.
   explicit RibWriter(RtToken destination, ...);
   RibWriter(RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
+  // Opens as the constructor does, but a destination that cannot be opened
+  // prints nothing and ends nothing: the result is then null and errno says
+  // why. For callers that report failures themselves.
+  static std::unique_ptr<RibWriter> TryOpen(RtToken destination, RtInt n, RtToken tokens[],
+                                            RtPointer values[]);
   // Writes a final newline and closes a file or pipe, waiting for the
   // command; standard output stays open. A write that failed, or a command
   // that ended badly, is reported on standard error (see streamFailed) and
   // sets RiLastError to RIE_SYSTEM.
   ~RibWriter() override;
+  // Writes the final newline and closes as the destructor does, and says
+  // whether everything reached the destination: false once any failure has
+  // been reported (see streamFailed). Later calls close nothing again.
+  bool Close();
   RibWriter(const RibWriter&) = delete;
   RibWriter& operator=(const RibWriter&) = delete;
 
@@ -317,7 +327,11 @@ class RibWriter final : public RenderContext {
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.
   void ReportWriteFailure(int error);
-  void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+  struct NoExit {};
+  RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
+  // With exitOnFailure false, a destination that cannot be opened leaves
+  // stream null, errno telling why, and writes nothing.
+  void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[], bool exitOnFailure);
 };
 
 // Whether name is that of the "rib" options, which choose the encoding

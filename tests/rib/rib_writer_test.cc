@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>  // setrlimit
 #include <sys/stat.h>      // mkdir
-#include <unistd.h>        // chdir, close, dup, getcwd, rmdir, unlink
+#include <unistd.h>        // chdir, close, dup, getcwd, rmdir, unlink, _exit
 
+#include <cerrno>  // errno, ENOENT: TryOpen
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>  // unique_ptr
 #include <string>
 #include <vector>
 
@@ -187,6 +189,49 @@ TEST(RibWriterDeathTest, UnopenablePipeEndsWithStatusOne) {
         },
         testing::ExitedWithCode(1), testing::Eq("Error opening pipe to " + command + "\n"));
   }
+}
+
+// TryOpen reports a destination it cannot open to its caller alone: a
+// null writer and errno, nothing on standard error, and the process goes on.
+TEST(RibWriter, TryOpenGivesNullForAnUnopenableFile) {
+  testing::internal::CaptureStderr();
+  errno = 0;
+  std::unique_ptr<RibWriter> writer =
+      RibWriter::TryOpen("/nonexistent-directory/scene.rib", 0, nullptr, nullptr);
+  int error = errno;
+  EXPECT_EQ(nullptr, writer);
+  EXPECT_EQ(ENOENT, error);
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+TEST(RibWriterDeathTest, TryOpenGivesNullForAnUnopenablePipe) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the leak checker needs descriptors of its own at exit";
+#endif
+  EXPECT_EXIT(
+      {
+        LeaveOneDescriptor();
+        std::unique_ptr<RibWriter> writer = RibWriter::TryOpen("|cat", 0, nullptr, nullptr);
+        _exit(writer == nullptr && errno != 0 ? 0 : 2);  // no exit handlers: the test files stay
+      },
+      testing::ExitedWithCode(0), testing::Eq(""));
+}
+
+// An opened writer is the constructor's: options, header, statements.
+TEST(RibWriter, TryOpenWritesAsTheConstructorDoes) {
+  std::string path = TemporaryPath("tried.rib");
+  RtToken tokens[] = {"binary"};
+  RtInt one = 1;
+  RtPointer values[] = {&one};
+  {
+    std::unique_ptr<RibWriter> writer = RibWriter::TryOpen(path.c_str(), 1, tokens, values);
+    ASSERT_NE(nullptr, writer);
+    RtColor red = {1, 0, 0};
+    writer->Color(red);
+  }
+  EXPECT_EQ(
+      Header() + "Color " + std::string("\xC8\x03\x3F\x80", 4) + std::string(10, '\0') + "\n\n",
+      ReadFile(path));
 }
 
 // Options apply in order; a later one overrides an earlier one. A pair

@@ -1,0 +1,90 @@
+"""The module's surface against the C binding's and against its own stub:
+every call of ri.h is a method, every method is documented, and the .pyi
+stub lists exactly what the module has."""
+
+import ast
+import os
+import re
+
+import quastor
+from test_shared_library import declared_names
+
+STUB = os.path.join(os.path.dirname(quastor.__file__), "__init__.pyi")
+
+# ri.h functions that are no method: a Python Ri object is its own context,
+# and the standard functions are module functions.
+NOT_METHODS = {"RiContext", "RiGetContext", "RiVArchiveRecord"}
+
+
+def public(names):
+    return {name for name in names if not name.startswith("_")}
+
+
+def test_every_call_of_the_binding_is_a_method():
+    functions, variables = declared_names()
+    module_functions = {name for name in dir(quastor) if callable(getattr(quastor, name))}
+    missing = []
+    for function in sorted(functions - NOT_METHODS):
+        name = function[2:]
+        if name.endswith("V") and name[:-1] and hasattr(quastor.Ri, name[:-1]):
+            name = name[:-1]
+        if not hasattr(quastor.Ri, name) and name not in module_functions:
+            missing.append(function)
+    assert missing == []
+    tokens = {v[3:] for v in variables if v.startswith("RI_")}
+    assert {t for t in tokens if not hasattr(quastor.Ri, t)} == set()
+    assert all(getattr(quastor, t) == getattr(quastor.Ri, t) for t in tokens)
+
+
+def test_every_method_says_what_it_writes():
+    undocumented = [name for name in public(dir(quastor.Ri))
+                    if callable(getattr(quastor.Ri, name)) and
+                    len((getattr(quastor.Ri, name).__doc__ or "").strip()) < 20]
+    assert undocumented == []
+
+
+def stub_names():
+    tree = ast.parse(open(STUB).read())
+    module, ri = set(), set()
+    for node in tree.body:
+        if isinstance(node, ast.ClassDef):
+            module.add(node.name)
+            if node.name == "Ri":
+                for item in node.body:
+                    if isinstance(item, ast.FunctionDef):
+                        ri.add(item.name)
+                    elif isinstance(item, ast.AnnAssign):
+                        ri.add(item.target.id)
+                    elif isinstance(item, ast.Assign):
+                        ri.update(target.id for target in item.targets)
+        elif isinstance(node, ast.FunctionDef):
+            module.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            module.add(node.target.id)
+    return module, ri
+
+
+def test_the_stub_lists_what_the_module_has():
+    module, ri = stub_names()
+    assert public(ri) == public(dir(quastor.Ri)) - {"mro"}
+    runtime = public(name for name in dir(quastor) if name not in {"quastor"})
+    assert public(module) - {"Values", "ParamList", "Filter", "Basis"} == runtime
+
+
+# The primitives of ri.h that take a parameter list (Geometry's own counts
+# are not known; its docstring says so).
+PRIMITIVES = ["Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch",
+              "PatchMesh", "NuPatch", "Sphere", "Cone", "Cylinder", "Hyperboloid", "Paraboloid",
+              "Disk", "Torus", "Points", "Curves", "SubdivisionMesh", "Blobby"]
+
+
+def test_every_primitive_says_how_many_values_each_storage_class_takes():
+    missing = {}
+    for name in PRIMITIVES:
+        doc = getattr(quastor.Ri, name).__doc__
+        counts = re.split(r"Elements per storage class[^:]*: ", doc, maxsplit=1)
+        said = {c for c in ("constant", "uniform", "varying", "vertex", "facevarying")
+                if len(counts) == 2 and re.search(rf"\b{c}\b", counts[1])}
+        if len(said) != 5:
+            missing[name] = said
+    assert missing == {}
