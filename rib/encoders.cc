@@ -1,16 +1,18 @@
 // The value encoders and the text helpers through which every statement
 // writes: floats as "%g" text or binary RIB floats, integers and strings as
 // text, quoted strings with the RIB escapes.
-#include <cassert>  // assert: float arguments of WriteFormatted
-#include <cmath>    // isnan
-#include <cstdarg>  // va_list: WriteFormatted
-#include <cstdint>  // uint32_t: binary float bit patterns
-#include <cstring>  // memcpy, strlen
+#include <algorithm>  // min: float blocks
+#include <cassert>    // assert: float arguments of WriteFormatted
+#include <cmath>      // isnan
+#include <cstdarg>    // va_list: WriteFormatted
+#include <cstdint>    // uint32_t: binary float bit patterns
+#include <cstring>    // memcpy, strlen
 
 #if defined(__SSE2__)
 #include <emmintrin.h>  // the byte swap of binary floats, four at a time
 #endif
 
+#include "rib/decimal.h"
 #include "rib/float_format.h"
 #include "rib/output_buffer.h"
 #include "rib/rib_writer.h"
@@ -20,64 +22,26 @@ namespace {
 
 // Longest "%lld" of a 64-bit integer, sign included, and a space after it.
 constexpr int maxIntegerText = 21;
+static_assert(maxIntegerText >= 1 + decimal::unsignedRoom, "room for the digit stores");
 
-// "00" to "99": integers are written two digits per division.
-constexpr char digitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-template <typename Unsigned>
-inline int CountDigits(Unsigned value) {
-  int digits = 1;
-  for (;;) {
-    if (value < 10) return digits;
-    if (value < 100) return digits + 1;
-    if (value < 1000) return digits + 2;
-    if (value < 10000) return digits + 3;
-    value /= 10000;
-    digits += 4;
-  }
-}
-
-// Writes value in decimal at out, from the last digit back, two digits per
-// division; returns the number of characters.
-template <typename Unsigned>
-inline int FormatUnsigned(Unsigned value, char* out) {
-  int digits = CountDigits(value);
-  char* end = out + digits;
-  while (value >= 100) {
-    unsigned pair = static_cast<unsigned>(value % 100);
-    value /= 100;
-    end -= 2;
-    std::memcpy(end, digitPairs + 2 * pair, 2);
-  }
-  if (value >= 10) {
-    std::memcpy(end - 2, digitPairs + 2 * value, 2);
-  } else {
-    end[-1] = static_cast<char>('0' + value);
-  }
-  return digits;
-}
-
-// RtInt values, the bulk of index arrays, take the 32-bit path: its
-// divisions are cheaper.
+// RtInt values, the bulk of index arrays, are mostly below 10^8: one
+// eight-digit conversion.
 inline int FormatInt(RtInt value, char* out) {
-  uint32_t magnitude = static_cast<uint32_t>(value);
-  if (value >= 0) return FormatUnsigned(magnitude, out);
+  const uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value >= 0) return decimal::FormatUnsigned(magnitude, out);
   *out = '-';
-  return 1 + FormatUnsigned(0u - magnitude, out + 1);
+  return 1 + decimal::FormatUnsigned(0u - magnitude, out + 1);
 }
 
 int FormatLongLong(long long value, char* out) {
-  unsigned long long magnitude = static_cast<unsigned long long>(value);
-  if (value >= 0) return FormatUnsigned(magnitude, out);
+  const unsigned long long magnitude = static_cast<unsigned long long>(value);
+  if (value >= 0) return decimal::FormatUnsigned(magnitude, out);
   *out = '-';
-  return 1 + FormatUnsigned(0ULL - magnitude, out + 1);
+  return 1 + decimal::FormatUnsigned(0ULL - magnitude, out + 1);
 }
 
 void PutFloatG(OutputBuffer& buffer, float value) {
-  buffer.Commit(FormatFloatG(value, buffer.Reserve(maxFloatGText)));
+  buffer.Commit(FormatFloatGPadded(value, buffer.Reserve(floatGRoom)));
 }
 
 // The float's IEEE 754 bit pattern, most significant byte first.
@@ -168,11 +132,21 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
   buffer.Put('[');
   if (count > 0) {
     PutFloatG(buffer, values[0]);
-    // Separator and number in one reservation: one room check per value.
-    for (RtInt i = 1; i < count; ++i) {
-      char* out = buffer.Reserve(1 + maxFloatGText);
-      *out = ' ';
-      buffer.Commit(1 + FormatFloatG(values[i], out + 1));
+    // The rest, each after a space, as many at a time as the buffer holds:
+    // one room check per block.
+    size_t rest = static_cast<size_t>(count) - 1;
+    const RtFloat* next = values + 1;
+    while (rest > 0) {
+      size_t room = static_cast<size_t>(buffer.Room());
+      if (room < FloatGListRoom(1)) {
+        buffer.Flush();
+        continue;
+      }
+      const size_t block = std::min(rest, (room - floatGRoom) / (1 + maxFloatGText));
+      buffer.Commit(static_cast<int>(
+          FormatFloatGList(next, block, buffer.Reserve(static_cast<int>(FloatGListRoom(block))))));
+      next += block;
+      rest -= block;
     }
   }
   buffer.Put(']');

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>  // INT32_MIN, uint32_t
+#include <cstdio>   // snprintf: the reference text
 #include <cstring>  // memcpy
 #include <string>
 #include <vector>
@@ -89,6 +90,33 @@ TEST(WriteFloatArray, BinaryLongArrayByteForByte) {
   EXPECT_EQ(Hex(expected),
             Hex(CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values.data(), count); },
                               Encoding::binary)));
+}
+
+// Longer than the writer's buffer, so the text crosses its flushes; the
+// values take every "%g" form, zeros, infinities and NaNs among them.
+TEST(WriteFloatArray, AsciiLongArrayAsSnprintf) {
+  constexpr int count = 40009;
+  std::vector<RtFloat> values(count);
+  std::string expected = "[";
+  uint32_t bits = 12345;
+  for (int i = 0; i < count; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    // Every fourth value is a random bit pattern; the others lie where
+    // scene data does, from 1e-6 to 1e6.
+    if (i % 4 == 0) {
+      std::memcpy(&values[i], &bits, sizeof bits);
+    } else {
+      values[i] = static_cast<RtFloat>(static_cast<int32_t>(bits) >> (bits % 24)) /
+                  static_cast<RtFloat>(1u << (bits % 23));
+    }
+    if (i % 1000 == 7) values[i] = 0.0f;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(values[i]));
+    expected += (i > 0 ? " " : "") + std::string(text);
+  }
+  expected += "]";
+  EXPECT_EQ(expected,
+            CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values.data(), count); }));
 }
 
 TEST(WriteIntArray, LongArrayOfEveryLength) {
