@@ -4,14 +4,16 @@
 // Eight digits are made at once in one 64-bit word (one digit per byte, the
 // first digit in the low byte) by multiplications that split every lane of
 // the word at the same time, so a number costs a fixed handful of
-// multiplications instead of a chain of divisions, and no table is read.
+// multiplications instead of a chain of divisions. Six digits, the float
+// formatter's, are three independent divisions and three reads of a table
+// of digit pairs, the shortest chain for a value formatted on its own.
 // The writers below store whole words: they may write bytes past the digits
 // they return, within the room each one states.
 #ifndef QUASTOR_RIB_DECIMAL_H
 #define QUASTOR_RIB_DECIMAL_H
 
 #include <cstddef>  // size_t
-#include <cstdint>  // uint32_t, uint64_t
+#include <cstdint>  // uint16_t, uint32_t, uint64_t
 #include <cstring>  // memcpy: word stores
 
 namespace quastor {
@@ -45,6 +47,30 @@ inline uint64_t EightDigitValues(uint32_t v) {
 }
 
 constexpr uint64_t zeroCharacters = 0x3030303030303030ULL;  // eight '0'
+
+// "00" to "99", the first digit in the low byte of each pair.
+struct DigitPairs {
+  uint16_t pair[100];
+  constexpr DigitPairs() : pair() {
+    for (int i = 0; i < 100; ++i) {
+      pair[i] = static_cast<uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+    }
+  }
+};
+inline constexpr DigitPairs digitPairs;
+
+// The six digits of v < 10^6 as characters, leading zeros included, the
+// first in the low byte; the two high bytes are zero. The three pairs come
+// from divisions that do not wait for each other.
+inline uint64_t SixDigits(uint32_t v) {
+  const uint32_t high = v / 10000;
+  const uint32_t hundreds = v / 100;
+  const uint32_t middle = hundreds - high * 100;
+  const uint32_t low = v - hundreds * 100;
+  return static_cast<uint64_t>(digitPairs.pair[high]) |
+         static_cast<uint64_t>(digitPairs.pair[middle]) << 16 |
+         static_cast<uint64_t>(digitPairs.pair[low]) << 32;
+}
 
 // The eight digits of v < 10^8 as characters, leading zeros included.
 inline uint64_t EightDigits(uint32_t v) { return EightDigitValues(v) + zeroCharacters; }

@@ -163,17 +163,35 @@ void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
   buffer.Put(']');
 }
 
-void RibWriter::WriteFloat(RtFloat value) {
-  OutputBuffer buffer(stream);
-  if (binaryEncoding) {
+namespace {
+
+// One float as WriteFloat writes it: binary 0xA4 and its bits, or "%g " text.
+void PutFloat(OutputBuffer& buffer, RtFloat value, bool binary) {
+  if (binary) {
     char* out = buffer.Reserve(5);
     out[0] = static_cast<char>(0xA4);
     PutFloatBits(out + 1, value);
     buffer.Commit(5);
   } else {
-    PutFloatG(buffer, value);
-    buffer.Put(' ');
+    char* out = buffer.Reserve(floatGRoom + 1);
+    const int length = FormatFloatGPadded(value, out);
+    out[length] = ' ';
+    buffer.Commit(length + 1);
   }
+}
+
+}  // namespace
+
+void RibWriter::WriteFloat(RtFloat value) {
+  OutputBuffer buffer(stream);
+  PutFloat(buffer, value, binaryEncoding != 0);
+}
+
+void RibWriter::WriteFloatStatement(const char* head, const RtFloat* values, int count) {
+  OutputBuffer buffer(stream);
+  buffer.Put(head, std::strlen(head));
+  for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], binaryEncoding != 0);
+  buffer.Put('\n');
 }
 
 void RibWriter::WriteFloatArray(const RtFloat* values, RtInt count) {
@@ -208,11 +226,11 @@ void RibWriter::WriteFormatted(const char* format, ...) {
   va_list args;
   va_start(args, format);
   for (const char* p = format; *p != '\0'; ++p) {
-    if (*p != '%') {
-      buffer.Put(*p);
-      continue;
-    }
-    if (p[1] == '\0') break;
+    // The text up to the next conversion in one copy.
+    const char* run = p;
+    while (*p != '\0' && *p != '%') ++p;
+    buffer.Put(run, static_cast<size_t>(p - run));
+    if (*p == '\0' || p[1] == '\0') break;
     switch (*++p) {
       case 'd':
       case 'i':

@@ -225,14 +225,14 @@ __attribute__((noinline)) uint64_t ScaleToSixDigitsWide(const DecodedFloat& d, i
 }
 
 // Writes the "%g" text of d * 10^exponent, after the sign: d is the six
-// digit values of a number from 100000 to 999999 (EightDigitValues >> 16,
-// the first digit in the low byte), read as d.ddddd; sign is 1 when out[0]
-// holds a minus sign. Stores at most floatGRoom bytes at out; returns the
-// length of the text, sign included.
-inline __attribute__((always_inline)) int WriteGText(uint64_t values, int exponent, int sign,
+// digits of a number from 100000 to 999999 (SixDigits, the first digit in
+// the low byte), read as d.ddddd; sign is 1 when out[0] holds a minus sign.
+// Stores at most floatGRoom bytes at out; returns the length of the text,
+// sign included.
+inline __attribute__((always_inline)) int WriteGText(uint64_t digits, int exponent, int sign,
                                                      char* out) {
-  // Significant digits go up to the last nonzero value.
-  const uint64_t digits = values + 0x303030303030ULL;
+  // Significant digits go up to the last one that is not '0'.
+  const uint64_t values = digits - 0x303030303030ULL;
   const int significant = ((63 - __builtin_clzll(values)) >> 3) + 1;
   char* p = out + sign;
   if (static_cast<unsigned>(exponent) <= 5) {
@@ -262,19 +262,19 @@ inline __attribute__((always_inline)) int WriteGText(uint64_t values, int expone
   return sign + mantissa + 4;
 }
 
-// The six digit values of n, 100000 <= n <= 1000000, and its exponent:
-// a rounding that carried into a seventh digit gives 100000 and one more.
-inline __attribute__((always_inline)) uint64_t SixDigitValues(uint64_t n, int* exponent) {
+// The six digits of n, 100000 <= n <= 1000000, and its exponent: a
+// rounding that carried into a seventh digit gives 100000 and one more.
+inline __attribute__((always_inline)) uint64_t SixDigitsOf(uint64_t n, int* exponent) {
   const bool carried = n == 1000000;
   *exponent += carried ? 1 : 0;
-  return decimal::EightDigitValues(carried ? 100000u : static_cast<uint32_t>(n)) >> 16;
+  return decimal::SixDigits(carried ? 100000u : static_cast<uint32_t>(n));
 }
 
 // The "%g" text of n * 10^(exponent - 5), 100000 <= n <= 1000000, as for
 // WriteGText.
 inline __attribute__((always_inline)) int WriteG(uint64_t n, int exponent, int sign, char* out) {
-  const uint64_t values = SixDigitValues(n, &exponent);
-  return WriteGText(values, exponent, sign, out);
+  const uint64_t digits = SixDigitsOf(n, &exponent);
+  return WriteGText(digits, exponent, sign, out);
 }
 
 // FormatG for what the short path leaves: zeros, denormals, infinities,
@@ -323,13 +323,16 @@ inline __attribute__((always_inline)) int FormatG(float value, char* out) {
   if (index >= static_cast<uint32_t>(fastBinadeCount)) return FormatGOther(value, out);
   const Binade& binade = fastBinades.binade[index];
   const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
-  const int up = m >= binade.threshold ? 1 : 0;
-  const int shift = binade.shift[up];
+  // Both candidates are read with the threshold and one is selected, so
+  // the scaling need not wait for a second read.
+  const bool up = m >= binade.threshold;
+  const uint64_t multiplier = up ? binade.multiplier[1] : binade.multiplier[0];
+  const int shift = up ? binade.shift[1] : binade.shift[0];
+  const int exponent = up ? binade.exponent[1] : binade.exponent[0];
   if (shift == 0) return FormatGOther(value, out);
   const int sign = static_cast<int>(bits >> 31);
   out[0] = '-';
-  return WriteG(ShiftRounded(uint64_t{m} * binade.multiplier[up], shift), binade.exponent[up], sign,
-                out);
+  return WriteG(ShiftRounded(uint64_t{m} * multiplier, shift), exponent, sign, out);
 }
 
 }  // namespace
@@ -364,15 +367,15 @@ size_t FormatFloatGList(const float* values, size_t count, char* out) {
       const bool inTable = index < static_cast<uint32_t>(fastBinadeCount);
       const Binade& binade = fastBinades.binade[inTable ? index : 0];
       const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
-      const int up = m >= binade.threshold ? 1 : 0;
-      const int shift = binade.shift[up];
-      const uint64_t scaled =
-          ShiftRounded(uint64_t{m} * binade.multiplier[up], shift != 0 ? shift : 1);
+      const bool up = m >= binade.threshold;
+      const uint64_t multiplier = up ? binade.multiplier[1] : binade.multiplier[0];
+      const int shift = up ? binade.shift[1] : binade.shift[0];
+      const uint64_t scaled = ShiftRounded(uint64_t{m} * multiplier, shift != 0 ? shift : 1);
       n[i] = inTable && shift != 0 ? scaled : 0;
-      exponent[i] = binade.exponent[up];
+      exponent[i] = up ? binade.exponent[1] : binade.exponent[0];
     }
-    uint64_t digitValues[blockSize];
-    for (size_t i = 0; i < size; ++i) digitValues[i] = SixDigitValues(n[i], &exponent[i]);
+    uint64_t digits[blockSize];
+    for (size_t i = 0; i < size; ++i) digits[i] = SixDigitsOf(n[i], &exponent[i]);
     for (size_t i = 0; i < size; ++i) {
       *p++ = ' ';
       if (n[i] == 0) {
@@ -382,7 +385,7 @@ size_t FormatFloatGList(const float* values, size_t count, char* out) {
       uint32_t bits;
       std::memcpy(&bits, &block[i], sizeof bits);
       *p = '-';
-      p += WriteGText(digitValues[i], exponent[i], static_cast<int>(bits >> 31), p);
+      p += WriteGText(digits[i], exponent[i], static_cast<int>(bits >> 31), p);
     }
   }
   return static_cast<size_t>(p - out);
