@@ -80,42 +80,68 @@ constexpr Tables tables;
 // 2^-39 to 2^20. For each of its two decimal exponents x (x = k and k + 1,
 // from below and from the threshold on), value * 10^(5 - x) is
 // m * 5^(5 - x) / 2^shift with m the 24-bit significand, a product below
-// 2^64. An exponent outside the range has shift 0.
+// 2^64. Entry 2 * i + 1 is for the exponent from the threshold of binade i
+// on, entry 2 * i for those below it, so that the choice is an index and not
+// a branch. An exponent outside the range has shift 0.
 constexpr int firstFastBinary = -39;
 constexpr int fastBinadeCount = 20 - firstFastBinary;
 
-struct Binade {
-  uint64_t multiplier[2];
-  uint32_t threshold;
-  uint8_t shift[2];
-  int8_t exponent[2];
+struct Scale {
+  uint64_t multiplier;
+  // 2^(shift - 1) - 1: (p + bias + odd) >> shift rounds p / 2^shift half to
+  // even when odd is the low bit of p >> shift, and p + bias stays below
+  // 2^64 (p < 2^24 * 5^17 < 2^63.5, bias < 2^45).
+  uint64_t bias;
+  uint8_t shift;
+  int8_t exponent;
 };
 
 struct FastBinades {
-  Binade binade[fastBinadeCount];
+  uint32_t threshold[fastBinadeCount];
+  Scale scale[2 * fastBinadeCount];
 
-  constexpr FastBinades() : binade() {
+  constexpr FastBinades() : threshold(), scale() {
     for (int i = 0; i < fastBinadeCount; ++i) {
       const int binary = firstFastBinary + i;
-      uint64_t multiplier[2] = {0, 0};
-      uint8_t shift[2] = {0, 0};
-      int8_t exponent[2] = {0, 0};
+      threshold[i] = tables.nextPowerOfTen[binary - minBinaryExponent];
       for (int up = 0; up < 2; ++up) {
-        exponent[up] = static_cast<int8_t>(FloorLog10Pow2(binary) + up);
-        if (exponent[up] < -12 || exponent[up] > 5) continue;
-        const int five = 5 - exponent[up];
-        multiplier[up] = static_cast<uint64_t>(tables.five[five]);
-        shift[up] = static_cast<uint8_t>(-(binary - 23 + five));
+        const int exponent = FloorLog10Pow2(binary) + up;
+        uint64_t multiplier = 0;
+        int shift = 0;
+        if (exponent >= -12 && exponent <= 5) {
+          const int five = 5 - exponent;
+          multiplier = static_cast<uint64_t>(tables.five[five]);
+          shift = -(binary - 23 + five);
+        }
+        const uint64_t bias = shift > 0 ? (uint64_t{1} << (shift - 1)) - 1 : 0;
+        scale[2 * i + up] =
+            Scale{multiplier, bias, static_cast<uint8_t>(shift), static_cast<int8_t>(exponent)};
       }
-      binade[i] = Binade{{multiplier[0], multiplier[1]},
-                         tables.nextPowerOfTen[binary - minBinaryExponent],
-                         {shift[0], shift[1]},
-                         {exponent[0], exponent[1]}};
     }
   }
 };
 
 constexpr FastBinades fastBinades;
+
+// For the decimal exponents 0 to 5 of the fixed form: the bytes of the
+// integer digits and the point after them.
+struct FixedForm {
+  uint64_t integerMask;
+  uint64_t point;
+};
+
+struct FixedForms {
+  FixedForm form[6];
+  constexpr FixedForms() : form() {
+    for (int exponent = 0; exponent <= 5; ++exponent) {
+      const int integerDigits = exponent + 1;
+      form[exponent] =
+          FixedForm{(uint64_t{1} << (8 * integerDigits)) - 1, uint64_t{'.'} << (8 * integerDigits)};
+    }
+  }
+};
+
+constexpr FixedForms fixedForms;
 
 using decimal::StoreLowFirst;
 
@@ -189,6 +215,13 @@ inline uint64_t DivideRounded(Uint numerator, Uint denominator) {
   return q + (twice + (q & 1) > denominator ? 1 : 0);
 }
 
+// m * 10^(5 - exponent) rounded half to even, for a significand m of a
+// binade of the short path and its scale (shift > 0).
+inline uint64_t ScaleRounded(uint32_t m, const Scale& scale) {
+  const uint64_t p = uint64_t{m} * scale.multiplier;
+  return (p + scale.bias + ((p >> scale.shift) & 1)) >> scale.shift;
+}
+
 // Writes v in exactly `width` decimal digits.
 inline void WritePadded(uint64_t v, int width, char* out) { decimal::FormatPadded(v, width, out); }
 
@@ -239,9 +272,8 @@ inline __attribute__((always_inline)) int WriteGText(uint64_t digits, int expone
     // The first exponent + 1 digits, then the point and the rest, if any:
     // seven bytes at most, one store.
     const int integerDigits = exponent + 1;
-    const uint64_t integerMask = (uint64_t{1} << (8 * integerDigits)) - 1;
-    StoreLowFirst(p, (digits & integerMask) | uint64_t{'.'} << (8 * integerDigits) |
-                         (digits & ~integerMask) << 8);
+    const FixedForm& form = fixedForms.form[exponent];
+    StoreLowFirst(p, (digits & form.integerMask) | form.point | (digits & ~form.integerMask) << 8);
     return sign + (significant > integerDigits ? significant + 1 : integerDigits);
   }
   if (exponent < 0 && exponent >= -4) {
@@ -321,18 +353,12 @@ inline __attribute__((always_inline)) int FormatG(float value, char* out) {
   std::memcpy(&bits, &value, sizeof bits);
   const uint32_t index = ((bits >> 23) & 0xFF) - (127 + firstFastBinary);
   if (index >= static_cast<uint32_t>(fastBinadeCount)) return FormatGOther(value, out);
-  const Binade& binade = fastBinades.binade[index];
   const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
-  // Both candidates are read with the threshold and one is selected, so
-  // the scaling need not wait for a second read.
-  const bool up = m >= binade.threshold;
-  const uint64_t multiplier = up ? binade.multiplier[1] : binade.multiplier[0];
-  const int shift = up ? binade.shift[1] : binade.shift[0];
-  const int exponent = up ? binade.exponent[1] : binade.exponent[0];
-  if (shift == 0) return FormatGOther(value, out);
+  const Scale& scale = fastBinades.scale[2 * index + (m >= fastBinades.threshold[index] ? 1 : 0)];
+  if (scale.shift == 0) return FormatGOther(value, out);
   const int sign = static_cast<int>(bits >> 31);
   out[0] = '-';
-  return WriteG(ShiftRounded(uint64_t{m} * multiplier, shift), exponent, sign, out);
+  return WriteG(ScaleRounded(m, scale), scale.exponent, sign, out);
 }
 
 }  // namespace
@@ -365,14 +391,12 @@ size_t FormatFloatGList(const float* values, size_t count, char* out) {
       std::memcpy(&bits, &block[i], sizeof bits);
       const uint32_t index = ((bits >> 23) & 0xFF) - (127 + firstFastBinary);
       const bool inTable = index < static_cast<uint32_t>(fastBinadeCount);
-      const Binade& binade = fastBinades.binade[inTable ? index : 0];
+      const uint32_t binade = inTable ? index : 0;
       const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
-      const bool up = m >= binade.threshold;
-      const uint64_t multiplier = up ? binade.multiplier[1] : binade.multiplier[0];
-      const int shift = up ? binade.shift[1] : binade.shift[0];
-      const uint64_t scaled = ShiftRounded(uint64_t{m} * multiplier, shift != 0 ? shift : 1);
-      n[i] = inTable && shift != 0 ? scaled : 0;
-      exponent[i] = up ? binade.exponent[1] : binade.exponent[0];
+      const Scale& scale =
+          fastBinades.scale[2 * binade + (m >= fastBinades.threshold[binade] ? 1 : 0)];
+      n[i] = inTable && scale.shift != 0 ? ScaleRounded(m, scale) : 0;
+      exponent[i] = scale.exponent;
     }
     uint64_t digits[blockSize];
     for (size_t i = 0; i < size; ++i) digits[i] = SixDigitsOf(n[i], &exponent[i]);
