@@ -40,6 +40,26 @@ int FormatLongLong(long long value, char* out) {
   return 1 + decimal::FormatUnsigned(0ULL - magnitude, out + 1);
 }
 
+// Writes each value and a space at out, maxIntegerText bytes of room per
+// value; returns the end. In blocks, in two steps: the text word and length
+// of every value of at most seven digits, then the stores, so that the
+// processor overlaps the values' multiplications instead of waiting for
+// each length in turn.
+char* FormatIntList(const RtInt* values, size_t count, char* out) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t v = static_cast<uint32_t>(values[i]);
+    if (v < 100000000) {
+      const int length = decimal::FormatBelow1e8(v, out);
+      out[length] = ' ';
+      out += length + 1;
+    } else {
+      out += FormatInt(values[i], out);
+      *out++ = ' ';
+    }
+  }
+  return out;
+}
+
 void PutFloatG(OutputBuffer& buffer, float value) {
   buffer.Commit(FormatFloatGPadded(value, buffer.Reserve(floatGRoom)));
 }
@@ -88,19 +108,19 @@ void PutFloatBlocks(OutputBuffer& buffer, const RtFloat* values, size_t count) {
 }
 
 // The RIB string escapes: backslash, double quote and newline. Every other
-// byte goes out as it is.
+// byte goes out as it is, in runs between the escapes.
 void PutEscaped(OutputBuffer& buffer, const char* text) {
   if (text == nullptr) return;
   const char* run = text;
-  for (const char* p = text; *p != '\0'; ++p) {
-    char c = *p;
-    if (c != '\\' && c != '"' && c != '\n') continue;
+  for (const char* p = text;; ++p) {
+    const char c = *p;
+    if (c != '\\' && c != '"' && c != '\n' && c != '\0') continue;
     buffer.Put(run, static_cast<size_t>(p - run));
+    if (c == '\0') return;
     buffer.Put('\\');
     buffer.Put(c == '\n' ? 'n' : c);
     run = p + 1;
   }
-  buffer.Put(run, std::strlen(run));
 }
 
 }  // namespace
@@ -154,11 +174,20 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
 
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
   buffer.Put('[');
-  for (RtInt i = 0; i < count; ++i) {
-    char* out = buffer.Reserve(maxIntegerText);
-    int length = FormatInt(values[i], out);
-    out[length] = ' ';
-    buffer.Commit(length + 1);
+  // As many values at a time as the buffer holds, formatted through a
+  // local pointer: one room check and one commit per block.
+  size_t rest = count > 0 ? static_cast<size_t>(count) : 0;
+  while (rest > 0) {
+    const size_t room = static_cast<size_t>(buffer.Room()) / maxIntegerText;
+    if (room == 0) {
+      buffer.Flush();
+      continue;
+    }
+    const size_t block = std::min(rest, room);
+    char* out = buffer.Reserve(static_cast<int>(block) * maxIntegerText);
+    buffer.Commit(static_cast<int>(FormatIntList(values, block, out) - out));
+    values += block;
+    rest -= block;
   }
   buffer.Put(']');
 }
@@ -190,7 +219,16 @@ void RibWriter::WriteFloat(RtFloat value) {
 void RibWriter::WriteFloatStatement(const char* head, const RtFloat* values, int count) {
   OutputBuffer buffer(stream);
   buffer.Put(head, std::strlen(head));
-  for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], binaryEncoding != 0);
+  if (binaryEncoding != 0) {
+    buffer.Put(' ');
+    for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], true);
+  } else {
+    // " a b c" in one call, then the space after the last.
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
+    buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
+    if (n > 0) buffer.Put(' ');
+  }
   buffer.Put('\n');
 }
 
@@ -214,12 +252,23 @@ void RibWriter::WriteStringArray(const RtString* values, RtInt count) {
   buffer.Put(']');
 }
 
-void RibWriter::WriteText(const char* text) { fputs_unlocked(text, stream); }
+void RibWriter::WriteText(const char* text) { PutToStream(text, std::strlen(text), stream); }
 
 void RibWriter::WriteQuoted(const char* text) {
   OutputBuffer buffer(stream);
   PutQuoted(buffer, text);
 }
+
+namespace {
+
+// Every caller of WriteFormatted passes a float, so the conversion back is
+// exact.
+float FloatArgument(double value) {
+  assert(std::isnan(value) || static_cast<double>(static_cast<float>(value)) == value);
+  return static_cast<float>(value);
+}
+
+}  // namespace
 
 void RibWriter::WriteFormatted(const char* format, ...) {
   OutputBuffer buffer(stream);
@@ -229,6 +278,24 @@ void RibWriter::WriteFormatted(const char* format, ...) {
     // The text up to the next conversion in one copy.
     const char* run = p;
     while (*p != '\0' && *p != '%') ++p;
+    if (p[0] == '%' && p[1] == 'g' && p > run && p[-1] == ' ') {
+      // " %g %g ...": the numbers of a statement head, formatted together,
+      // each after its space.
+      buffer.Put(run, static_cast<size_t>(p - 1 - run));
+      constexpr size_t maxRun = 16;
+      float values[maxRun];
+      size_t count = 0;
+      for (;;) {
+        values[count++] = FloatArgument(va_arg(args, double));
+        p += 2;  // past "%g"
+        if (count == maxRun || p[0] != ' ' || p[1] != '%' || p[2] != 'g') break;
+        ++p;  // past the space
+      }
+      char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(count)));
+      buffer.Commit(static_cast<int>(FormatFloatGList(values, count, out)));
+      --p;  // the loop steps past the last conversion
+      continue;
+    }
     buffer.Put(run, static_cast<size_t>(p - run));
     if (*p == '\0' || p[1] == '\0') break;
     switch (*++p) {
@@ -246,10 +313,7 @@ void RibWriter::WriteFormatted(const char* format, ...) {
         break;
       case 'g':
       case 'f': {
-        // Every caller passes a float, so the conversion back is exact.
-        double value = va_arg(args, double);
-        assert(std::isnan(value) || static_cast<double>(static_cast<float>(value)) == value);
-        float single = static_cast<float>(value);
+        const float single = FloatArgument(va_arg(args, double));
         if (*p == 'g') {
           PutFloatG(buffer, single);
         } else {

@@ -11,12 +11,56 @@
 #define QUASTOR_RIB_OUTPUT_BUFFER_H
 
 #include <cstddef>  // size_t
+#include <cstdint>  // uint32_t, uint64_t: short copies
 #include <cstdio>   // FILE, fwrite_unlocked
 #include <cstring>  // memcpy
 
 #include "ri/ri.h"  // RtFloat, RtInt, RtString
 
 namespace quastor {
+
+// Copies size bytes from data to out. Short copies, the usual case for
+// statement text, are done inline with two overlapping loads and stores of
+// the same width, all within both ranges.
+inline void CopyBytes(char* out, const char* data, size_t size) {
+  if (size >= 8 && size <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, data, 8);
+    std::memcpy(&tail, data + size - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + size - 8, &tail, 8);
+  } else if (size >= 4 && size < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, data, 4);
+    std::memcpy(&tail, data + size - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + size - 4, &tail, 4);
+  } else if (size > 0 && size < 4) {
+    out[0] = data[0];
+    out[size / 2] = data[size / 2];
+    out[size - 1] = data[size - 1];
+  } else if (size > 16) {
+    std::memcpy(out, data, size);
+  }
+}
+
+// Hands size bytes to the stream, as fwrite_unlocked does. With the GNU C
+// library, bytes that fit in the room left in the stream's own buffer are
+// copied there directly, as its putc macro does for one byte: a short
+// statement then costs a copy instead of a library call. A stream that is
+// unbuffered, line buffered or not yet written to has no such room, and a
+// full buffer is written out by fwrite_unlocked, so the stream's buffering,
+// order and error flag are the library's own.
+inline void PutToStream(const char* data, size_t size, FILE* stream) {
+#if defined(__GLIBC__)
+  if (static_cast<size_t>(stream->_IO_write_end - stream->_IO_write_ptr) >= size) {
+    CopyBytes(stream->_IO_write_ptr, data, size);
+    stream->_IO_write_ptr += size;
+    return;
+  }
+#endif
+  fwrite_unlocked(data, 1, size, stream);
+}
 
 class OutputBuffer {
  public:
@@ -48,14 +92,14 @@ class OutputBuffer {
       if (used_ == capacity) Flush();
       size_t room = static_cast<size_t>(capacity - used_);
       size_t part = size < room ? size : room;
-      std::memcpy(data_ + used_, text, part);
+      CopyBytes(data_ + used_, text, part);
       used_ += static_cast<int>(part);
       text += part;
       size -= part;
     }
   }
   void Flush() {
-    if (used_ > 0) fwrite_unlocked(data_, 1, static_cast<size_t>(used_), stream_);
+    if (used_ > 0) PutToStream(data_, static_cast<size_t>(used_), stream_);
     used_ = 0;
   }
 

@@ -236,7 +236,8 @@ class RibWriter final : public RenderContext {
   void WriteFloatArray(const RtFloat* values, RtInt count);
   void WriteIntArray(const RtInt* values, RtInt count);
   void WriteStringArray(const RtString* values, RtInt count);
-  // head, each value as WriteFloat writes it, and a newline, in one write.
+  // head, a space, each value as WriteFloat writes it, and a newline, in
+  // one write; count is below 1000.
   void WriteFloatStatement(const char* head, const RtFloat* values, int count);
 
   // ---- Parameter lists ---------------------------------------------------

@@ -23,12 +23,12 @@ RtVoid RibWriter::Perspective(RtFloat fov) {
 
 RtVoid RibWriter::Translate(RtFloat dx, RtFloat dy, RtFloat dz) {
   const RtFloat values[] = {dx, dy, dz};
-  WriteFloatStatement("Translate ", values, 3);
+  WriteFloatStatement("Translate", values, 3);
 }
 
 RtVoid RibWriter::Rotate(RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz) {
   const RtFloat values[] = {angle, dx, dy, dz};
-  WriteFloatStatement("Rotate ", values, 4);
+  WriteFloatStatement("Rotate", values, 4);
 }
 
 RtVoid RibWriter::Scale(RtFloat sx, RtFloat sy, RtFloat sz) {
