@@ -23,7 +23,13 @@ namespace quastor {
 // statement text, are done inline with two overlapping loads and stores of
 // the same width, all within both ranges.
 inline void CopyBytes(char* out, const char* data, size_t size) {
-  if (size >= 8 && size <= 16) {
+  if (size > 16 && size <= 32) {
+    char head[16], tail[16];
+    std::memcpy(head, data, 16);
+    std::memcpy(tail, data + size - 16, 16);
+    std::memcpy(out, head, 16);
+    std::memcpy(out + size - 16, tail, 16);
+  } else if (size >= 8 && size <= 16) {
     uint64_t head, tail;
     std::memcpy(&head, data, 8);
     std::memcpy(&tail, data + size - 8, 8);
@@ -39,7 +45,7 @@ inline void CopyBytes(char* out, const char* data, size_t size) {
     out[0] = data[0];
     out[size / 2] = data[size / 2];
     out[size - 1] = data[size - 1];
-  } else if (size > 16) {
+  } else if (size > 32) {
     std::memcpy(out, data, size);
   }
 }
