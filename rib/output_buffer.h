@@ -10,9 +10,9 @@
 #ifndef QUASTOR_RIB_OUTPUT_BUFFER_H
 #define QUASTOR_RIB_OUTPUT_BUFFER_H
 
-#include <cstddef>  // size_t
+#include <cstddef>  // ptrdiff_t, size_t
 #include <cstdint>  // uint32_t, uint64_t: short copies
-#include <cstdio>   // FILE, fwrite_unlocked
+#include <cstdio>   // FILE, fwrite_unlocked, fflush_unlocked
 #include <cstring>  // memcpy
 
 #include "ri/ri.h"  // RtFloat, RtInt, RtString
@@ -59,7 +59,10 @@ inline void CopyBytes(char* out, const char* data, size_t size) {
 // order and error flag are the library's own.
 inline void PutToStream(const char* data, size_t size, FILE* stream) {
 #if defined(__GLIBC__)
-  if (static_cast<size_t>(stream->_IO_write_end - stream->_IO_write_ptr) >= size) {
+  // The pointers are compared as signed: a stream not in writing mode may
+  // hold any pair.
+  const ptrdiff_t room = stream->_IO_write_end - stream->_IO_write_ptr;
+  if (room > 0 && static_cast<size_t>(room) >= size) {
     CopyBytes(stream->_IO_write_ptr, data, size);
     stream->_IO_write_ptr += size;
     return;
@@ -68,50 +71,89 @@ inline void PutToStream(const char* data, size_t size, FILE* stream) {
   fwrite_unlocked(data, 1, size, stream);
 }
 
+// The buffer the writer gives the streams it opens: at least
+// OutputBuffer::capacity, so that they are written in place.
+constexpr size_t streamBufferSize = 65536;
+
+// One buffer per stream at a time: while it lives, nothing else writes to
+// its stream.
 class OutputBuffer {
  public:
   // Room that Reserve can always grant at once. 16 KiB keeps the stack
-  // frame modest for callers on small thread stacks while a million binary
-  // floats still take only a few hundred block writes.
+  // frame modest for callers on small thread stacks.
   static constexpr int capacity = 16384;
 
-  explicit OutputBuffer(FILE* stream) : stream_(stream) {}
-  ~OutputBuffer() { Flush(); }
+  explicit OutputBuffer(FILE* stream) : stream_(stream) { Acquire(); }
+  ~OutputBuffer() { Release(); }
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   // Returns room for at least size (<= capacity) bytes; Commit what was used.
   char* Reserve(int size) {
-    if (used_ + size > capacity) Flush();
-    return data_ + used_;
+    if (end_ - cur_ < size) Flush();
+    return cur_;
   }
-  void Commit(int size) { used_ += size; }
+  void Commit(int size) { cur_ += size; }
   // Bytes that can be written at Reserve's pointer without a flush.
-  int Room() const { return capacity - used_; }
+  int Room() const { return static_cast<int>(end_ - cur_); }
 
   void Put(char c) {
-    if (used_ == capacity) Flush();
-    data_[used_++] = c;
+    if (cur_ == end_) Flush();
+    *cur_++ = c;
   }
   void Put(const char* text, size_t size) {
     while (size > 0) {
-      if (used_ == capacity) Flush();
-      size_t room = static_cast<size_t>(capacity - used_);
-      size_t part = size < room ? size : room;
-      CopyBytes(data_ + used_, text, part);
-      used_ += static_cast<int>(part);
+      if (cur_ == end_) Flush();
+      const size_t room = static_cast<size_t>(end_ - cur_);
+      const size_t part = size < room ? size : room;
+      CopyBytes(cur_, text, part);
+      cur_ += part;
       text += part;
       size -= part;
     }
   }
+  // Hands everything gathered to the stream and makes the whole room free.
   void Flush() {
-    if (used_ > 0) PutToStream(data_, static_cast<size_t>(used_), stream_);
-    used_ = 0;
+    Release();
+#if defined(__GLIBC__)
+    if (direct_) fflush_unlocked(stream_);
+#endif
+    Acquire();
   }
 
  private:
+  // With the GNU C library, a fully buffered stream whose own buffer is at
+  // least capacity bytes is written in place: the bytes go straight into
+  // its buffer, past its write pointer, and Release moves the pointer over
+  // them; a flush of the stream makes room. Anything else gathers in data_.
+  void Acquire() {
+#if defined(__GLIBC__)
+    direct_ = stream_->_IO_buf_end - stream_->_IO_buf_base >= capacity &&
+              stream_->_IO_write_end - stream_->_IO_write_ptr >= capacity;
+    if (direct_) {
+      cur_ = stream_->_IO_write_ptr;
+      end_ = stream_->_IO_write_end;
+      return;
+    }
+#endif
+    cur_ = data_;
+    end_ = data_ + capacity;
+  }
+  void Release() {
+#if defined(__GLIBC__)
+    if (direct_) {
+      stream_->_IO_write_ptr = cur_;
+      return;
+    }
+#endif
+    if (cur_ > data_) PutToStream(data_, static_cast<size_t>(cur_ - data_), stream_);
+    cur_ = data_;
+  }
+
   FILE* stream_;
-  int used_ = 0;
+  char* cur_;
+  char* end_;
+  bool direct_ = false;
   char data_[capacity];
 };
 

@@ -9,11 +9,12 @@
 #include <cerrno>   // errno, EINTR, EPIPE
 #include <cstdarg>  // va_list: ReportOnce
 #include <cstdio>   // fopen, popen, fopencookie, fclose, pclose, fflush, ferror, stderr
-#include <cstdlib>  // exit
+#include <cstdlib>  // exit, malloc, free
 #include <cstring>  // strcmp, strerror
 #include <new>      // nothrow: the pipe's write functions
 
 #include "rib/diagnostics.h"
+#include "rib/output_buffer.h"  // streamBufferSize
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -168,6 +169,13 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
       std::exit(1);
     }
   }
+  // A file or pipe of our own gets a 64 KiB buffer: long arrays reach it in
+  // few writes, formatted in place (rib/output_buffer.h). Without one, the
+  // stream keeps the C library's buffer.
+  if (stream != stdout) {
+    streamBuffer = static_cast<char*>(std::malloc(streamBufferSize));
+    if (streamBuffer != nullptr) std::setvbuf(stream, streamBuffer, _IOFBF, streamBufferSize);
+  }
 
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
   StandardDeclarations(this);
@@ -187,6 +195,8 @@ RibWriter::~RibWriter() {
     error = errno;
   }
   stream = nullptr;
+  std::free(streamBuffer);
+  streamBuffer = nullptr;
   if (failed) ReportWriteFailure(error);
 }
 

@@ -289,6 +289,8 @@ class RibWriter final : public RenderContext {
   // WorldEnd and the destructor check the stream, and the first failure
   // prints one "libquastor error: " line; the writer carries on.
   int streamFailed = 0;
+  // The buffer of a stream the writer opened; freed once it is closed.
+  char* streamBuffer = nullptr;
 
  private:
   // Reports that writing failed with error (an errno value, 0 if unknown),

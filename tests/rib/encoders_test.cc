@@ -119,6 +119,65 @@ TEST(WriteFloatArray, AsciiLongArrayAsSnprintf) {
             CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values.data(), count); }));
 }
 
+// Long arrays, texts of every short length and quoted strings with escapes
+// at every position: what the buffers and their short copies must pass on
+// exactly.
+void WriteMixedOutput(RibWriter& w) {
+  std::vector<RtFloat> floats(30011);
+  std::vector<RtInt> ints(20011);
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<RtFloat>(i) * 0.37f - 900.0f;
+  for (size_t i = 0; i < ints.size(); ++i) ints[i] = static_cast<RtInt>(i * 7919u) - 70000000;
+  w.WriteFloatArray(floats.data(), static_cast<RtInt>(floats.size()));
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t length = 0; length <= 40; ++length) {
+    w.WriteText(letters.substr(0, length).c_str());
+    std::string escaped = letters.substr(0, length);
+    if (length > 0) escaped[length / 2] = length % 3 == 0 ? '"' : length % 3 == 1 ? '\n' : '\\';
+    w.WriteQuoted(escaped.c_str());
+  }
+  w.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
+  w.Translate(0.25f, -1.5f, 3.0f);
+  w.WriteFloatArray(floats.data(), 7);
+}
+
+// The writer formats in place in the buffer of the streams it opens, and
+// gathers the bytes on its own for other streams: the same bytes whatever
+// the stream's buffering.
+TEST(OutputBuffer, SameBytesWhateverTheStreamsBuffering) {
+  struct Mode {
+    const char* name;
+    int mode;
+    size_t size;
+  };
+  const Mode modes[] = {{"default", -1, 0},
+                        {"full, 100 bytes", _IOFBF, 100},
+                        {"full, 1 MiB", _IOFBF, 1 << 20},
+                        {"line", _IOLBF, 4096},
+                        {"none", _IONBF, 0}};
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    const std::string expected = CaptureWriter(WriteMixedOutput, encoding);
+    for (const Mode& mode : modes) {
+      SCOPED_TRACE(mode.name);
+      FILE* stream = std::tmpfile();
+      ASSERT_NE(stream, nullptr);
+      if (mode.mode >= 0) std::setvbuf(stream, nullptr, mode.mode, mode.size);
+      {
+        RtInt binary = encoding == Encoding::binary;
+        RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &binary, RI_NULL);
+        FILE* own = writer.stream;
+        writer.stream = stream;
+        WriteMixedOutput(writer);
+        writer.stream = own;
+      }
+      std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
+      std::rewind(stream);
+      ASSERT_EQ(written.size(), std::fread(&written[0], 1, written.size(), stream));
+      std::fclose(stream);
+      EXPECT_EQ(expected, written);
+    }
+  }
+}
+
 TEST(WriteIntArray, LongArrayOfEveryLength) {
   constexpr int count = 9001;
   std::vector<RtInt> values(count);
