@@ -351,6 +351,18 @@ __attribute__((noinline)) int FormatGOther(float value, char* out) {
 inline __attribute__((always_inline)) int FormatG(float value, char* out) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
+  // Whole numbers from 1 to 999999, common in statement arguments, are
+  // their digits: a shorter chain than the scaling.
+  const uint32_t biased = (bits >> 23) & 0xFF;
+  const uint32_t fraction = (bits & 0x7FFFFF) | 0x800000;
+  if (biased - 127 < 20 && (fraction << (biased - 118)) == 0) {
+    const uint32_t whole = fraction >> (150 - biased);
+    if (whole < 1000000) {
+      const int sign = static_cast<int>(bits >> 31);
+      out[0] = '-';
+      return sign + decimal::FormatBelow1e8(whole, out + sign);
+    }
+  }
   const uint32_t index = ((bits >> 23) & 0xFF) - (127 + firstFastBinary);
   if (index >= static_cast<uint32_t>(fastBinadeCount)) return FormatGOther(value, out);
   const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
@@ -380,6 +392,15 @@ int FormatFloatGPadded(float value, char* out) { return FormatG(value, out); }
 size_t FormatFloatGList(const float* values, size_t count, char* out) {
   constexpr size_t blockSize = 32;
   char* p = out;
+  if (count <= 4) {
+    // A statement's few numbers: one value at a time, with the short path
+    // for whole numbers.
+    for (size_t i = 0; i < count; ++i) {
+      *p = ' ';
+      p += 1 + FormatG(values[i], p + 1);
+    }
+    return static_cast<size_t>(p - out);
+  }
   for (size_t start = 0; start < count; start += blockSize) {
     const size_t size = count - start < blockSize ? count - start : blockSize;
     const float* block = values + start;

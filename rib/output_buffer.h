@@ -102,15 +102,12 @@ class OutputBuffer {
     *cur_++ = c;
   }
   void Put(const char* text, size_t size) {
-    while (size > 0) {
-      if (cur_ == end_) Flush();
-      const size_t room = static_cast<size_t>(end_ - cur_);
-      const size_t part = size < room ? size : room;
-      CopyBytes(cur_, text, part);
-      cur_ += part;
-      text += part;
-      size -= part;
+    if (size <= static_cast<size_t>(end_ - cur_)) {
+      CopyBytes(cur_, text, size);
+      cur_ += size;
+      return;
     }
+    PutInParts(text, size);
   }
   // Hands everything gathered to the stream and makes the whole room free.
   void Flush() {
@@ -122,6 +119,18 @@ class OutputBuffer {
   }
 
  private:
+  void PutInParts(const char* text, size_t size) {
+    while (size > 0) {
+      if (cur_ == end_) Flush();
+      const size_t room = static_cast<size_t>(end_ - cur_);
+      const size_t part = size < room ? size : room;
+      CopyBytes(cur_, text, part);
+      cur_ += part;
+      text += part;
+      size -= part;
+    }
+  }
+
   // With the GNU C library, a fully buffered stream whose own buffer is at
   // least capacity bytes is written in place: the bytes go straight into
   // its buffer, past its write pointer, and Release moves the pointer over
