@@ -8,7 +8,7 @@
 #include <cstdint>    // uint32_t: binary float bit patterns
 #include <cstring>    // memcpy, strlen
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>  // the byte swap of binary floats, four at a time
 #endif
 
@@ -40,18 +40,77 @@ int FormatLongLong(long long value, char* out) {
   return 1 + decimal::FormatUnsigned(0ULL - magnitude, out + 1);
 }
 
+// Writes the eight-digit text whose digit values (0-9, the first in the
+// low byte) are in digits, without its leading zeros ("0" for zero), and a
+// space; returns the end.
+inline char* PutDigitsAndSpace(uint64_t digits, char* out) {
+  const int leading = digits == 0 ? 7 : __builtin_ctzll(digits) >> 3;
+  decimal::StoreLowFirst(out, (digits + decimal::zeroCharacters) >> (8 * leading));
+  out[8 - leading] = ' ';
+  return out + 9 - leading;
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The digit values of four values below 10^8, as decimal::EightDigitValues
+// gives them: values 0 and 1 in *first, 2 and 3 in *second. The same steps,
+// on every lane at once: each value split at 10^4, each half at 100 in
+// 16-bit lanes, each pair at 10.
+inline void FourEightDigitValues(__m128i x, __m128i* first, __m128i* second) {
+  // x / 10^4 is x * 0xD1B71759 >> 45, for lanes 0 and 2, then 1 and 3.
+  const __m128i magic = _mm_set1_epi32(static_cast<int>(0xD1B71759u));
+  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, magic), 45);
+  const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), magic), 45);
+  const __m128i high = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+  // high < 10^4: its product with 10^4 in 16-bit halves is exact.
+  const __m128i low = _mm_sub_epi32(x, _mm_madd_epi16(high, _mm_set1_epi32(10000)));
+  // 16-bit lanes: high and low of each value.
+  const __m128i halves = _mm_or_si128(high, _mm_slli_epi32(low, 16));
+  // y / 100 is (y * 5243) >> 19 for y below 43699.
+  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(halves, _mm_set1_epi16(5243)), 3);
+  const __m128i rest = _mm_sub_epi16(halves, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+  // z / 10 is (z * 103) >> 10 for z below 179; tens in the low bytes.
+  const auto digits = [](__m128i pairs) {
+    const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(103)), 10);
+    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    return _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
+  };
+  *first = digits(_mm_unpacklo_epi16(hundreds, rest));
+  *second = digits(_mm_unpackhi_epi16(hundreds, rest));
+}
+#endif
+
 // Writes each value and a space at out, maxIntegerText bytes of room per
-// value; returns the end. In blocks, in two steps: the text word and length
-// of every value of at most seven digits, then the stores, so that the
-// processor overlaps the values' multiplications instead of waiting for
-// each length in turn.
+// value; returns the end. With SSE2, four values at a time when all four
+// lie in [0, 10^8), the usual case of index arrays.
 char* FormatIntList(const RtInt* values, size_t count, char* out) {
-  for (size_t i = 0; i < count; ++i) {
+  size_t i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  const __m128i bound = _mm_set1_epi32(static_cast<int>((100000000u - 1) ^ 0x80000000u));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+    // Unsigned x > 10^8 - 1, as a signed comparison with the sign bits flipped.
+    if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_xor_si128(x, flip), bound)) != 0) {
+      for (size_t j = i; j < i + 4; ++j) {
+        out += FormatInt(values[j], out);
+        *out++ = ' ';
+      }
+      continue;
+    }
+    __m128i first, second;
+    FourEightDigitValues(x, &first, &second);
+    out = PutDigitsAndSpace(static_cast<uint64_t>(_mm_cvtsi128_si64(first)), out);
+    out = PutDigitsAndSpace(
+        static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(first, first))), out);
+    out = PutDigitsAndSpace(static_cast<uint64_t>(_mm_cvtsi128_si64(second)), out);
+    out = PutDigitsAndSpace(
+        static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(second, second))), out);
+  }
+#endif
+  for (; i < count; ++i) {
     const uint32_t v = static_cast<uint32_t>(values[i]);
     if (v < 100000000) {
-      const int length = decimal::FormatBelow1e8(v, out);
-      out[length] = ' ';
-      out += length + 1;
+      out = PutDigitsAndSpace(decimal::EightDigitValues(v), out);
     } else {
       out += FormatInt(values[i], out);
       *out++ = ' ';
@@ -77,7 +136,7 @@ void PutFloatBits(char* out, float value) {
 // halves of each 32-bit value, reverses every value's four bytes.
 void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
   size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
   for (; i + 4 <= count; i += 4) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
     v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>  // INT32_MIN, uint32_t
-#include <cstdio>   // snprintf: the reference text
-#include <cstring>  // memcpy
+#include <algorithm>  // min
+#include <cstdint>    // INT32_MIN, uint32_t
+#include <cstdio>     // snprintf: the reference text
+#include <cstring>    // memcpy
 #include <string>
 #include <vector>
 
@@ -190,6 +191,32 @@ TEST(WriteIntArray, LongArrayOfEveryLength) {
   }
   expected += "]";
   EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) { w.WriteIntArray(values.data(), count); }));
+}
+
+// Index arrays: non-negative values, four at a time, of every length from
+// one to ten digits next to each other, zeros and the powers of ten among
+// them, and now and then a negative value or one of nine digits or more.
+TEST(WriteIntArray, IndexArraysOfEveryLength) {
+  std::vector<RtInt> values;
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = i % 10;  // 10^digits, 10^digits - 1, and between
+    int64_t power = 1;
+    for (int d = 0; d < digits; ++d) power *= 10;
+    int64_t value = (i / 10) % 3 == 0 ? power : (i / 10) % 3 == 1 ? power - 1 : power / 2 + i;
+    if (i % 997 == 0) value = -value;
+    if (i % 13 == 0) value = 0;
+    values.push_back(static_cast<RtInt>(std::min<int64_t>(value, 2147483647)));
+  }
+  std::string expected = "[";
+  for (RtInt value : values) expected += std::to_string(value) + " ";
+  expected += "]";
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    EXPECT_EQ(expected, CaptureWriter(
+                            [&](RibWriter& w) {
+                              w.WriteIntArray(values.data(), static_cast<RtInt>(values.size()));
+                            },
+                            encoding));
+  }
 }
 
 TEST(WriteIntArray, SpaceAfterEveryValueInBothEncodings) {
