@@ -389,7 +389,9 @@ int FormatFloatGPadded(float value, char* out) { return FormatG(value, out); }
 // value to value, so the processor overlaps many values' long chains of
 // multiplications instead of following one value's chain to its length and
 // the next one's start.
-size_t FormatFloatGList(const float* values, size_t count, char* out) {
+// Aligned to a cache line, so that its loops sit the same way in every
+// program that links it: their speed measurably depends on it.
+__attribute__((aligned(64))) size_t FormatFloatGList(const float* values, size_t count, char* out) {
   constexpr size_t blockSize = 32;
   char* p = out;
   if (count <= 4) {
