@@ -19,6 +19,10 @@
 #include <cstdint>  // uint16_t, uint32_t, uint64_t
 #include <cstring>  // memcpy: float bits, word stores
 
+#if defined(__x86_64__)
+#include <cpuid.h>  // __get_cpuid: the bit-manipulation instructions
+#endif
+
 #include "rib/decimal.h"
 
 namespace quastor {
@@ -389,9 +393,11 @@ int FormatFloatGPadded(float value, char* out) { return FormatG(value, out); }
 // value to value, so the processor overlaps many values' long chains of
 // multiplications instead of following one value's chain to its length and
 // the next one's start.
-// Aligned to a cache line, so that its loops sit the same way in every
-// program that links it: their speed measurably depends on it.
-__attribute__((aligned(64))) size_t FormatFloatGList(const float* values, size_t count, char* out) {
+namespace {
+
+// The body of both implementations of FormatFloatGList.
+inline __attribute__((always_inline)) size_t FormatGList(const float* values, size_t count,
+                                                         char* out) {
   constexpr size_t blockSize = 32;
   char* p = out;
   if (count <= 4) {
@@ -436,6 +442,51 @@ __attribute__((aligned(64))) size_t FormatFloatGList(const float* values, size_t
     }
   }
   return static_cast<size_t>(p - out);
+}
+
+#if defined(__x86_64__)
+// The processor has BMI1, BMI2 and LZCNT (CPUID leaf 7 EBX bits 3 and 8,
+// leaf 0x80000001 ECX bit 5).
+bool ProcessorHasBmi() {
+  unsigned eax, ebx, ecx, edx;
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+  const bool bmi = (ebx & (1u << 3)) != 0 && (ebx & (1u << 8)) != 0;
+  if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) == 0) return false;
+  return bmi && (ecx & (1u << 5)) != 0;
+}
+#endif
+
+}  // namespace
+
+// Both are aligned to a cache line, so that their loops sit the same way in
+// every program that links them: their speed measurably depends on it.
+__attribute__((aligned(64))) size_t FormatFloatGListBase(const float* values, size_t count,
+                                                         char* out) {
+  return FormatGList(values, count, out);
+}
+
+#if defined(__x86_64__)
+bool FloatGListBmiAvailable() {
+  static const bool available = ProcessorHasBmi();
+  return available;
+}
+
+// The same code with shifts by a register that need not be CL, and a
+// leading-zero count of full speed on every processor that has it.
+__attribute__((aligned(64), target("bmi,bmi2,lzcnt"))) size_t FormatFloatGListBmi(
+    const float* values, size_t count, char* out) {
+  return FormatGList(values, count, out);
+}
+#else
+bool FloatGListBmiAvailable() { return false; }
+size_t FormatFloatGListBmi(const float* values, size_t count, char* out) {
+  return FormatGList(values, count, out);
+}
+#endif
+
+size_t FormatFloatGList(const float* values, size_t count, char* out) {
+  return FloatGListBmiAvailable() ? FormatFloatGListBmi(values, count, out)
+                                  : FormatFloatGListBase(values, count, out);
 }
 
 int FormatFloatF(float value, char* out) {

@@ -42,6 +42,14 @@ int FormatFloatGPadded(float value, char* out);
 constexpr size_t FloatGListRoom(size_t count) { return count * (1 + maxFloatGText) + floatGRoom; }
 size_t FormatFloatGList(const float* values, size_t count, char* out);
 
+// FormatFloatGList's two implementations, which it chooses between once,
+// for the checks: one for every processor and, where FloatGListBmiAvailable
+// says so, one using the x86-64 bit-manipulation instructions (BMI1, BMI2,
+// LZCNT). Both write the same text.
+size_t FormatFloatGListBase(const float* values, size_t count, char* out);
+bool FloatGListBmiAvailable();
+size_t FormatFloatGListBmi(const float* values, size_t count, char* out);
+
 // Writes value as "%f" of (double)value in the C locale: fixed notation with
 // six decimals, exact for every float, rounded half to even; a negative sign
 // is kept when the value rounds to zero ("-0.000000"). Infinities and NaNs as

@@ -1,11 +1,11 @@
-// Compares FormatFloatG, FormatFloatGPadded, FormatFloatGList and
-// FormatFloatF with the C library's snprintf "%g" and "%f" for every float
-// bit pattern, on all cores. FormatFloatGList is given the patterns in runs
-// of listRun consecutive ones, and its whole text is compared with the
-// references joined by spaces.
+// Compares FormatFloatG, FormatFloatGPadded, both implementations of
+// FormatFloatGList and FormatFloatF with the C library's snprintf "%g" and
+// "%f" for every float bit pattern, on all cores. The list implementations
+// are given the patterns in runs of listRun consecutive ones, and their
+// whole text is compared with the references joined by spaces.
 //
 // Usage: check_float_format [g|f|all] [first last]
-// g: the three "%g" functions; f: FormatFloatF.
+// g: the "%g" functions; f: FormatFloatF.
 // The optional range gives the first and last bit pattern (hexadecimal) to
 // check; by default all 2^32 are checked. Prints the number of mismatches,
 // the first few, and the run time; exits with status 0 only when there is
@@ -48,9 +48,10 @@ int ReferenceF(char* out, size_t size, float value) {
 
 struct Check {
   const char* name;
-  int (*function)(float, char*);  // null: FormatFloatGList
+  int (*function)(float, char*);  // null: list, a FormatFloatGList implementation
   int (*reference)(char*, size_t, float);
   int maxText;
+  size_t (*list)(const float*, size_t, char*);
 };
 
 constexpr size_t listRun = 61;
@@ -83,7 +84,7 @@ uint64_t CheckList(Run* run, uint64_t begin, uint64_t end) {
       reference += ' ';
       reference += text;
     }
-    const size_t length = FormatFloatGList(values, count, ours);
+    const size_t length = run->check->list(values, count, ours);
     if (length == reference.size() && std::memcmp(ours, reference.data(), length) == 0) continue;
     ++mismatches;
     std::lock_guard<std::mutex> lock(run->mutex);
@@ -159,10 +160,13 @@ uint64_t CheckRange(const Check& check, uint64_t first, uint64_t end, unsigned t
 
 int Main(int argc, char** argv) {
   static const Check checks[] = {
-      {"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText},
-      {"FormatFloatGPadded", FormatFloatGPadded, ReferenceG, maxFloatGText},
-      {"FormatFloatGList (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0},
-      {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText}};
+      {"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText, nullptr},
+      {"FormatFloatGPadded", FormatFloatGPadded, ReferenceG, maxFloatGText, nullptr},
+      {"FormatFloatGListBase (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
+       FormatFloatGListBase},
+      {"FormatFloatGListBmi (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
+       FormatFloatGListBmi},
+      {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText, nullptr}};
   const char* which = argc > 1 ? argv[1] : "all";
   uint64_t first = 0;
   uint64_t end = uint64_t{1} << 32;
@@ -180,9 +184,15 @@ int Main(int argc, char** argv) {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   uint64_t mismatches = 0;
   if (std::strcmp(which, "f") != 0) {
-    for (int i = 0; i < 3; ++i) mismatches += CheckRange(checks[i], first, end, threads);
+    for (int i = 0; i < 4; ++i) {
+      if (checks[i].list == FormatFloatGListBmi && !FloatGListBmiAvailable()) {
+        printf("%s: not checked, the processor lacks the instructions\n", checks[i].name);
+        continue;
+      }
+      mismatches += CheckRange(checks[i], first, end, threads);
+    }
   }
-  if (std::strcmp(which, "g") != 0) mismatches += CheckRange(checks[3], first, end, threads);
+  if (std::strcmp(which, "g") != 0) mismatches += CheckRange(checks[4], first, end, threads);
   return mismatches == 0 ? 0 : 1;
 }
 

@@ -180,15 +180,29 @@ TEST(FormatFloatGPadded, MatchesSnprintfOnSampledPatterns) {
                         "FormatFloatGPadded", "%g");
 }
 
-// FormatFloatGList's whole text against the references, each after a
-// space, in a buffer of exactly FloatGListRoom bytes. Lists of every length
-// up to a few blocks, so that a block's end falls everywhere.
+// The whole text of FormatFloatGList, and of both its implementations (the
+// one with the bit-manipulation instructions where the processor has them),
+// against the references, each after a space, in a buffer of exactly
+// FloatGListRoom bytes.
 void ExpectListSameAsReference(const std::vector<float>& values) {
   std::string reference;
   for (float value : values) reference += ' ' + ReferenceG(value);
-  std::vector<char> out(FloatGListRoom(values.size()));
-  const size_t length = FormatFloatGList(values.data(), values.size(), out.data());
-  EXPECT_EQ(reference, std::string(out.data(), length));
+  struct Implementation {
+    const char* name;
+    size_t (*format)(const float*, size_t, char*);
+    bool available;
+  };
+  const Implementation implementations[] = {
+      {"FormatFloatGList", FormatFloatGList, true},
+      {"FormatFloatGListBase", FormatFloatGListBase, true},
+      {"FormatFloatGListBmi", FormatFloatGListBmi, FloatGListBmiAvailable()}};
+  for (const Implementation& implementation : implementations) {
+    if (!implementation.available) continue;
+    SCOPED_TRACE(implementation.name);
+    std::vector<char> out(FloatGListRoom(values.size()));
+    const size_t length = implementation.format(values.data(), values.size(), out.data());
+    EXPECT_EQ(reference, std::string(out.data(), length));
+  }
 }
 
 TEST(FormatFloatGList, MatchesSnprintfOnSampledPatterns) {
