@@ -178,11 +178,16 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     }
   }
   // A file or pipe of our own gets a 64 KiB buffer: long arrays reach it in
-  // few writes, formatted in place (rib/output_buffer.h). Without one, the
-  // stream keeps the C library's buffer.
+  // few writes, formatted in place (rib/output_buffer.h). Without memory for
+  // one, the stream keeps the C library's buffer and writes the same bytes;
+  // the shortage is reported all the same, as every other one is.
   if (stream != stdout) {
     streamBuffer = static_cast<char*>(std::malloc(streamBufferSize));
-    if (streamBuffer != nullptr) std::setvbuf(stream, streamBuffer, _IOFBF, streamBufferSize);
+    if (streamBuffer != nullptr) {
+      std::setvbuf(stream, streamBuffer, _IOFBF, streamBufferSize);
+    } else {
+      ReportWriterError("out of memory: the stream keeps the C library's buffer\n");
+    }
   }
 
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
