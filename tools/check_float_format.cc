@@ -1,10 +1,11 @@
 // Compares FormatFloatG, FormatFloatGPadded, both implementations of
 // FormatFloatGList and FormatFloatF with the C library's snprintf "%g" and
-// "%f" for every float bit pattern, on all cores. The list implementations
+// "%f" for every float bit pattern, on all cores or on as many threads as
+// -j gives (a shared machine). The list implementations
 // are given the patterns in runs of listRun consecutive ones, and their
 // whole text is compared with the references joined by spaces.
 //
-// Usage: check_float_format [g|f|all] [first last]
+// Usage: check_float_format [-jTHREADS] [g|f|all] [first last]
 // g: the "%g" functions; f: FormatFloatF.
 // The optional range gives the first and last bit pattern (hexadecimal) to
 // check; by default all 2^32 are checked. Prints the number of mismatches,
@@ -17,8 +18,8 @@
 #include <chrono>     // std::chrono::steady_clock: run time
 #include <cstdint>    // uint32_t, uint64_t
 #include <cstdio>     // snprintf, printf, fprintf: the reference and the report
-#include <cstdlib>    // strtoull
-#include <cstring>    // memcpy, memcmp, strcmp
+#include <cstdlib>    // strtoull, strtoul
+#include <cstring>    // memcpy, memcmp, strcmp, strncmp
 #include <mutex>      // std::mutex: the list of first mismatches
 #include <string>     // std::string: mismatch texts
 #include <thread>     // std::thread: one worker per core
@@ -159,6 +160,18 @@ uint64_t CheckRange(const Check& check, uint64_t first, uint64_t end, unsigned t
 }
 
 int Main(int argc, char** argv) {
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  if (argc > 1 && std::strncmp(argv[1], "-j", 2) == 0) {
+    char* rest = nullptr;
+    const unsigned long asked = strtoul(argv[1] + 2, &rest, 10);
+    if (rest == argv[1] + 2 || *rest != '\0' || asked == 0 || asked > 1024) {
+      fprintf(stderr, "check_float_format: -j takes a thread count from 1 to 1024\n");
+      return 2;
+    }
+    threads = static_cast<unsigned>(asked);
+    --argc;
+    ++argv;
+  }
   static const Check checks[] = {
       {"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText, nullptr},
       {"FormatFloatGPadded", FormatFloatGPadded, ReferenceG, maxFloatGText, nullptr},
@@ -178,10 +191,9 @@ int Main(int argc, char** argv) {
                      std::strcmp(which, "all") == 0;
   if (!known || (argc != 1 && argc != 2 && argc != 4) || first >= end ||
       end > (uint64_t{1} << 32)) {
-    fprintf(stderr, "usage: check_float_format [g|f|all] [first last]\n");
+    fprintf(stderr, "usage: check_float_format [-jTHREADS] [g|f|all] [first last]\n");
     return 2;
   }
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   uint64_t mismatches = 0;
   if (std::strcmp(which, "f") != 0) {
     for (int i = 0; i < 4; ++i) {
