@@ -1,7 +1,7 @@
 // The value encoders and the text helpers through which every statement
 // writes: floats as "%g" text or binary RIB floats, integers and strings as
 // text, quoted strings with the RIB escapes.
-#include <algorithm>  // min: float blocks
+#include <algorithm>  // min: array blocks
 #include <cassert>    // assert: float arguments of WriteFormatted
 #include <cmath>      // isnan
 #include <cstdarg>    // va_list: WriteFormatted
@@ -194,6 +194,17 @@ void PutQuoted(OutputBuffer& buffer, const char* text) {
   buffer.Put('"');
 }
 
+namespace {
+
+// The fewest values of an ASCII array formatted in one block, but at the
+// array's end. Room is reserved for each value's longest text and most texts
+// are shorter, so a block leaves much of its room unused; filling that with
+// ever smaller blocks, down to one value, made short values (whole numbers,
+// indices) slower than long ones. Below this the buffer is flushed instead.
+constexpr size_t minArrayBlock = 256;
+
+}  // namespace
+
 void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, bool binary) {
   if (count < 0) count = 0;
   if (binary) {
@@ -217,7 +228,7 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
     const RtFloat* next = values + 1;
     while (rest > 0) {
       size_t room = static_cast<size_t>(buffer.Room());
-      if (room < FloatGListRoom(1)) {
+      if (room < FloatGListRoom(std::min(rest, minArrayBlock))) {
         buffer.Flush();
         continue;
       }
@@ -238,7 +249,7 @@ void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
   size_t rest = count > 0 ? static_cast<size_t>(count) : 0;
   while (rest > 0) {
     const size_t room = static_cast<size_t>(buffer.Room()) / maxIntegerText;
-    if (room == 0) {
+    if (room < std::min(rest, minArrayBlock)) {
       buffer.Flush();
       continue;
     }

@@ -120,6 +120,33 @@ TEST(WriteFloatArray, AsciiLongArrayAsSnprintf) {
             CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values.data(), count); }));
 }
 
+// Arrays of one-digit values, whose texts are far shorter than the room
+// reserved for each: lengths about the smallest block and about many
+// buffers, each array after a text that leaves the buffer part full.
+TEST(WriteArrays, ShortTextsOfEveryArrayLength) {
+  for (int count : {1, 4, 5, 255, 256, 257, 1500, 16384, 40001}) {
+    SCOPED_TRACE(count);
+    std::vector<RtFloat> floats(static_cast<size_t>(count));
+    std::vector<RtInt> ints(static_cast<size_t>(count));
+    std::string expectedFloats = "[";
+    std::string expectedInts = "[";
+    for (int i = 0; i < count; ++i) {
+      ints[i] = (i * 7) % 10;
+      floats[i] = static_cast<RtFloat>(ints[i]);
+      expectedFloats += (i > 0 ? " " : "") + std::to_string(ints[i]);
+      expectedInts += std::to_string(ints[i]) + " ";
+    }
+    const std::string lead(1000 + count % 4096, 'x');
+    EXPECT_EQ(lead + expectedFloats + "]" + lead + expectedInts + "]",
+              CaptureWriter([&](RibWriter& w) {
+                w.WriteText(lead.c_str());
+                w.WriteFloatArray(floats.data(), count);
+                w.WriteText(lead.c_str());
+                w.WriteIntArray(ints.data(), count);
+              }));
+  }
+}
+
 // Long arrays, texts of every short length and quoted strings with escapes
 // at every position: what the buffers and their short copies must pass on
 // exactly.
