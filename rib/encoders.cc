@@ -11,6 +11,9 @@
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>  // the byte swap of binary floats, four at a time
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>  // the byte swap of binary floats, eight at a time with AVX2
+#endif
 
 #include "rib/decimal.h"
 #include "rib/float_format.h"
@@ -131,10 +134,12 @@ void PutFloatBits(char* out, float value) {
   std::memcpy(out, &bits, sizeof bits);
 }
 
+}  // namespace
+
 // count floats as big-endian bit patterns at out. With SSE2 (every x86-64)
 // four at a time: swapping the bytes of each 16-bit half, then the two
 // halves of each 32-bit value, reverses every value's four bytes.
-void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
+void SwapFloatBytesBase(const RtFloat* values, size_t count, char* out) {
   size_t i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
   for (; i + 4 <= count; i += 4) {
@@ -146,6 +151,42 @@ void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
   }
 #endif
   for (; i < count; ++i) PutFloatBits(out + 4 * i, values[i]);
+}
+
+#if defined(__x86_64__)
+bool SwapFloatBytesAvx2Available() {
+  static const bool available = __builtin_cpu_supports("avx2") != 0;
+  return available;
+}
+
+// Eight at a time, one byte shuffle each: the SSE2 steps above take five
+// instructions for four values and bound the binary encoding's speed.
+__attribute__((target("avx2"))) void SwapFloatBytesAvx2(const RtFloat* values, size_t count,
+                                                        char* out) {
+  const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3,
+                                         2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_shuffle_epi8(v, order));
+  }
+  for (; i < count; ++i) PutFloatBits(out + 4 * i, values[i]);
+}
+#else
+bool SwapFloatBytesAvx2Available() { return false; }
+void SwapFloatBytesAvx2(const RtFloat* values, size_t count, char* out) {
+  SwapFloatBytesBase(values, count, out);
+}
+#endif
+
+namespace {
+
+void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
+  if (SwapFloatBytesAvx2Available()) {
+    SwapFloatBytesAvx2(values, count, out);
+  } else {
+    SwapFloatBytesBase(values, count, out);
+  }
 }
 
 // Binary float values, swapped a block at a time straight into the buffer:

@@ -173,6 +173,12 @@ class OutputBuffer {
 // Decimal, like "%lld".
 void PutInteger(OutputBuffer& buffer, long long value);
 void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, bool binary);
+// The binary floats' byte swap: count floats as big-endian bit patterns at
+// out. PutFloatArray takes the AVX2 one where the processor has it (checked
+// once), else the SSE2 one; both are here for the tests.
+void SwapFloatBytesBase(const RtFloat* values, size_t count, char* out);
+bool SwapFloatBytesAvx2Available();
+void SwapFloatBytesAvx2(const RtFloat* values, size_t count, char* out);
 // "[", each value and a space, "]".
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count);
 // text between double quotes with the RIB escapes; null gives "".

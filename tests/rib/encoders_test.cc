@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rib/output_buffer.h"  // SwapFloatBytesBase, SwapFloatBytesAvx2
 #include "tests/support/rib_capture.h"
 
 namespace quastor {
@@ -72,6 +73,46 @@ TEST(WriteFloatArray, BinaryCountBytes) {
     EXPECT_EQ(c.head, head);
     EXPECT_EQ(bytes.size(), head.size() / 3 + 1 + 4 * static_cast<size_t>(c.count));
     EXPECT_EQ("3F 00 00 00", Hex(bytes.substr(bytes.size() - 4)));
+  }
+}
+
+// Both byte swaps of the binary encoding (the AVX2 one where the processor
+// has it): every count from 0 to 40 and a long one, random bit patterns,
+// output at every alignment, and nothing stored past the last value.
+TEST(SwapFloatBytes, EveryImplementationEveryCountAndAlignment) {
+  struct Implementation {
+    const char* name;
+    void (*swap)(const RtFloat*, size_t, char*);
+    bool available;
+  };
+  const Implementation implementations[] = {
+      {"SwapFloatBytesBase", SwapFloatBytesBase, true},
+      {"SwapFloatBytesAvx2", SwapFloatBytesAvx2, SwapFloatBytesAvx2Available()}};
+  std::vector<RtFloat> values(1003);
+  uint32_t bits = 0x2545F491u;
+  for (RtFloat& value : values) {
+    bits = bits * 1664525u + 1013904223u;
+    std::memcpy(&value, &bits, sizeof bits);
+  }
+  std::vector<size_t> counts;
+  for (size_t count = 0; count <= 40; ++count) counts.push_back(count);
+  counts.push_back(values.size());
+  for (const Implementation& implementation : implementations) {
+    if (!implementation.available) continue;
+    SCOPED_TRACE(implementation.name);
+    for (size_t count : counts) {
+      std::string expected;
+      for (size_t i = 0; i < count; ++i) {
+        std::memcpy(&bits, &values[i], sizeof bits);
+        for (int shift = 24; shift >= 0; shift -= 8) expected += static_cast<char>(bits >> shift);
+      }
+      for (size_t offset = 0; offset < 4; ++offset) {
+        SCOPED_TRACE(std::to_string(count) + " values at offset " + std::to_string(offset));
+        std::string out(offset + 4 * count + 8, '#');
+        implementation.swap(values.data(), count, &out[offset]);
+        EXPECT_EQ(std::string(offset, '#') + expected + std::string(8, '#'), out);
+      }
+    }
   }
 }
 
