@@ -163,8 +163,8 @@ bool SwapFloatBytesAvx2Available() {
 // instructions for four values and bound the binary encoding's speed.
 __attribute__((target("avx2"))) void SwapFloatBytesAvx2(const RtFloat* values, size_t count,
                                                         char* out) {
-  const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3,
-                                         2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
+                                         1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i));
@@ -341,6 +341,14 @@ void RibWriter::WriteFloatStatement(const char* head, const RtFloat* values, int
     if (n > 0) buffer.Put(' ');
   }
   buffer.Put('\n');
+}
+
+void RibWriter::WriteTextFloats(const char* head, const RtFloat* values, int count) {
+  OutputBuffer buffer(stream);
+  buffer.Put(head, std::strlen(head));
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
+  buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
 }
 
 void RibWriter::WriteFloatArray(const RtFloat* values, RtInt count) {

@@ -256,6 +256,9 @@ class RibWriter final : public RenderContext {
   // head, a space, each value as WriteFloat writes it, and a newline, in
   // one write; count is below 1000.
   void WriteFloatStatement(const char* head, const RtFloat* values, int count);
+  // head and each value after a space as "%g" text, in both encodings, in
+  // one write: the numbers of a quadric. No newline; count is below 1000.
+  void WriteTextFloats(const char* head, const RtFloat* values, int count);
 
   // ---- Parameter lists ---------------------------------------------------
   // Writes " \"text\"" when text is not null, " number" when number > 0,
