@@ -371,7 +371,7 @@ void RibWriter::WriteStringArray(const RtString* values, RtInt count) {
   buffer.Put(']');
 }
 
-void RibWriter::WriteText(const char* text) { PutToStream(text, std::strlen(text), stream); }
+void RibWriter::WriteText(const char* text, size_t size) { PutToStream(text, size, stream); }
 
 void RibWriter::WriteQuoted(const char* text) {
   OutputBuffer buffer(stream);

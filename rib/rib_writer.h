@@ -4,6 +4,7 @@
 
 #include <cstdint>  // uint32_t: bucket count
 #include <cstdio>   // FILE: the stream every statement goes to
+#include <cstring>  // strlen: WriteText
 
 #include "ri/context.h"
 #include "symtab/declarations.h"           // ClassCounts, Declaration
@@ -282,8 +283,10 @@ class RibWriter final : public RenderContext {
                               const RtPointer pairs[]);
 
   // ---- Text --------------------------------------------------------------
-  // Writes text as it is.
-  void WriteText(const char* text);
+  // Writes text as it is. Inline, so that the length of a literal, the
+  // usual text, is known when compiled.
+  void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
+  void WriteText(const char* text, size_t size);
   // Writes text between double quotes with backslash, double quote and
   // newline escaped as \\, \" and \n; null is written as "".
   void WriteQuoted(const char* text);
