@@ -1,5 +1,5 @@
-// Small, frequent work: starting and ending a context, and one shader call
-// with a ten-token list.
+// Small, frequent work: starting and ending a context, one shader call with
+// a ten-token list, and a handful of short statements.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>  // fopen, fputs, fclose
@@ -106,6 +106,62 @@ void BM_ShaderFprintf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ShaderFprintf);
+
+// Five small statements, the bulk of a scene description: an attribute
+// block with a translation, a shader with one parameter and a sphere.
+struct SmallScene {
+  RtFloat ka = 0.5f;
+  RtFloat translate[3] = {0.25f, -1.5f, 3.0f};
+};
+
+void WriteSmallStatements(RibWriter& writer, SmallScene& scene) {
+  writer.AttributeBegin();
+  writer.Translate(scene.translate[0], scene.translate[1], scene.translate[2]);
+  writer.Surface(const_cast<RtToken>("plastic"), "Ka", &scene.ka, RI_NULL);
+  writer.Sphere(1.0f, -1.0f, 1.0f, 360.0f, RI_NULL);
+  writer.AttributeEnd();
+}
+
+// The same bytes, one stdio call per statement.
+void ExportSmallStatements(FILE* stream, const SmallScene& scene) {
+  std::fputs("AttributeBegin\n", stream);
+  std::fprintf(stream, "Translate %g %g %g \n", static_cast<double>(scene.translate[0]),
+               static_cast<double>(scene.translate[1]), static_cast<double>(scene.translate[2]));
+  std::fprintf(stream, "Surface \"%s\" \"Ka\" [%g]\n", "plastic", static_cast<double>(scene.ka));
+  std::fprintf(stream, "Sphere %g %g %g %g\n", 1.0, -1.0, 1.0, 360.0);
+  std::fputs("AttributeEnd\n", stream);
+}
+
+void CheckSmallStatements() {
+  SmallScene scene;
+  RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+  FILE* own = writer.stream;
+  std::string written = CaptureStream([&](FILE* stream) {
+    writer.stream = stream;
+    WriteSmallStatements(writer, scene);
+  });
+  writer.stream = own;
+  RequireSameText("small statements", written,
+                  CaptureStream([&](FILE* stream) { ExportSmallStatements(stream, scene); }));
+}
+
+void BM_SmallStatementsWriter(benchmark::State& state) {
+  SmallScene scene;
+  RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+  for (auto _ : state) WriteSmallStatements(writer, scene);
+  state.SetItemsProcessed(5 * state.iterations());
+}
+BENCHMARK(BM_SmallStatementsWriter);
+
+void BM_SmallStatementsFprintf(benchmark::State& state) {
+  CheckSmallStatements();
+  SmallScene scene;
+  FILE* stream = OpenNullStream();
+  for (auto _ : state) ExportSmallStatements(stream, scene);
+  std::fclose(stream);
+  state.SetItemsProcessed(5 * state.iterations());
+}
+BENCHMARK(BM_SmallStatementsFprintf);
 
 }  // namespace
 }  // namespace bench

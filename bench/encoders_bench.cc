@@ -1,12 +1,14 @@
 // Float arrays: the writer's encoders beside the plain ways of writing the
-// same values (fprintf "%g" per value; putc per byte; memcpy, the limit).
+// same values (fprintf "%g" per value; std::to_chars; putc per byte; memcpy,
+// the limit).
 #include <benchmark/benchmark.h>
 
-#include <cstdint>  // uint32_t
-#include <cstring>  // memcpy
-#include <random>
+#include <charconv>  // to_chars: a baseline
+#include <cstdint>   // uint32_t
+#include <cstring>   // memcpy
 #include <vector>
 
+#include "bench/bench_inputs.h"
 #include "bench/bench_mesh.h"
 #include "rib/rib_writer.h"
 
@@ -14,38 +16,14 @@ namespace quastor {
 namespace bench {
 namespace {
 
-constexpr int arraySize = 1000000;
-
-// Uniform in [-100, 100]: mostly six significant digits.
-const std::vector<RtFloat>& UniformFloats() {
-  static const std::vector<RtFloat> values = [] {
-    std::mt19937 random(1);
-    std::uniform_real_distribution<float> distribution(-100.0f, 100.0f);
-    std::vector<RtFloat> v(arraySize);
-    for (RtFloat& value : v) value = distribution(random);
-    return v;
-  }();
-  return values;
-}
-
-// Small integers (0 to 999) as floats: short texts.
-const std::vector<RtFloat>& IntegerFloats() {
-  static const std::vector<RtFloat> values = [] {
-    std::mt19937 random(2);
-    std::uniform_int_distribution<int> distribution(0, 999);
-    std::vector<RtFloat> v(arraySize);
-    for (RtFloat& value : v) value = static_cast<RtFloat>(distribution(random));
-    return v;
-  }();
-  return values;
-}
+constexpr int arraySize = floatArraySize;
 
 const std::vector<RtFloat>& Floats(const benchmark::State& state) {
-  return state.range(0) == 0 ? UniformFloats() : IntegerFloats();
+  return FloatInput(state.range(0));
 }
 
 void SetFloatLabel(benchmark::State& state) {
-  state.SetLabel(state.range(0) == 0 ? "uniform" : "integers");
+  state.SetLabel(FloatInputName(state.range(0)));
   state.SetItemsProcessed(state.iterations() * arraySize);
 }
 
@@ -74,6 +52,50 @@ void BM_AsciiFprintfG(benchmark::State& state) {
   SetFloatLabel(state);
 }
 BENCHMARK(BM_AsciiFprintfG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same text from std::to_chars(general, 6), gathered in a 16 KiB block
+// and written with fwrite as the writer does: the fastest standard
+// conversion with "%g"'s text.
+void ToCharsArray(FILE* stream, const std::vector<RtFloat>& values) {
+  char block[16384];
+  constexpr int room = 1 + 16;  // a separator and the longest text
+  char* out = block;
+  *out++ = '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (out + room > block + sizeof block) {
+      std::fwrite(block, 1, static_cast<size_t>(out - block), stream);
+      out = block;
+    }
+    if (i > 0) *out++ = ' ';
+    out = std::to_chars(out, out + 16, values[i], std::chars_format::general, 6).ptr;
+  }
+  *out++ = ']';
+  std::fwrite(block, 1, static_cast<size_t>(out - block), stream);
+}
+
+// Checked once, outside the timing: to_chars must give the writer's bytes.
+void CheckToChars(long long which) {
+  const std::vector<RtFloat>& values = FloatInput(which);
+  RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+  FILE* own = writer.stream;
+  std::string written = CaptureStream([&](FILE* stream) {
+    writer.stream = stream;
+    writer.WriteFloatArray(values.data(), static_cast<RtInt>(values.size()));
+  });
+  writer.stream = own;
+  RequireSameText("to_chars baseline", written,
+                  CaptureStream([&](FILE* stream) { ToCharsArray(stream, values); }));
+}
+
+void BM_AsciiToChars(benchmark::State& state) {
+  CheckToChars(state.range(0));
+  const std::vector<RtFloat>& values = Floats(state);
+  FILE* stream = OpenNullStream();
+  for (auto _ : state) ToCharsArray(stream, values);
+  std::fclose(stream);
+  SetFloatLabel(state);
+}
+BENCHMARK(BM_AsciiToChars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // ---- Binary ----------------------------------------------------------------
 

@@ -1,42 +1,22 @@
 // FormatFloatG and FormatFloatF beside the C library's "%g" and "%f" on the
-// same arrays: a million floats uniform in [-100, 100], and small integers
-// as floats. The fprintf pair writes each value and a space to /dev/null, as
-// the RIB writer does.
+// same arrays as the encoder benchmarks (bench/bench_inputs.h). The fprintf pair writes each value
+// and a space to /dev/null, as the RIB writer does.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>  // snprintf, fprintf, fwrite, fopen: the library conversions
-#include <random>  // std::mt19937: fixed inputs
 #include <vector>  // std::vector: the input arrays
 
+#include "bench/bench_inputs.h"
 #include "rib/float_format.h"
 
 namespace quastor {
 namespace {
 
-constexpr int valueCount = 1000000;
+constexpr int valueCount = bench::floatArraySize;
 
-const std::vector<float>& UniformValues() {
-  static const std::vector<float> values = [] {
-    std::mt19937 generator(12345);
-    std::uniform_real_distribution<float> distribution(-100.0f, 100.0f);
-    std::vector<float> v(valueCount);
-    for (float& x : v) x = distribution(generator);
-    return v;
-  }();
-  return values;
-}
-
-const std::vector<float>& SmallIntegers() {
-  static const std::vector<float> values = [] {
-    std::mt19937 generator(6789);
-    std::uniform_int_distribution<int> distribution(-1000, 1000);
-    std::vector<float> v(valueCount);
-    for (float& x : v) x = static_cast<float>(distribution(generator));
-    return v;
-  }();
-  return values;
-}
+const std::vector<float>& UniformValues() { return bench::UniformFloats(); }
+const std::vector<float>& SmallIntegers() { return bench::IntegerFloats(); }
 
 using Values = const std::vector<float>& (*)();
 

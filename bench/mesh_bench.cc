@@ -1,8 +1,10 @@
 // A million-quad PointsPolygons with "P", "N" and "st": the writer in ASCII
 // and in binary beside a hand-written fprintf exporter of the same text.
 #include <benchmark/benchmark.h>
+#include <unistd.h>  // access, ftruncate, getpid, unlink: the tmpfs file
 
-#include <cstdio>  // fprintf, stderr
+#include <cstdio>  // fflush, rewind, fileno
+#include <string>
 
 #include "bench/bench_mesh.h"
 #include "rib/rib_writer.h"
@@ -53,6 +55,33 @@ void BM_MeshWriterAscii(benchmark::State& state) {
   SetMeshCounters(state);
 }
 BENCHMARK(BM_MeshWriterAscii)->Unit(benchmark::kMillisecond);
+
+// The same statement into a real file on tmpfs (/dev/shm), flushed at the
+// end of each iteration; the file is emptied, untimed, between iterations.
+// Beside BM_MeshWriterAscii it shows whether the formatting or the file
+// bounds the writer.
+void BM_MeshWriterAsciiTmpfs(benchmark::State& state) {
+  const Mesh& mesh = MillionQuads();
+  const std::string path = "/dev/shm/quastor-bench-" + std::to_string(getpid()) + ".rib";
+  if (access("/dev/shm", W_OK) != 0) {
+    state.SkipWithError("/dev/shm is not writable");
+    return;
+  }
+  {
+    RibWriter writer(const_cast<RtToken>(path.c_str()), RI_NULL);
+    for (auto _ : state) {
+      WriteMesh(writer, mesh);
+      std::fflush(writer.stream);
+      state.PauseTiming();
+      std::rewind(writer.stream);
+      if (ftruncate(fileno(writer.stream), 0) != 0) state.SkipWithError("ftruncate failed");
+      state.ResumeTiming();
+    }
+  }
+  unlink(path.c_str());
+  SetMeshCounters(state);
+}
+BENCHMARK(BM_MeshWriterAsciiTmpfs)->Unit(benchmark::kMillisecond);
 
 void BM_MeshWriterBinary(benchmark::State& state) {
   const Mesh& mesh = MillionQuads();

@@ -1,16 +1,21 @@
 // The value encoders and the text helpers through which every statement
 // writes: floats as "%g" text or binary RIB floats, integers and strings as
 // text, quoted strings with the RIB escapes.
-#include <cassert>  // assert: float arguments of WriteFormatted
-#include <cmath>    // isnan
-#include <cstdarg>  // va_list: WriteFormatted
-#include <cstdint>  // uint32_t: binary float bit patterns
-#include <cstring>  // memcpy, strlen
+#include <algorithm>  // min: array blocks
+#include <cassert>    // assert: float arguments of WriteFormatted
+#include <cmath>      // isnan
+#include <cstdarg>    // va_list: WriteFormatted
+#include <cstdint>    // uint32_t: binary float bit patterns
+#include <cstring>    // memcpy, strlen
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>  // the byte swap of binary floats, four at a time
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>  // the byte swap of binary floats, eight at a time with AVX2
+#endif
 
+#include "rib/decimal.h"
 #include "rib/float_format.h"
 #include "rib/output_buffer.h"
 #include "rib/rib_writer.h"
@@ -20,64 +25,105 @@ namespace {
 
 // Longest "%lld" of a 64-bit integer, sign included, and a space after it.
 constexpr int maxIntegerText = 21;
+static_assert(maxIntegerText >= 1 + decimal::unsignedRoom, "room for the digit stores");
 
-// "00" to "99": integers are written two digits per division.
-constexpr char digitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-template <typename Unsigned>
-inline int CountDigits(Unsigned value) {
-  int digits = 1;
-  for (;;) {
-    if (value < 10) return digits;
-    if (value < 100) return digits + 1;
-    if (value < 1000) return digits + 2;
-    if (value < 10000) return digits + 3;
-    value /= 10000;
-    digits += 4;
-  }
-}
-
-// Writes value in decimal at out, from the last digit back, two digits per
-// division; returns the number of characters.
-template <typename Unsigned>
-inline int FormatUnsigned(Unsigned value, char* out) {
-  int digits = CountDigits(value);
-  char* end = out + digits;
-  while (value >= 100) {
-    unsigned pair = static_cast<unsigned>(value % 100);
-    value /= 100;
-    end -= 2;
-    std::memcpy(end, digitPairs + 2 * pair, 2);
-  }
-  if (value >= 10) {
-    std::memcpy(end - 2, digitPairs + 2 * value, 2);
-  } else {
-    end[-1] = static_cast<char>('0' + value);
-  }
-  return digits;
-}
-
-// RtInt values, the bulk of index arrays, take the 32-bit path: its
-// divisions are cheaper.
+// RtInt values, the bulk of index arrays, are mostly below 10^8: one
+// eight-digit conversion.
 inline int FormatInt(RtInt value, char* out) {
-  uint32_t magnitude = static_cast<uint32_t>(value);
-  if (value >= 0) return FormatUnsigned(magnitude, out);
+  const uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value >= 0) return decimal::FormatUnsigned(magnitude, out);
   *out = '-';
-  return 1 + FormatUnsigned(0u - magnitude, out + 1);
+  return 1 + decimal::FormatUnsigned(0u - magnitude, out + 1);
 }
 
 int FormatLongLong(long long value, char* out) {
-  unsigned long long magnitude = static_cast<unsigned long long>(value);
-  if (value >= 0) return FormatUnsigned(magnitude, out);
+  const unsigned long long magnitude = static_cast<unsigned long long>(value);
+  if (value >= 0) return decimal::FormatUnsigned(magnitude, out);
   *out = '-';
-  return 1 + FormatUnsigned(0ULL - magnitude, out + 1);
+  return 1 + decimal::FormatUnsigned(0ULL - magnitude, out + 1);
+}
+
+// Writes the eight-digit text whose digit values (0-9, the first in the
+// low byte) are in digits, without its leading zeros ("0" for zero), and a
+// space; returns the end.
+inline char* PutDigitsAndSpace(uint64_t digits, char* out) {
+  const int leading = digits == 0 ? 7 : __builtin_ctzll(digits) >> 3;
+  decimal::StoreLowFirst(out, (digits + decimal::zeroCharacters) >> (8 * leading));
+  out[8 - leading] = ' ';
+  return out + 9 - leading;
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The digit values of four values below 10^8, as decimal::EightDigitValues
+// gives them: values 0 and 1 in *first, 2 and 3 in *second. The same steps,
+// on every lane at once: each value split at 10^4, each half at 100 in
+// 16-bit lanes, each pair at 10.
+inline void FourEightDigitValues(__m128i x, __m128i* first, __m128i* second) {
+  // x / 10^4 is x * 0xD1B71759 >> 45, for lanes 0 and 2, then 1 and 3.
+  const __m128i magic = _mm_set1_epi32(static_cast<int>(0xD1B71759u));
+  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, magic), 45);
+  const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), magic), 45);
+  const __m128i high = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+  // high < 10^4: its product with 10^4 in 16-bit halves is exact.
+  const __m128i low = _mm_sub_epi32(x, _mm_madd_epi16(high, _mm_set1_epi32(10000)));
+  // 16-bit lanes: high and low of each value.
+  const __m128i halves = _mm_or_si128(high, _mm_slli_epi32(low, 16));
+  // y / 100 is (y * 5243) >> 19 for y below 43699.
+  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(halves, _mm_set1_epi16(5243)), 3);
+  const __m128i rest = _mm_sub_epi16(halves, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+  // z / 10 is (z * 103) >> 10 for z below 179; tens in the low bytes.
+  const auto digits = [](__m128i pairs) {
+    const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(103)), 10);
+    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    return _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
+  };
+  *first = digits(_mm_unpacklo_epi16(hundreds, rest));
+  *second = digits(_mm_unpackhi_epi16(hundreds, rest));
+}
+#endif
+
+// Writes each value and a space at out, maxIntegerText bytes of room per
+// value; returns the end. With SSE2, four values at a time when all four
+// lie in [0, 10^8), the usual case of index arrays.
+char* FormatIntList(const RtInt* values, size_t count, char* out) {
+  size_t i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  const __m128i bound = _mm_set1_epi32(static_cast<int>((100000000u - 1) ^ 0x80000000u));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+    // Unsigned x > 10^8 - 1, as a signed comparison with the sign bits flipped.
+    if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_xor_si128(x, flip), bound)) != 0) {
+      for (size_t j = i; j < i + 4; ++j) {
+        out += FormatInt(values[j], out);
+        *out++ = ' ';
+      }
+      continue;
+    }
+    __m128i first, second;
+    FourEightDigitValues(x, &first, &second);
+    out = PutDigitsAndSpace(static_cast<uint64_t>(_mm_cvtsi128_si64(first)), out);
+    out = PutDigitsAndSpace(
+        static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(first, first))), out);
+    out = PutDigitsAndSpace(static_cast<uint64_t>(_mm_cvtsi128_si64(second)), out);
+    out = PutDigitsAndSpace(
+        static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(second, second))), out);
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t v = static_cast<uint32_t>(values[i]);
+    if (v < 100000000) {
+      out = PutDigitsAndSpace(decimal::EightDigitValues(v), out);
+    } else {
+      out += FormatInt(values[i], out);
+      *out++ = ' ';
+    }
+  }
+  return out;
 }
 
 void PutFloatG(OutputBuffer& buffer, float value) {
-  buffer.Commit(FormatFloatG(value, buffer.Reserve(maxFloatGText)));
+  buffer.Commit(FormatFloatGPadded(value, buffer.Reserve(floatGRoom)));
 }
 
 // The float's IEEE 754 bit pattern, most significant byte first.
@@ -88,12 +134,14 @@ void PutFloatBits(char* out, float value) {
   std::memcpy(out, &bits, sizeof bits);
 }
 
+}  // namespace
+
 // count floats as big-endian bit patterns at out. With SSE2 (every x86-64)
 // four at a time: swapping the bytes of each 16-bit half, then the two
 // halves of each 32-bit value, reverses every value's four bytes.
-void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
+void SwapFloatBytesBase(const RtFloat* values, size_t count, char* out) {
   size_t i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
   for (; i + 4 <= count; i += 4) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
     v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
@@ -103,6 +151,42 @@ void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
   }
 #endif
   for (; i < count; ++i) PutFloatBits(out + 4 * i, values[i]);
+}
+
+#if defined(__x86_64__)
+bool SwapFloatBytesAvx2Available() {
+  static const bool available = __builtin_cpu_supports("avx2") != 0;
+  return available;
+}
+
+// Eight at a time, one byte shuffle each: the SSE2 steps above take five
+// instructions for four values and bound the binary encoding's speed.
+__attribute__((target("avx2"))) void SwapFloatBytesAvx2(const RtFloat* values, size_t count,
+                                                        char* out) {
+  const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
+                                         1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_shuffle_epi8(v, order));
+  }
+  for (; i < count; ++i) PutFloatBits(out + 4 * i, values[i]);
+}
+#else
+bool SwapFloatBytesAvx2Available() { return false; }
+void SwapFloatBytesAvx2(const RtFloat* values, size_t count, char* out) {
+  SwapFloatBytesBase(values, count, out);
+}
+#endif
+
+namespace {
+
+void SwapFloatBytes(const RtFloat* values, size_t count, char* out) {
+  if (SwapFloatBytesAvx2Available()) {
+    SwapFloatBytesAvx2(values, count, out);
+  } else {
+    SwapFloatBytesBase(values, count, out);
+  }
 }
 
 // Binary float values, swapped a block at a time straight into the buffer:
@@ -124,19 +208,19 @@ void PutFloatBlocks(OutputBuffer& buffer, const RtFloat* values, size_t count) {
 }
 
 // The RIB string escapes: backslash, double quote and newline. Every other
-// byte goes out as it is.
+// byte goes out as it is, in runs between the escapes.
 void PutEscaped(OutputBuffer& buffer, const char* text) {
   if (text == nullptr) return;
   const char* run = text;
-  for (const char* p = text; *p != '\0'; ++p) {
-    char c = *p;
-    if (c != '\\' && c != '"' && c != '\n') continue;
+  for (const char* p = text;; ++p) {
+    const char c = *p;
+    if (c != '\\' && c != '"' && c != '\n' && c != '\0') continue;
     buffer.Put(run, static_cast<size_t>(p - run));
+    if (c == '\0') return;
     buffer.Put('\\');
     buffer.Put(c == '\n' ? 'n' : c);
     run = p + 1;
   }
-  buffer.Put(run, std::strlen(run));
 }
 
 }  // namespace
@@ -150,6 +234,17 @@ void PutQuoted(OutputBuffer& buffer, const char* text) {
   PutEscaped(buffer, text);
   buffer.Put('"');
 }
+
+namespace {
+
+// The fewest values of an ASCII array formatted in one block, but at the
+// array's end. Room is reserved for each value's longest text and most texts
+// are shorter, so a block leaves much of its room unused; filling that with
+// ever smaller blocks, down to one value, made short values (whole numbers,
+// indices) slower than long ones. Below this the buffer is flushed instead.
+constexpr size_t minArrayBlock = 256;
+
+}  // namespace
 
 void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, bool binary) {
   if (count < 0) count = 0;
@@ -168,11 +263,21 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
   buffer.Put('[');
   if (count > 0) {
     PutFloatG(buffer, values[0]);
-    // Separator and number in one reservation: one room check per value.
-    for (RtInt i = 1; i < count; ++i) {
-      char* out = buffer.Reserve(1 + maxFloatGText);
-      *out = ' ';
-      buffer.Commit(1 + FormatFloatG(values[i], out + 1));
+    // The rest, each after a space, as many at a time as the buffer holds:
+    // one room check per block.
+    size_t rest = static_cast<size_t>(count) - 1;
+    const RtFloat* next = values + 1;
+    while (rest > 0) {
+      size_t room = static_cast<size_t>(buffer.Room());
+      if (room < FloatGListRoom(std::min(rest, minArrayBlock))) {
+        buffer.Flush();
+        continue;
+      }
+      const size_t block = std::min(rest, (room - floatGRoom) / (1 + maxFloatGText));
+      buffer.Commit(static_cast<int>(
+          FormatFloatGList(next, block, buffer.Reserve(static_cast<int>(FloatGListRoom(block))))));
+      next += block;
+      rest -= block;
     }
   }
   buffer.Put(']');
@@ -180,26 +285,70 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
 
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
   buffer.Put('[');
-  for (RtInt i = 0; i < count; ++i) {
-    char* out = buffer.Reserve(maxIntegerText);
-    int length = FormatInt(values[i], out);
-    out[length] = ' ';
-    buffer.Commit(length + 1);
+  // As many values at a time as the buffer holds, formatted through a
+  // local pointer: one room check and one commit per block.
+  size_t rest = count > 0 ? static_cast<size_t>(count) : 0;
+  while (rest > 0) {
+    const size_t room = static_cast<size_t>(buffer.Room()) / maxIntegerText;
+    if (room < std::min(rest, minArrayBlock)) {
+      buffer.Flush();
+      continue;
+    }
+    const size_t block = std::min(rest, room);
+    char* out = buffer.Reserve(static_cast<int>(block) * maxIntegerText);
+    buffer.Commit(static_cast<int>(FormatIntList(values, block, out) - out));
+    values += block;
+    rest -= block;
   }
   buffer.Put(']');
 }
 
-void RibWriter::WriteFloat(RtFloat value) {
-  OutputBuffer buffer(stream);
-  if (binaryEncoding) {
+namespace {
+
+// One float as WriteFloat writes it: binary 0xA4 and its bits, or "%g " text.
+void PutFloat(OutputBuffer& buffer, RtFloat value, bool binary) {
+  if (binary) {
     char* out = buffer.Reserve(5);
     out[0] = static_cast<char>(0xA4);
     PutFloatBits(out + 1, value);
     buffer.Commit(5);
   } else {
-    PutFloatG(buffer, value);
-    buffer.Put(' ');
+    char* out = buffer.Reserve(floatGRoom + 1);
+    const int length = FormatFloatGPadded(value, out);
+    out[length] = ' ';
+    buffer.Commit(length + 1);
   }
+}
+
+}  // namespace
+
+void RibWriter::WriteFloat(RtFloat value) {
+  OutputBuffer buffer(stream);
+  PutFloat(buffer, value, binaryEncoding != 0);
+}
+
+void RibWriter::WriteFloatStatement(const char* head, const RtFloat* values, int count) {
+  OutputBuffer buffer(stream);
+  buffer.Put(head, std::strlen(head));
+  if (binaryEncoding != 0) {
+    buffer.Put(' ');
+    for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], true);
+  } else {
+    // " a b c" in one call, then the space after the last.
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
+    buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
+    if (n > 0) buffer.Put(' ');
+  }
+  buffer.Put('\n');
+}
+
+void RibWriter::WriteTextFloats(const char* head, const RtFloat* values, int count) {
+  OutputBuffer buffer(stream);
+  buffer.Put(head, std::strlen(head));
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
+  buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
 }
 
 void RibWriter::WriteFloatArray(const RtFloat* values, RtInt count) {
@@ -222,23 +371,52 @@ void RibWriter::WriteStringArray(const RtString* values, RtInt count) {
   buffer.Put(']');
 }
 
-void RibWriter::WriteText(const char* text) { fputs_unlocked(text, stream); }
+void RibWriter::WriteText(const char* text, size_t size) { PutToStream(text, size, stream); }
 
 void RibWriter::WriteQuoted(const char* text) {
   OutputBuffer buffer(stream);
   PutQuoted(buffer, text);
 }
 
+namespace {
+
+// Every caller of WriteFormatted passes a float, so the conversion back is
+// exact.
+float FloatArgument(double value) {
+  assert(std::isnan(value) || static_cast<double>(static_cast<float>(value)) == value);
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
 void RibWriter::WriteFormatted(const char* format, ...) {
   OutputBuffer buffer(stream);
   va_list args;
   va_start(args, format);
   for (const char* p = format; *p != '\0'; ++p) {
-    if (*p != '%') {
-      buffer.Put(*p);
+    // The text up to the next conversion in one copy.
+    const char* run = p;
+    while (*p != '\0' && *p != '%') ++p;
+    if (p[0] == '%' && p[1] == 'g' && p > run && p[-1] == ' ') {
+      // " %g %g ...": the numbers of a statement head, formatted together,
+      // each after its space.
+      buffer.Put(run, static_cast<size_t>(p - 1 - run));
+      constexpr size_t maxRun = 16;
+      float values[maxRun];
+      size_t count = 0;
+      for (;;) {
+        values[count++] = FloatArgument(va_arg(args, double));
+        p += 2;  // past "%g"
+        if (count == maxRun || p[0] != ' ' || p[1] != '%' || p[2] != 'g') break;
+        ++p;  // past the space
+      }
+      char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(count)));
+      buffer.Commit(static_cast<int>(FormatFloatGList(values, count, out)));
+      --p;  // the loop steps past the last conversion
       continue;
     }
-    if (p[1] == '\0') break;
+    buffer.Put(run, static_cast<size_t>(p - run));
+    if (*p == '\0' || p[1] == '\0') break;
     switch (*++p) {
       case 'd':
       case 'i':
@@ -254,10 +432,7 @@ void RibWriter::WriteFormatted(const char* format, ...) {
         break;
       case 'g':
       case 'f': {
-        // Every caller passes a float, so the conversion back is exact.
-        double value = va_arg(args, double);
-        assert(std::isnan(value) || static_cast<double>(static_cast<float>(value)) == value);
-        float single = static_cast<float>(value);
+        const float single = FloatArgument(va_arg(args, double));
         if (*p == 'g') {
           PutFloatG(buffer, single);
         } else {

@@ -6,8 +6,11 @@
 // remainder of that scaling decides the rounding, so ties are seen exactly
 // and go to the even digit, as the C library rounds the exact binary value.
 //
-// The "%g" text is built in registers and stored with at most two word
-// stores that stay within the characters it returns.
+// The "%g" text is built in registers and stored with at most two
+// overlapping word stores. The binades whose values have decimal exponents
+// from -12 to 5 (all but the very small and the very large) take a short
+// path: one table entry gives the threshold between their two decimal
+// exponents and, for each, the multiplier and shift of the scaling.
 
 #include "rib/float_format.h"
 
@@ -15,6 +18,12 @@
 #include <cstddef>  // size_t
 #include <cstdint>  // uint16_t, uint32_t, uint64_t
 #include <cstring>  // memcpy: float bits, word stores
+
+#if defined(__x86_64__)
+#include <cpuid.h>  // __get_cpuid: the bit-manipulation instructions
+#endif
+
+#include "rib/decimal.h"
 
 namespace quastor {
 namespace {
@@ -36,22 +45,17 @@ constexpr int binaryExponentCount = maxBinaryExponent - minBinaryExponent + 1;
 struct Tables {
   Uint128 five[maxFivePower + 1];
   Uint128 ten[maxTenPower + 1];
-  // "00".."99", the first digit in the low byte.
-  uint16_t digitPair[100];
   // For the binade [2^E, 2^(E + 1)), indexed by E - minBinaryExponent: the
   // smallest 24-bit significand M with M * 2^(E - 23) >= 10^(k + 1), where
   // k = FloorLog10Pow2(E). Values from there on have decimal exponent k + 1,
   // those below it k. Above 2^24 when the binade holds no power of ten.
   uint32_t nextPowerOfTen[binaryExponentCount];
 
-  constexpr Tables() : five(), ten(), digitPair(), nextPowerOfTen() {
+  constexpr Tables() : five(), ten(), nextPowerOfTen() {
     five[0] = 1;
     for (int i = 1; i <= maxFivePower; ++i) five[i] = five[i - 1] * 5;
     ten[0] = 1;
     for (int i = 1; i <= maxTenPower; ++i) ten[i] = ten[i - 1] * 10;
-    for (int i = 0; i < 100; ++i) {
-      digitPair[i] = static_cast<uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
-    }
     for (int binary = minBinaryExponent; binary <= maxBinaryExponent; ++binary) {
       // 10^j / 2^q with j = k + 1 and q = E - 23, rounded up.
       const int j = FloorLog10Pow2(binary) + 1;
@@ -76,37 +80,74 @@ struct Tables {
 
 constexpr Tables tables;
 
-// Stores the low `sizeof(Word)` bytes of w, the low byte first.
-template <typename Word>
-inline void StoreLowFirst(char* out, Word w) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(out, &w, sizeof w);
-#else
-  for (size_t i = 0; i < sizeof w; ++i) out[i] = static_cast<char>(w >> (8 * i));
-#endif
-}
+// The binades of normal floats whose decimal exponents lie in [-12, 5]:
+// 2^-39 to 2^20. For each of its two decimal exponents x (x = k and k + 1,
+// from below and from the threshold on), value * 10^(5 - x) is
+// m * 5^(5 - x) / 2^shift with m the 24-bit significand, a product below
+// 2^64. Entry 2 * i + 1 is for the exponent from the threshold of binade i
+// on, entry 2 * i for those below it, so that the choice is an index and not
+// a branch. An exponent outside the range has shift 0.
+constexpr int firstFastBinary = -39;
+constexpr int fastBinadeCount = 20 - firstFastBinary;
 
-// Writes the low `length` bytes of text (1 <= length <= 16), the low byte
-// first, with at most two word stores and nothing past them.
-inline void StoreText(char* out, Uint128 text, int length) {
-  const uint64_t low = static_cast<uint64_t>(text);
-  if (length >= 8) {
-    const uint64_t high = static_cast<uint64_t>(text >> 64);
-    const int shift = 8 * (length - 8);  // below 64
-    StoreLowFirst(out, low);
-    StoreLowFirst(out + length - 8, low >> shift | high << 1 << (63 - shift));
-  } else if (length >= 4) {
-    StoreLowFirst(out, static_cast<uint32_t>(low));
-    StoreLowFirst(out + length - 4, static_cast<uint32_t>(low >> (8 * (length - 4))));
-  } else {
-    out[0] = static_cast<char>(low);
-    out[length / 2] = static_cast<char>(low >> (8 * (length / 2)));
-    out[length - 1] = static_cast<char>(low >> (8 * (length - 1)));
+struct Scale {
+  uint64_t multiplier;
+  // 2^(shift - 1) - 1: (p + bias + odd) >> shift rounds p / 2^shift half to
+  // even when odd is the low bit of p >> shift, and p + bias stays below
+  // 2^64 (p < 2^24 * 5^17 < 2^63.5, bias < 2^45).
+  uint64_t bias;
+  uint8_t shift;
+  int8_t exponent;
+};
+
+struct FastBinades {
+  uint32_t threshold[fastBinadeCount];
+  Scale scale[2 * fastBinadeCount];
+
+  constexpr FastBinades() : threshold(), scale() {
+    for (int i = 0; i < fastBinadeCount; ++i) {
+      const int binary = firstFastBinary + i;
+      threshold[i] = tables.nextPowerOfTen[binary - minBinaryExponent];
+      for (int up = 0; up < 2; ++up) {
+        const int exponent = FloorLog10Pow2(binary) + up;
+        uint64_t multiplier = 0;
+        int shift = 0;
+        if (exponent >= -12 && exponent <= 5) {
+          const int five = 5 - exponent;
+          multiplier = static_cast<uint64_t>(tables.five[five]);
+          shift = -(binary - 23 + five);
+        }
+        const uint64_t bias = shift > 0 ? (uint64_t{1} << (shift - 1)) - 1 : 0;
+        scale[2 * i + up] =
+            Scale{multiplier, bias, static_cast<uint8_t>(shift), static_cast<int8_t>(exponent)};
+      }
+    }
   }
-}
+};
 
-// The low `count` bytes of w, count < 8.
-inline uint64_t LowBytes(uint64_t w, int count) { return w & ((uint64_t{1} << (8 * count)) - 1); }
+constexpr FastBinades fastBinades;
+
+// For the decimal exponents 0 to 5 of the fixed form: the bytes of the
+// integer digits and the point after them.
+struct FixedForm {
+  uint64_t integerMask;
+  uint64_t point;
+};
+
+struct FixedForms {
+  FixedForm form[6];
+  constexpr FixedForms() : form() {
+    for (int exponent = 0; exponent <= 5; ++exponent) {
+      const int integerDigits = exponent + 1;
+      form[exponent] =
+          FixedForm{(uint64_t{1} << (8 * integerDigits)) - 1, uint64_t{'.'} << (8 * integerDigits)};
+    }
+  }
+};
+
+constexpr FixedForms fixedForms;
+
+using decimal::StoreLowFirst;
 
 // The decoded float: negative, the class, and for finite nonzero values
 // m * 2^e with 0 < m < 2^24.
@@ -178,42 +219,19 @@ inline uint64_t DivideRounded(Uint numerator, Uint denominator) {
   return q + (twice + (q & 1) > denominator ? 1 : 0);
 }
 
-// The six digits of 100000 <= n < 1000000 as bytes, the first digit in the
-// low byte; the two high bytes are zero.
-inline uint64_t SixDigits(uint32_t n) {
-  const uint32_t high = n / 10000;
-  const uint32_t low4 = n - high * 10000;
-  const uint32_t middle = low4 / 100;
-  const uint32_t low = low4 - middle * 100;
-  return static_cast<uint64_t>(tables.digitPair[high]) |
-         static_cast<uint64_t>(tables.digitPair[middle]) << 16 |
-         static_cast<uint64_t>(tables.digitPair[low]) << 32;
+// m * 10^(5 - exponent) rounded half to even, for a significand m of a
+// binade of the short path and its scale (shift > 0).
+inline uint64_t ScaleRounded(uint32_t m, const Scale& scale) {
+  const uint64_t p = uint64_t{m} * scale.multiplier;
+  return (p + scale.bias + ((p >> scale.shift) & 1)) >> scale.shift;
 }
 
-// Writes v in exactly `width` decimal digits (width even, at most 20).
-void WritePadded(uint64_t v, int width, char* out) {
-  for (int i = width - 2; i >= 0; i -= 2) {
-    StoreLowFirst(out + i, tables.digitPair[v % 100]);
-    v /= 100;
-  }
-}
+// Writes v in exactly `width` decimal digits.
+inline void WritePadded(uint64_t v, int width, char* out) { decimal::FormatPadded(v, width, out); }
 
-// Writes v in decimal without leading zeros ("0" for zero). Returns the length.
-int WriteUint64(uint64_t v, char* out) {
-  int length = 1;
-  for (uint64_t bound = 10; length < 20 && v >= bound; bound *= 10) ++length;
-  char* p = out + length;
-  for (; v >= 100; v /= 100) {
-    p -= 2;
-    StoreLowFirst(p, tables.digitPair[v % 100]);
-  }
-  if (v >= 10) {
-    StoreLowFirst(out, tables.digitPair[v]);
-  } else {
-    out[0] = static_cast<char>('0' + v);
-  }
-  return length;
-}
+// Writes v in decimal without leading zeros ("0" for zero); returns the
+// length. Writes at most max(length, 8) bytes.
+inline int WriteUint64(uint64_t v, char* out) { return decimal::FormatUnsigned(v, out); }
 
 // Writes v in decimal without leading zeros, for v below 2^128.
 int WriteUint128(Uint128 v, char* out) {
@@ -243,9 +261,61 @@ __attribute__((noinline)) uint64_t ScaleToSixDigitsWide(const DecodedFloat& d, i
   return DivideRounded<Uint128>(static_cast<Uint128>(d.m) << d.e, tables.ten[exponent - 5]);
 }
 
-}  // namespace
+// Writes the "%g" text of d * 10^exponent, after the sign: d is the six
+// digits of a number from 100000 to 999999 (SixDigits, the first digit in
+// the low byte), read as d.ddddd; sign is 1 when out[0] holds a minus sign.
+// Stores at most floatGRoom bytes at out; returns the length of the text,
+// sign included.
+inline __attribute__((always_inline)) int WriteGText(uint64_t digits, int exponent, int sign,
+                                                     char* out) {
+  // Significant digits go up to the last one that is not '0'.
+  const uint64_t values = digits - 0x303030303030ULL;
+  const int significant = ((63 - __builtin_clzll(values)) >> 3) + 1;
+  char* p = out + sign;
+  if (static_cast<unsigned>(exponent) <= 5) {
+    // The first exponent + 1 digits, then the point and the rest, if any:
+    // seven bytes at most, one store.
+    const int integerDigits = exponent + 1;
+    const FixedForm& form = fixedForms.form[exponent];
+    StoreLowFirst(p, (digits & form.integerMask) | form.point | (digits & ~form.integerMask) << 8);
+    return sign + (significant > integerDigits ? significant + 1 : integerDigits);
+  }
+  if (exponent < 0 && exponent >= -4) {
+    // "0." and -exponent - 1 zeros, then the digits over the zeros beyond.
+    const int prefix = 1 - exponent;
+    StoreLowFirst(p, uint64_t{0x303030302E30ULL});
+    StoreLowFirst(p + prefix, digits);
+    return sign + prefix + significant;
+  }
+  // d.ddddde+XX, or de+XX for one digit; the exponent has two digits.
+  const int mantissa = significant > 1 ? significant + 1 : 1;
+  StoreLowFirst(p, (digits & 0xFF) | 0x2E00 | (digits >> 8) << 16);
+  const uint32_t magnitude = static_cast<uint32_t>(exponent < 0 ? -exponent : exponent);
+  const uint32_t tail = static_cast<uint32_t>('e') |
+                        static_cast<uint32_t>(exponent < 0 ? '-' : '+') << 8 |
+                        static_cast<uint32_t>(decimal::EightDigits(magnitude) >> 48) << 16;
+  StoreLowFirst(p + mantissa, tail);
+  return sign + mantissa + 4;
+}
 
-int FormatFloatG(float value, char* out) {
+// The six digits of n, 100000 <= n <= 1000000, and its exponent: a
+// rounding that carried into a seventh digit gives 100000 and one more.
+inline __attribute__((always_inline)) uint64_t SixDigitsOf(uint64_t n, int* exponent) {
+  const bool carried = n == 1000000;
+  *exponent += carried ? 1 : 0;
+  return decimal::SixDigits(carried ? 100000u : static_cast<uint32_t>(n));
+}
+
+// The "%g" text of n * 10^(exponent - 5), 100000 <= n <= 1000000, as for
+// WriteGText.
+inline __attribute__((always_inline)) int WriteG(uint64_t n, int exponent, int sign, char* out) {
+  const uint64_t digits = SixDigitsOf(n, &exponent);
+  return WriteGText(digits, exponent, sign, out);
+}
+
+// FormatG for what the short path leaves: zeros, denormals, infinities,
+// NaNs and the decimal exponents outside [-12, 5].
+__attribute__((noinline)) int FormatGOther(float value, char* out) {
   const DecodedFloat d = Decode(value);
   const int sign = d.negative ? 1 : 0;
   if (d.kind == FloatKind::zero) {
@@ -260,14 +330,14 @@ int FormatFloatG(float value, char* out) {
   const int leadingZeros = __builtin_clz(d.m) - 8;  // m normalised to 24 bits
   const int binary = d.e + 23 - leadingZeros;
   const uint32_t normalised = d.m << leadingZeros;
-  int exponent = FloorLog10Pow2(binary) +
-                 (normalised >= tables.nextPowerOfTen[binary - minBinaryExponent] ? 1 : 0);
+  const int exponent = FloorLog10Pow2(binary) +
+                       (normalised >= tables.nextPowerOfTen[binary - minBinaryExponent] ? 1 : 0);
 
   // n = value * 10^(5 - exponent) rounded: six digits, or 10^6 when the
   // rounding carries into a seventh.
   uint64_t n;
   if (exponent >= -12 && exponent <= 5) {
-    // The common case, in 64 bits: m * 5^five < 2^24 * 5^17 < 2^64.
+    // In 64 bits: m * 5^five < 2^24 * 5^17 < 2^64.
     const int five = 5 - exponent;  // value * 10^five = m * 5^five * 2^(e + five)
     const int shift = -(d.e + five);
     assert(shift > 0 && shift < 64);
@@ -276,47 +346,147 @@ int FormatFloatG(float value, char* out) {
     n = ScaleToSixDigitsWide(d, exponent);
   }
   assert(n >= 100000 && n <= 1000000);
-  if (n == 1000000) {
-    n = 100000;
-    ++exponent;
-  }
-
-  const uint64_t digits = SixDigits(static_cast<uint32_t>(n));
-  // Significant digits: up to the last byte that is not '0'.
-  const uint64_t values = digits - 0x303030303030ULL;
-  const int significant = ((63 - __builtin_clzll(values)) >> 3) + 1;
-
-  // The text after the sign, built in a register, the first character in
-  // the low byte. The sign is stored first and overwritten by the first
-  // character when there is none, so every byte written belongs to the text.
-  Uint128 text;
-  int length;
-  if (exponent < -4 || exponent >= 6) {
-    // d.ddddde+XX, or de+XX for one digit.
-    const int mantissa = significant > 1 ? significant + 1 : 1;
-    const uint64_t point = (digits & 0xFF) | 0x2E00 | (digits >> 8) << 16;
-    const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45
-    const uint32_t tail = static_cast<uint32_t>('e') |
-                          static_cast<uint32_t>(exponent < 0 ? '-' : '+') << 8 |
-                          static_cast<uint32_t>(tables.digitPair[magnitude]) << 16;
-    text = LowBytes(point, mantissa) | static_cast<Uint128>(tail) << (8 * mantissa);
-    length = mantissa + 4;
-  } else if (exponent >= 0) {
-    // The first exponent + 1 digits, then the point and the rest, if any.
-    const int integerDigits = exponent + 1;
-    text = LowBytes(digits, integerDigits) | uint64_t{'.'} << (8 * integerDigits) |
-           (digits >> (8 * integerDigits)) << (8 * integerDigits + 8);
-    length = significant > integerDigits ? significant + 1 : integerDigits;
-  } else {
-    // "0.", -exponent - 1 zeros, the digits.
-    const int prefix = 1 - exponent;
-    text = LowBytes(0x3030302E30ULL, prefix) | static_cast<Uint128>(digits) << (8 * prefix);
-    length = prefix + significant;
-  }
   out[0] = '-';
-  StoreText(out + sign, text, length);
-  assert(sign + length <= maxFloatGText);
-  return sign + length;
+  return WriteG(n, exponent, sign, out);
+}
+
+// FormatFloatGPadded: the sign is stored first and overwritten by the first
+// character when there is none.
+inline __attribute__((always_inline)) int FormatG(float value, char* out) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  // Whole numbers from 1 to 999999, common in statement arguments, are
+  // their digits: a shorter chain than the scaling.
+  const uint32_t biased = (bits >> 23) & 0xFF;
+  const uint32_t fraction = (bits & 0x7FFFFF) | 0x800000;
+  if (biased - 127 < 20 && (fraction << (biased - 118)) == 0) {
+    const uint32_t whole = fraction >> (150 - biased);
+    if (whole < 1000000) {
+      const int sign = static_cast<int>(bits >> 31);
+      out[0] = '-';
+      return sign + decimal::FormatBelow1e8(whole, out + sign);
+    }
+  }
+  const uint32_t index = ((bits >> 23) & 0xFF) - (127 + firstFastBinary);
+  if (index >= static_cast<uint32_t>(fastBinadeCount)) return FormatGOther(value, out);
+  const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
+  const Scale& scale = fastBinades.scale[2 * index + (m >= fastBinades.threshold[index] ? 1 : 0)];
+  if (scale.shift == 0) return FormatGOther(value, out);
+  const int sign = static_cast<int>(bits >> 31);
+  out[0] = '-';
+  return WriteG(ScaleRounded(m, scale), scale.exponent, sign, out);
+}
+
+}  // namespace
+
+int FormatFloatG(float value, char* out) {
+  char text[floatGRoom];
+  const int length = FormatG(value, text);
+  std::memcpy(out, text, static_cast<size_t>(length));
+  return length;
+}
+
+int FormatFloatGPadded(float value, char* out) { return FormatG(value, out); }
+
+// In blocks, one step at a time over the block: the scaling of every value,
+// then its digits, then the texts. Each step's work is independent from
+// value to value, so the processor overlaps many values' long chains of
+// multiplications instead of following one value's chain to its length and
+// the next one's start.
+namespace {
+
+// The body of both implementations of FormatFloatGList.
+inline __attribute__((always_inline)) size_t FormatGList(const float* values, size_t count,
+                                                         char* out) {
+  constexpr size_t blockSize = 32;
+  char* p = out;
+  if (count <= 4) {
+    // A statement's few numbers: one value at a time, with the short path
+    // for whole numbers.
+    for (size_t i = 0; i < count; ++i) {
+      *p = ' ';
+      p += 1 + FormatG(values[i], p + 1);
+    }
+    return static_cast<size_t>(p - out);
+  }
+  for (size_t start = 0; start < count; start += blockSize) {
+    const size_t size = count - start < blockSize ? count - start : blockSize;
+    const float* block = values + start;
+    // n = 0: the value takes FormatGOther.
+    uint64_t n[blockSize];
+    int exponent[blockSize];
+    for (size_t i = 0; i < size; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, &block[i], sizeof bits);
+      const uint32_t index = ((bits >> 23) & 0xFF) - (127 + firstFastBinary);
+      const bool inTable = index < static_cast<uint32_t>(fastBinadeCount);
+      const uint32_t binade = inTable ? index : 0;
+      const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
+      const Scale& scale =
+          fastBinades.scale[2 * binade + (m >= fastBinades.threshold[binade] ? 1 : 0)];
+      n[i] = inTable && scale.shift != 0 ? ScaleRounded(m, scale) : 0;
+      exponent[i] = scale.exponent;
+    }
+    uint64_t digits[blockSize];
+    for (size_t i = 0; i < size; ++i) digits[i] = SixDigitsOf(n[i], &exponent[i]);
+    for (size_t i = 0; i < size; ++i) {
+      *p++ = ' ';
+      if (n[i] == 0) {
+        p += FormatGOther(block[i], p);
+        continue;
+      }
+      uint32_t bits;
+      std::memcpy(&bits, &block[i], sizeof bits);
+      *p = '-';
+      p += WriteGText(digits[i], exponent[i], static_cast<int>(bits >> 31), p);
+    }
+  }
+  return static_cast<size_t>(p - out);
+}
+
+#if defined(__x86_64__)
+// The processor has BMI1, BMI2 and LZCNT (CPUID leaf 7 EBX bits 3 and 8,
+// leaf 0x80000001 ECX bit 5).
+bool ProcessorHasBmi() {
+  unsigned eax, ebx, ecx, edx;
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+  const bool bmi = (ebx & (1u << 3)) != 0 && (ebx & (1u << 8)) != 0;
+  if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) == 0) return false;
+  return bmi && (ecx & (1u << 5)) != 0;
+}
+#endif
+
+}  // namespace
+
+// Both are aligned to a cache line, so that their loops sit the same way in
+// every program that links them: their speed measurably depends on it.
+__attribute__((aligned(64))) size_t FormatFloatGListBase(const float* values, size_t count,
+                                                         char* out) {
+  return FormatGList(values, count, out);
+}
+
+#if defined(__x86_64__)
+bool FloatGListBmiAvailable() {
+  static const bool available = ProcessorHasBmi();
+  return available;
+}
+
+// The same code with shifts by a register that need not be CL, and a
+// leading-zero count of full speed on every processor that has it.
+__attribute__((aligned(64), target("bmi,bmi2,lzcnt"))) size_t FormatFloatGListBmi(
+    const float* values, size_t count, char* out) {
+  return FormatGList(values, count, out);
+}
+#else
+bool FloatGListBmiAvailable() { return false; }
+size_t FormatFloatGListBmi(const float* values, size_t count, char* out) {
+  return FormatGList(values, count, out);
+}
+#endif
+
+size_t FormatFloatGList(const float* values, size_t count, char* out) {
+  return FloatGListBmiAvailable() ? FormatFloatGListBmi(values, count, out)
+                                  : FormatFloatGListBase(values, count, out);
 }
 
 int FormatFloatF(float value, char* out) {

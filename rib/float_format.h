@@ -10,6 +10,8 @@
 #ifndef QUASTOR_RIB_FLOAT_FORMAT_H
 #define QUASTOR_RIB_FLOAT_FORMAT_H
 
+#include <cstddef>  // size_t
+
 namespace quastor {
 
 // Longest text each function writes (no terminator is written).
@@ -25,6 +27,28 @@ constexpr int maxFloatFText = 47;
 // "-inf", "nan", "-nan" (the sign of a NaN is printed). Writes at most
 // maxFloatGText characters to out and returns their number.
 int FormatFloatG(float value, char* out);
+
+// Bytes FormatFloatGPadded may store at out: its text and scratch bytes
+// after it.
+constexpr int floatGRoom = 16;
+
+// FormatFloatG for a buffer with room to spare: the same text, returned
+// the same way, but the bytes of out up to floatGRoom may be overwritten.
+int FormatFloatGPadded(float value, char* out);
+
+// Writes a space and the FormatFloatG text of each of the count values,
+// one after the other, and returns the number of characters; out must have
+// room for FloatGListRoom(count) bytes.
+constexpr size_t FloatGListRoom(size_t count) { return count * (1 + maxFloatGText) + floatGRoom; }
+size_t FormatFloatGList(const float* values, size_t count, char* out);
+
+// FormatFloatGList's two implementations, which it chooses between once,
+// for the checks: one for every processor and, where FloatGListBmiAvailable
+// says so, one using the x86-64 bit-manipulation instructions (BMI1, BMI2,
+// LZCNT). Both write the same text.
+size_t FormatFloatGListBase(const float* values, size_t count, char* out);
+bool FloatGListBmiAvailable();
+size_t FormatFloatGListBmi(const float* values, size_t count, char* out);
 
 // Writes value as "%f" of (double)value in the C locale: fixed notation with
 // six decimals, exact for every float, rounded half to even; a negative sign

@@ -8,53 +8,51 @@ namespace quastor {
 // four vertex and varying value sets and one uniform set.
 RtVoid RibWriter::ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                         RtPointer values[]) {
-  WriteFormatted("Cone %g %g %g", static_cast<double>(height), static_cast<double>(radius),
-                 static_cast<double>(thetamax));
+  const RtFloat numbers[] = {height, radius, thetamax};
+  WriteTextFloats("Cone", numbers, 3);
   WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                             RtToken tokens[], RtPointer values[]) {
-  WriteFormatted("Cylinder %g %g %g %g", static_cast<double>(radius), static_cast<double>(zmin),
-                 static_cast<double>(zmax), static_cast<double>(thetamax));
+  const RtFloat numbers[] = {radius, zmin, zmax, thetamax};
+  WriteTextFloats("Cylinder", numbers, 4);
   WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                         RtPointer values[]) {
-  WriteFormatted("Disk %g %g %g", static_cast<double>(height), static_cast<double>(radius),
-                 static_cast<double>(thetamax));
+  const RtFloat numbers[] = {height, radius, thetamax};
+  WriteTextFloats("Disk", numbers, 3);
   WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
                                RtToken tokens[], RtPointer values[]) {
-  WriteFormatted("Hyperboloid %g %g %g %g %g %g %g", static_cast<double>(point1[0]),
-                 static_cast<double>(point1[1]), static_cast<double>(point1[2]),
-                 static_cast<double>(point2[0]), static_cast<double>(point2[1]),
-                 static_cast<double>(point2[2]), static_cast<double>(thetamax));
+  const RtFloat numbers[] = {point1[0], point1[1], point1[2], point2[0],
+                             point2[1], point2[2], thetamax};
+  WriteTextFloats("Hyperboloid", numbers, 7);
   WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                               RtToken tokens[], RtPointer values[]) {
-  WriteFormatted("Paraboloid %g %g %g %g", static_cast<double>(rmax), static_cast<double>(zmin),
-                 static_cast<double>(zmax), static_cast<double>(thetamax));
+  const RtFloat numbers[] = {rmax, zmin, zmax, thetamax};
+  WriteTextFloats("Paraboloid", numbers, 4);
   WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                           RtToken tokens[], RtPointer values[]) {
-  WriteFormatted("Sphere %g %g %g %g", static_cast<double>(radius), static_cast<double>(zmin),
-                 static_cast<double>(zmax), static_cast<double>(thetamax));
+  const RtFloat numbers[] = {radius, zmin, zmax, thetamax};
+  WriteTextFloats("Sphere", numbers, 4);
   WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
                          RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteFormatted("Torus %g %g %g %g %g", static_cast<double>(majorradius),
-                 static_cast<double>(minorradius), static_cast<double>(phimin),
-                 static_cast<double>(phimax), static_cast<double>(thetamax));
+  const RtFloat numbers[] = {majorradius, minorradius, phimin, phimax, thetamax};
+  WriteTextFloats("Torus", numbers, 5);
   WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 

@@ -9,12 +9,13 @@
 #include <cerrno>   // errno, EINTR, EPIPE
 #include <cstdarg>  // va_list: ReportOnce
 #include <cstdio>   // fopen, popen, fopencookie, fclose, pclose, fflush, ferror, stderr
-#include <cstdlib>  // exit
+#include <cstdlib>  // exit, malloc, free
 #include <cstring>  // strcmp, strerror
 #include <new>      // nothrow: the pipe's write functions
 
 #include "ri/vararg_lists.h"  // CollectParamList: the options of the vararg constructor
 #include "rib/diagnostics.h"
+#include "rib/output_buffer.h"  // streamBufferSize
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -202,6 +203,18 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
       std::exit(1);
     }
   }
+  // A file or pipe of our own gets a 64 KiB buffer: long arrays reach it in
+  // few writes, formatted in place (rib/output_buffer.h). Without memory for
+  // one, the stream keeps the C library's buffer and writes the same bytes;
+  // the shortage is reported all the same, as every other one is.
+  if (stream != stdout) {
+    streamBuffer = static_cast<char*>(std::malloc(streamBufferSize));
+    if (streamBuffer != nullptr) {
+      std::setvbuf(stream, streamBuffer, _IOFBF, streamBufferSize);
+    } else {
+      ReportWriterError("out of memory: the stream keeps the C library's buffer\n");
+    }
+  }
 
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
   hasStandardDeclarations_ = DeclareStandardTokens(declarations_);
@@ -223,6 +236,8 @@ bool RibWriter::Close() {
     error = errno;
   }
   stream = nullptr;
+  std::free(streamBuffer);
+  streamBuffer = nullptr;
   if (failed) ReportWriteFailure(error);
   return streamFailed == 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>  // uint32_t: bucket count
 #include <cstdio>   // FILE: the stream every statement goes to
+#include <cstring>  // strlen: WriteText
 #include <memory>   // unique_ptr: TryOpen
 
 #include "ri/context.h"
@@ -263,6 +264,12 @@ class RibWriter final : public RenderContext {
   void WriteFloatArray(const RtFloat* values, RtInt count);
   void WriteIntArray(const RtInt* values, RtInt count);
   void WriteStringArray(const RtString* values, RtInt count);
+  // head, a space, each value as WriteFloat writes it, and a newline, in
+  // one write; count is below 1000.
+  void WriteFloatStatement(const char* head, const RtFloat* values, int count);
+  // head and each value after a space as "%g" text, in both encodings, in
+  // one write: the numbers of a quadric. No newline; count is below 1000.
+  void WriteTextFloats(const char* head, const RtFloat* values, int count);
 
   // ---- Parameter lists ---------------------------------------------------
   // Writes " \"text\"" when text is not null, " number" when number > 0,
@@ -286,8 +293,10 @@ class RibWriter final : public RenderContext {
                               const RtPointer pairs[]);
 
   // ---- Text --------------------------------------------------------------
-  // Writes text as it is.
-  void WriteText(const char* text);
+  // Writes text as it is. Inline, so that the length of a literal, the
+  // usual text, is known when compiled.
+  void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
+  void WriteText(const char* text, size_t size);
   // Writes text between double quotes with backslash, double quote and
   // newline escaped as \\, \" and \n; null is written as "".
   void WriteQuoted(const char* text);
@@ -314,6 +323,8 @@ class RibWriter final : public RenderContext {
   // sets RiLastError to RIE_SYSTEM, the first also prints one
   // "libquastor error: " line; the writer carries on.
   bool streamFailed = false;
+  // The buffer of a stream the writer opened; freed once it is closed.
+  char* streamBuffer = nullptr;
 
  private:
   // The declarations this context writes with: the standard ones (entered

@@ -22,20 +22,13 @@ RtVoid RibWriter::Perspective(RtFloat fov) {
 }
 
 RtVoid RibWriter::Translate(RtFloat dx, RtFloat dy, RtFloat dz) {
-  WriteText("Translate ");
-  WriteFloat(dx);
-  WriteFloat(dy);
-  WriteFloat(dz);
-  WriteText("\n");
+  const RtFloat values[] = {dx, dy, dz};
+  WriteFloatStatement("Translate", values, 3);
 }
 
 RtVoid RibWriter::Rotate(RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz) {
-  WriteText("Rotate ");
-  WriteFloat(angle);
-  WriteFloat(dx);
-  WriteFloat(dy);
-  WriteFloat(dz);
-  WriteText("\n");
+  const RtFloat values[] = {angle, dx, dy, dz};
+  WriteFloatStatement("Rotate", values, 4);
 }
 
 RtVoid RibWriter::Scale(RtFloat sx, RtFloat sy, RtFloat sz) {

@@ -1,7 +1,12 @@
-// Compares FormatFloatG and FormatFloatF with the C library's snprintf "%g"
-// and "%f" for every float bit pattern, on all cores.
+// Compares FormatFloatG, FormatFloatGPadded, both implementations of
+// FormatFloatGList and FormatFloatF with the C library's snprintf "%g" and
+// "%f" for every float bit pattern, on all cores or on as many threads as
+// -j gives (a shared machine). The list implementations
+// are given the patterns in runs of listRun consecutive ones, and their
+// whole text is compared with the references joined by spaces.
 //
-// Usage: check_float_format [g|f|all] [first last]
+// Usage: check_float_format [-jTHREADS] [g|f|all] [first last]
+// g: the "%g" functions; f: FormatFloatF.
 // The optional range gives the first and last bit pattern (hexadecimal) to
 // check; by default all 2^32 are checked. Prints the number of mismatches,
 // the first few, and the run time; exits with status 0 only when there is
@@ -13,8 +18,8 @@
 #include <chrono>     // std::chrono::steady_clock: run time
 #include <cstdint>    // uint32_t, uint64_t
 #include <cstdio>     // snprintf, printf, fprintf: the reference and the report
-#include <cstdlib>    // strtoull
-#include <cstring>    // memcpy, memcmp, strcmp
+#include <cstdlib>    // strtoull, strtoul
+#include <cstring>    // memcpy, memcmp, strcmp, strncmp
 #include <mutex>      // std::mutex: the list of first mismatches
 #include <string>     // std::string: mismatch texts
 #include <thread>     // std::thread: one worker per core
@@ -44,10 +49,13 @@ int ReferenceF(char* out, size_t size, float value) {
 
 struct Check {
   const char* name;
-  int (*function)(float, char*);
+  int (*function)(float, char*);  // null: list, a FormatFloatGList implementation
   int (*reference)(char*, size_t, float);
   int maxText;
+  size_t (*list)(const float*, size_t, char*);
 };
+
+constexpr size_t listRun = 61;
 
 struct Run {
   const Check* check;
@@ -59,6 +67,36 @@ struct Run {
   std::vector<Mismatch> reported;
 };
 
+// The patterns [begin, end) through FormatFloatGList, listRun at a time;
+// returns the number of runs whose text differs.
+uint64_t CheckList(Run* run, uint64_t begin, uint64_t end) {
+  float values[listRun];
+  char ours[FloatGListRoom(listRun)];
+  std::string reference;
+  uint64_t mismatches = 0;
+  for (uint64_t first = begin; first < end; first += listRun) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(listRun, end - first));
+    reference.clear();
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t bits = static_cast<uint32_t>(first + i);
+      std::memcpy(&values[i], &bits, sizeof bits);
+      char text[64];
+      ReferenceG(text, sizeof text, values[i]);
+      reference += ' ';
+      reference += text;
+    }
+    const size_t length = run->check->list(values, count, ours);
+    if (length == reference.size() && std::memcmp(ours, reference.data(), length) == 0) continue;
+    ++mismatches;
+    std::lock_guard<std::mutex> lock(run->mutex);
+    if (run->reported.size() < maxReported * 4) {
+      run->reported.push_back({static_cast<uint32_t>(first),
+                               std::string(ours, std::min(length, sizeof ours)), reference});
+    }
+  }
+  return mismatches;
+}
+
 void Work(Run* run) {
   char ours[64];
   char reference[64];
@@ -67,6 +105,10 @@ void Work(Run* run) {
     const uint64_t begin = run->first + run->nextChunk.fetch_add(1) * chunkSize;
     if (begin >= run->end) return;
     const uint64_t end = std::min(begin + chunkSize, run->end);
+    if (check.function == nullptr) {
+      run->mismatches += CheckList(run, begin, end);
+      continue;
+    }
     uint64_t mismatches = 0;
     for (uint64_t pattern = begin; pattern < end; ++pattern) {
       const uint32_t bits = static_cast<uint32_t>(pattern);
@@ -118,8 +160,26 @@ uint64_t CheckRange(const Check& check, uint64_t first, uint64_t end, unsigned t
 }
 
 int Main(int argc, char** argv) {
-  static const Check checks[] = {{"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText},
-                                 {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText}};
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  if (argc > 1 && std::strncmp(argv[1], "-j", 2) == 0) {
+    char* rest = nullptr;
+    const unsigned long asked = strtoul(argv[1] + 2, &rest, 10);
+    if (rest == argv[1] + 2 || *rest != '\0' || asked == 0 || asked > 1024) {
+      fprintf(stderr, "check_float_format: -j takes a thread count from 1 to 1024\n");
+      return 2;
+    }
+    threads = static_cast<unsigned>(asked);
+    --argc;
+    ++argv;
+  }
+  static const Check checks[] = {
+      {"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText, nullptr},
+      {"FormatFloatGPadded", FormatFloatGPadded, ReferenceG, maxFloatGText, nullptr},
+      {"FormatFloatGListBase (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
+       FormatFloatGListBase},
+      {"FormatFloatGListBmi (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
+       FormatFloatGListBmi},
+      {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText, nullptr}};
   const char* which = argc > 1 ? argv[1] : "all";
   uint64_t first = 0;
   uint64_t end = uint64_t{1} << 32;
@@ -131,13 +191,20 @@ int Main(int argc, char** argv) {
                      std::strcmp(which, "all") == 0;
   if (!known || (argc != 1 && argc != 2 && argc != 4) || first >= end ||
       end > (uint64_t{1} << 32)) {
-    fprintf(stderr, "usage: check_float_format [g|f|all] [first last]\n");
+    fprintf(stderr, "usage: check_float_format [-jTHREADS] [g|f|all] [first last]\n");
     return 2;
   }
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   uint64_t mismatches = 0;
-  if (std::strcmp(which, "f") != 0) mismatches += CheckRange(checks[0], first, end, threads);
-  if (std::strcmp(which, "g") != 0) mismatches += CheckRange(checks[1], first, end, threads);
+  if (std::strcmp(which, "f") != 0) {
+    for (int i = 0; i < 4; ++i) {
+      if (checks[i].list == FormatFloatGListBmi && !FloatGListBmiAvailable()) {
+        printf("%s: not checked, the processor lacks the instructions\n", checks[i].name);
+        continue;
+      }
+      mismatches += CheckRange(checks[i], first, end, threads);
+    }
+  }
+  if (std::strcmp(which, "g") != 0) mismatches += CheckRange(checks[4], first, end, threads);
   return mismatches == 0 ? 0 : 1;
 }
 

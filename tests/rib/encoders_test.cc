@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>  // INT32_MIN, uint32_t
-#include <cstring>  // memcpy
+#include <algorithm>  // min
+#include <cstdint>    // INT32_MIN, uint32_t
+#include <cstdio>     // snprintf: the reference text
+#include <cstring>    // memcpy
 #include <string>
 #include <vector>
 
+#include "rib/output_buffer.h"  // SwapFloatBytesBase, SwapFloatBytesAvx2
 #include "tests/support/rib_capture.h"
 
 namespace quastor {
@@ -73,6 +76,46 @@ TEST(WriteFloatArray, BinaryCountBytes) {
   }
 }
 
+// Both byte swaps of the binary encoding (the AVX2 one where the processor
+// has it): every count from 0 to 40 and a long one, random bit patterns,
+// output at every alignment, and nothing stored past the last value.
+TEST(SwapFloatBytes, EveryImplementationEveryCountAndAlignment) {
+  struct Implementation {
+    const char* name;
+    void (*swap)(const RtFloat*, size_t, char*);
+    bool available;
+  };
+  const Implementation implementations[] = {
+      {"SwapFloatBytesBase", SwapFloatBytesBase, true},
+      {"SwapFloatBytesAvx2", SwapFloatBytesAvx2, SwapFloatBytesAvx2Available()}};
+  std::vector<RtFloat> values(1003);
+  uint32_t bits = 0x2545F491u;
+  for (RtFloat& value : values) {
+    bits = bits * 1664525u + 1013904223u;
+    std::memcpy(&value, &bits, sizeof bits);
+  }
+  std::vector<size_t> counts;
+  for (size_t count = 0; count <= 40; ++count) counts.push_back(count);
+  counts.push_back(values.size());
+  for (const Implementation& implementation : implementations) {
+    if (!implementation.available) continue;
+    SCOPED_TRACE(implementation.name);
+    for (size_t count : counts) {
+      std::string expected;
+      for (size_t i = 0; i < count; ++i) {
+        std::memcpy(&bits, &values[i], sizeof bits);
+        for (int shift = 24; shift >= 0; shift -= 8) expected += static_cast<char>(bits >> shift);
+      }
+      for (size_t offset = 0; offset < 4; ++offset) {
+        SCOPED_TRACE(std::to_string(count) + " values at offset " + std::to_string(offset));
+        std::string out(offset + 4 * count + 8, '#');
+        implementation.swap(values.data(), count, &out[offset]);
+        EXPECT_EQ(std::string(offset, '#') + expected + std::string(8, '#'), out);
+      }
+    }
+  }
+}
+
 // Arrays longer than the writer's internal blocks, with a count that no
 // block size divides: every byte must still be in its place. The expected
 // bytes are built one value at a time, from the bit pattern by shifts.
@@ -91,6 +134,119 @@ TEST(WriteFloatArray, BinaryLongArrayByteForByte) {
                               Encoding::binary)));
 }
 
+// Longer than the writer's buffer, so the text crosses its flushes; the
+// values take every "%g" form, zeros, infinities and NaNs among them.
+TEST(WriteFloatArray, AsciiLongArrayAsSnprintf) {
+  constexpr int count = 40009;
+  std::vector<RtFloat> values(count);
+  std::string expected = "[";
+  uint32_t bits = 12345;
+  for (int i = 0; i < count; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    // Every fourth value is a random bit pattern; the others lie where
+    // scene data does, from 1e-6 to 1e6.
+    if (i % 4 == 0) {
+      std::memcpy(&values[i], &bits, sizeof bits);
+    } else {
+      values[i] = static_cast<RtFloat>(static_cast<int32_t>(bits) >> (bits % 24)) /
+                  static_cast<RtFloat>(1u << (bits % 23));
+    }
+    if (i % 1000 == 7) values[i] = 0.0f;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(values[i]));
+    expected += (i > 0 ? " " : "") + std::string(text);
+  }
+  expected += "]";
+  EXPECT_EQ(expected,
+            CaptureWriter([&](RibWriter& w) { w.WriteFloatArray(values.data(), count); }));
+}
+
+// Arrays of one-digit values, whose texts are far shorter than the room
+// reserved for each: lengths about the smallest block and about many
+// buffers, each array after a text that leaves the buffer part full.
+TEST(WriteArrays, ShortTextsOfEveryArrayLength) {
+  for (int count : {1, 4, 5, 255, 256, 257, 1500, 16384, 40001}) {
+    SCOPED_TRACE(count);
+    std::vector<RtFloat> floats(static_cast<size_t>(count));
+    std::vector<RtInt> ints(static_cast<size_t>(count));
+    std::string expectedFloats = "[";
+    std::string expectedInts = "[";
+    for (int i = 0; i < count; ++i) {
+      ints[i] = (i * 7) % 10;
+      floats[i] = static_cast<RtFloat>(ints[i]);
+      expectedFloats += (i > 0 ? " " : "") + std::to_string(ints[i]);
+      expectedInts += std::to_string(ints[i]) + " ";
+    }
+    const std::string lead(1000 + count % 4096, 'x');
+    EXPECT_EQ(lead + expectedFloats + "]" + lead + expectedInts + "]",
+              CaptureWriter([&](RibWriter& w) {
+                w.WriteText(lead.c_str());
+                w.WriteFloatArray(floats.data(), count);
+                w.WriteText(lead.c_str());
+                w.WriteIntArray(ints.data(), count);
+              }));
+  }
+}
+
+// Long arrays, texts of every short length and quoted strings with escapes
+// at every position: what the buffers and their short copies must pass on
+// exactly.
+void WriteMixedOutput(RibWriter& w) {
+  std::vector<RtFloat> floats(30011);
+  std::vector<RtInt> ints(20011);
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<RtFloat>(i) * 0.37f - 900.0f;
+  for (size_t i = 0; i < ints.size(); ++i) ints[i] = static_cast<RtInt>(i * 7919u) - 70000000;
+  w.WriteFloatArray(floats.data(), static_cast<RtInt>(floats.size()));
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t length = 0; length <= 40; ++length) {
+    w.WriteText(letters.substr(0, length).c_str());
+    std::string escaped = letters.substr(0, length);
+    if (length > 0) escaped[length / 2] = length % 3 == 0 ? '"' : length % 3 == 1 ? '\n' : '\\';
+    w.WriteQuoted(escaped.c_str());
+  }
+  w.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
+  w.Translate(0.25f, -1.5f, 3.0f);
+  w.WriteFloatArray(floats.data(), 7);
+}
+
+// The writer formats in place in the buffer of the streams it opens, and
+// gathers the bytes on its own for other streams: the same bytes whatever
+// the stream's buffering.
+TEST(OutputBuffer, SameBytesWhateverTheStreamsBuffering) {
+  struct Mode {
+    const char* name;
+    int mode;
+    size_t size;
+  };
+  const Mode modes[] = {{"default", -1, 0},
+                        {"full, 100 bytes", _IOFBF, 100},
+                        {"full, 1 MiB", _IOFBF, 1 << 20},
+                        {"line", _IOLBF, 4096},
+                        {"none", _IONBF, 0}};
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    const std::string expected = CaptureWriter(WriteMixedOutput, encoding);
+    for (const Mode& mode : modes) {
+      SCOPED_TRACE(mode.name);
+      FILE* stream = std::tmpfile();
+      ASSERT_NE(stream, nullptr);
+      if (mode.mode >= 0) std::setvbuf(stream, nullptr, mode.mode, mode.size);
+      {
+        RtInt binary = encoding == Encoding::binary;
+        RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &binary, RI_NULL);
+        FILE* own = writer.stream;
+        writer.stream = stream;
+        WriteMixedOutput(writer);
+        writer.stream = own;
+      }
+      std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
+      std::rewind(stream);
+      ASSERT_EQ(written.size(), std::fread(&written[0], 1, written.size(), stream));
+      std::fclose(stream);
+      EXPECT_EQ(expected, written);
+    }
+  }
+}
+
 TEST(WriteIntArray, LongArrayOfEveryLength) {
   constexpr int count = 9001;
   std::vector<RtInt> values(count);
@@ -103,6 +259,32 @@ TEST(WriteIntArray, LongArrayOfEveryLength) {
   }
   expected += "]";
   EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) { w.WriteIntArray(values.data(), count); }));
+}
+
+// Index arrays: non-negative values, four at a time, of every length from
+// one to ten digits next to each other, zeros and the powers of ten among
+// them, and now and then a negative value or one of nine digits or more.
+TEST(WriteIntArray, IndexArraysOfEveryLength) {
+  std::vector<RtInt> values;
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = i % 10;  // 10^digits, 10^digits - 1, and between
+    int64_t power = 1;
+    for (int d = 0; d < digits; ++d) power *= 10;
+    int64_t value = (i / 10) % 3 == 0 ? power : (i / 10) % 3 == 1 ? power - 1 : power / 2 + i;
+    if (i % 997 == 0) value = -value;
+    if (i % 13 == 0) value = 0;
+    values.push_back(static_cast<RtInt>(std::min<int64_t>(value, 2147483647)));
+  }
+  std::string expected = "[";
+  for (RtInt value : values) expected += std::to_string(value) + " ";
+  expected += "]";
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    EXPECT_EQ(expected, CaptureWriter(
+                            [&](RibWriter& w) {
+                              w.WriteIntArray(values.data(), static_cast<RtInt>(values.size()));
+                            },
+                            encoding));
+  }
 }
 
 TEST(WriteIntArray, SpaceAfterEveryValueInBothEncodings) {

@@ -6,15 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>    // fesetround, fegetround: rounding modes
-#include <clocale>  // setlocale, localeconv: a decimal-comma locale
-#include <cmath>    // nextafterf, ldexpf, INFINITY
-#include <cstdint>  // uint32_t
-#include <cstdio>   // snprintf: the reference
-#include <cstdlib>  // strtof: the float nearest a power of ten
-#include <cstring>  // memcpy, strcmp
-#include <string>   // std::string: whole texts compared
-#include <vector>   // std::vector: generated values
+#include <algorithm>  // min
+#include <cfenv>      // fesetround, fegetround: rounding modes
+#include <clocale>    // setlocale, localeconv: a decimal-comma locale
+#include <cmath>      // nextafterf, ldexpf, INFINITY
+#include <cstdint>    // uint32_t
+#include <cstdio>     // snprintf: the reference
+#include <cstdlib>    // strtof: the float nearest a power of ten
+#include <cstring>    // memcpy, strcmp
+#include <string>     // std::string: whole texts compared
+#include <vector>     // std::vector: generated values
 
 namespace quastor {
 namespace {
@@ -163,6 +164,75 @@ TEST(FormatFloatF, EdgeValues) {
 TEST(FormatFloatG, MatchesSnprintfOnSampledPatterns) {
   ExpectSameAsReference(SampledPatterns(0x9E3779B9u, 4000000), FormatFloatG, maxFloatGText,
                         "FormatFloatG", "%g");
+}
+
+// FormatFloatGPadded in a buffer of exactly floatGRoom bytes, so that
+// AddressSanitizer reports a store past the room it states.
+int Padded(float value, char* out) {
+  char room[floatGRoom];
+  const int length = FormatFloatGPadded(value, room);
+  std::memcpy(out, room, static_cast<size_t>(length));
+  return length;
+}
+
+TEST(FormatFloatGPadded, MatchesSnprintfOnSampledPatterns) {
+  ExpectSameAsReference(SampledPatterns(0x7F4A7C15u, 2000000), Padded, maxFloatGText,
+                        "FormatFloatGPadded", "%g");
+}
+
+// The whole text of FormatFloatGList, and of both its implementations (the
+// one with the bit-manipulation instructions where the processor has them),
+// against the references, each after a space, in a buffer of exactly
+// FloatGListRoom bytes.
+void ExpectListSameAsReference(const std::vector<float>& values) {
+  std::string reference;
+  for (float value : values) reference += ' ' + ReferenceG(value);
+  struct Implementation {
+    const char* name;
+    size_t (*format)(const float*, size_t, char*);
+    bool available;
+  };
+  const Implementation implementations[] = {
+      {"FormatFloatGList", FormatFloatGList, true},
+      {"FormatFloatGListBase", FormatFloatGListBase, true},
+      {"FormatFloatGListBmi", FormatFloatGListBmi, FloatGListBmiAvailable()}};
+  for (const Implementation& implementation : implementations) {
+    if (!implementation.available) continue;
+    SCOPED_TRACE(implementation.name);
+    std::vector<char> out(FloatGListRoom(values.size()));
+    const size_t length = implementation.format(values.data(), values.size(), out.data());
+    EXPECT_EQ(reference, std::string(out.data(), length));
+  }
+}
+
+TEST(FormatFloatGList, MatchesSnprintfOnSampledPatterns) {
+  const std::vector<float> values = SampledPatterns(0x1B873593u, 2000000);
+  const size_t run = 997;
+  for (size_t first = 0; first < values.size(); first += run) {
+    const size_t end = std::min(values.size(), first + run);
+    ExpectListSameAsReference(std::vector<float>(values.begin() + static_cast<long>(first),
+                                                 values.begin() + static_cast<long>(end)));
+    if (HasFailure()) return;
+  }
+}
+
+// The values of the writer's meshes and transforms: every binade from 2^-40
+// to 2^21 (where the short path starts and ends), with both signs, the
+// edge cases and lists of every length from 0 to 100.
+TEST(FormatFloatGList, MatchesSnprintfOnCommonRangesAndEveryLength) {
+  std::vector<float> values;
+  for (int binary = -42; binary <= 22; ++binary) {
+    for (uint32_t step = 0; step < 2000; ++step) {
+      const float value = std::ldexp(1.0f + static_cast<float>(step) / 2000.0f, binary);
+      values.push_back(step % 2 == 0 ? value : -value);
+    }
+  }
+  for (const EdgeCase& c : edgeCases) values.push_back(FromBits(c.bits));
+  ExpectListSameAsReference(values);
+  for (size_t count = 0; count <= 100; ++count) {
+    ExpectListSameAsReference(
+        std::vector<float>(values.end() - static_cast<long>(count), values.end()));
+  }
 }
 
 TEST(FormatFloatF, MatchesSnprintfOnSampledPatterns) {
