@@ -225,9 +225,12 @@ void DefinePolygons(py::class_<Ri>& ri) {
         ParamDict list(w, params, "PointsPolygons", nullptr);
         RequireCounts(counts, "PointsPolygons", "nvertices");
         RequireIndices(indices, counts, "PointsPolygons");
-        list.Check(PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
-        w.PointsPolygonsV(Count(counts.Size()), counts.Data(), indices.Data(), list.Size(),
-                          list.Tokens(), list.Values());
+        // Worked out once, for the check and the writer.
+        const ClassCounts classes =
+            PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data());
+        list.Check(classes);
+        w.PointsPolygonsCounted(classes, Count(counts.Size()), counts.Data(), indices.Data(),
+                                list.Size(), list.Tokens(), list.Values());
         self.CheckStream("PointsPolygons");
       },
       py::arg("nvertices"), py::arg("vertices"), py::arg("params") = py::none(),

@@ -74,8 +74,14 @@ RtVoid RibWriter::GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtTo
 
 RtVoid RibWriter::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                                   RtToken tokens[], RtPointer values[]) {
+  PointsPolygonsCounted(PointsPolygonsClassCounts(npolys, nvertices, vertices), npolys, nvertices,
+                        vertices, n, tokens, values);
+}
+
+RtVoid RibWriter::PointsPolygonsCounted(const ClassCounts& counts, RtInt npolys,
+                                        RtInt nvertices[], RtInt vertices[], RtInt n,
+                                        RtToken tokens[], RtPointer values[]) {
   // One index per face corner.
-  const ClassCounts counts = PointsPolygonsClassCounts(npolys, nvertices, vertices);
   WriteText("PointsPolygons");
   WriteIntArray(nvertices, npolys);
   WriteText(" ");

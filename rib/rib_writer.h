@@ -249,6 +249,13 @@ class RibWriter final : public RenderContext {
   // first use and kept in this writer's table). Null for a null or
   // undeclared token.
   const Declaration* FindDeclaration(RtToken token);
+  // PointsPolygonsV with its class counts already worked out, for callers
+  // that needed them first (to check the parameter lists against them):
+  // counts must be PointsPolygonsClassCounts(npolys, nvertices, vertices),
+  // and PointsPolygonsV writes exactly what this writes with them. Saves a
+  // second pass over the vertex indices.
+  RtVoid PointsPolygonsCounted(const ClassCounts& counts, RtInt npolys, RtInt nvertices[],
+                               RtInt vertices[], RtInt n, RtToken tokens[], RtPointer values[]);
   // False when memory ran out as the writer opened (its destination could
   // not be kept, or a standard declaration could not be entered): such a
   // writer should not be used.
