@@ -4,8 +4,8 @@
 // against the counts the writer reads from it before anything is written.
 #include <pybind11/pybind11.h>
 
-#include <algorithm>  // min, min_element, find_if: negative counts
-#include <cstdint>    // intptr_t: object handles
+#include <algorithm>  // find_if: negative counts
+#include <cstdint>    // intptr_t: object handles; uint32_t
 #include <deque>      // the docstrings made at run time
 
 #include "python/py_ri.h"
@@ -25,32 +25,42 @@ void ReadIntegers(Values<RtInt>& values, py::handle object, const char* call, co
   }
 }
 
-// Refuses a count array holding a negative entry. Checked, like every
-// count an array decides, only once all of a call's values are read: reading
-// one may run Python code (a generator, a value's __index__), which could
-// change an array read in place before.
-void RequireCounts(const Values<RtInt>& values, const char* call, const char* what) {
-  // The smallest entry first, kept in eight lanes so that no lane waits on
-  // another; the offending entry is looked for only when there is one.
+// Refuses a count array holding a negative entry, and returns the sum of
+// its entries (all at least 0 then; at most 2^62, held in 64 bits). Checked,
+// like every count an array decides, only once all of a call's values are
+// read: reading one may run Python code (a generator, a value's __index__),
+// which could change an array read in place before.
+long long RequireCounts(const Values<RtInt>& values, const char* call, const char* what) {
+  // One pass for both: the entries or'ed together (the sign bit is set when
+  // one is negative) and added up, in eight lanes so that no lane waits on
+  // another and the compiler can keep them in vector registers; the
+  // offending entry is looked for only when there is one.
   const RtInt* data = values.Data();
   const size_t size = values.Size();
-  RtInt lanes[8] = {};
+  uint32_t ors[8] = {};
+  long long sums[8] = {};
   size_t i = 0;
   for (; i + 8 <= size; i += 8) {
-    for (int lane = 0; lane < 8; ++lane) lanes[lane] = std::min(lanes[lane], data[i + lane]);
+    for (int lane = 0; lane < 8; ++lane) {
+      ors[lane] |= static_cast<uint32_t>(data[i + lane]);
+      sums[lane] += data[i + lane];
+    }
   }
-  RtInt smallest = *std::min_element(lanes, lanes + 8);
-  for (; i < size; ++i) smallest = std::min(smallest, data[i]);
-  if (smallest < 0) {
+  uint32_t any = 0;
+  long long sum = 0;
+  for (int lane = 0; lane < 8; ++lane) {
+    any |= ors[lane];
+    sum += sums[lane];
+  }
+  for (; i < size; ++i) {
+    any |= static_cast<uint32_t>(data[i]);
+    sum += data[i];
+  }
+  if ((any & 0x80000000u) != 0) {
     throw py::value_error(
         Named(call, what) + " holds the negative count " +
-        std::to_string(*std::find_if(data, data + values.Size(), [](RtInt v) { return v < 0; })));
+        std::to_string(*std::find_if(data, data + size, [](RtInt v) { return v < 0; })));
   }
-}
-
-long long Sum(const Values<RtInt>& values) {
-  long long sum = 0;
-  for (size_t i = 0; i < values.Size(); ++i) sum += values.Data()[i];
   return sum;
 }
 
@@ -70,10 +80,11 @@ RtInt Count(size_t size) {
   return static_cast<RtInt>(size);
 }
 
-// Vertex indices, as many as the vertex counts add up to. They are written
-// as given; the points they count are those up to the largest index.
-void RequireIndices(const Values<RtInt>& indices, const Values<RtInt>& counts, const char* call) {
-  RequireLength(indices.Size(), Sum(counts), call, "vertices", "the sum of nvertices");
+// Vertex indices, as many as the vertex counts add up to (corners, the sum
+// RequireCounts returned for them). They are written as given; the points
+// they count are those up to the largest index.
+void RequireIndices(const Values<RtInt>& indices, long long corners, const char* call) {
+  RequireLength(indices.Size(), corners, call, "vertices", "the sum of nvertices");
 }
 
 const char* quadricDoc =
@@ -223,8 +234,8 @@ void DefinePolygons(py::class_<Ri>& ri) {
         ReadIntegers(indices, vertices, "PointsPolygons", "vertices");
         RibWriter& w = self.Writer("PointsPolygons");
         ParamDict list(w, params, "PointsPolygons", nullptr);
-        RequireCounts(counts, "PointsPolygons", "nvertices");
-        RequireIndices(indices, counts, "PointsPolygons");
+        const long long corners = RequireCounts(counts, "PointsPolygons", "nvertices");
+        RequireIndices(indices, corners, "PointsPolygons");
         // Worked out once, for the check and the writer.
         const ClassCounts classes =
             PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data());
@@ -251,10 +262,10 @@ void DefinePolygons(py::class_<Ri>& ri) {
         ReadIntegers(indices, vertices, call, "vertices");
         RibWriter& w = self.Writer(call);
         ParamDict list(w, params, call, nullptr);
-        RequireCounts(loops, call, "nloops");
-        RequireCounts(counts, call, "nvertices");
-        RequireLength(counts.Size(), Sum(loops), call, "nvertices", "the sum of nloops");
-        RequireIndices(indices, counts, call);
+        const long long loopCount = RequireCounts(loops, call, "nloops");
+        const long long corners = RequireCounts(counts, call, "nvertices");
+        RequireLength(counts.Size(), loopCount, call, "nvertices", "the sum of nloops");
+        RequireIndices(indices, corners, call);
         list.Check(PointsGeneralPolygonsClassCounts(Count(loops.Size()), loops.Data(),
                                                     counts.Data(), indices.Data()));
         w.PointsGeneralPolygonsV(Count(loops.Size()), loops.Data(), counts.Data(), indices.Data(),
@@ -358,17 +369,15 @@ void DefinePatches(py::class_<Ri>& ri) {
         us.Read(u, Named(call, "u"));
         vs.Read(v, Named(call, "v"));
         ws.Read(w, Named(call, "w"));
-        RequireCounts(curves, call, "ncurves");
-        RequireCounts(orders, call, "order");
-        RequireCounts(points, call, "n");
-        const long long total = Sum(curves);
+        const long long total = RequireCounts(curves, call, "ncurves");
+        const long long orderSum = RequireCounts(orders, call, "order");
+        const long long pointCount = RequireCounts(points, call, "n");
         RequireLength(orders.Size(), total, call, "order", "the sum of ncurves");
         RequireLength(points.Size(), total, call, "n", "the sum of ncurves");
-        RequireLength(knots.Size(), Sum(orders) + Sum(points), call, "knot",
+        RequireLength(knots.Size(), orderSum + pointCount, call, "knot",
                       "order + n of every curve");
         RequireLength(mins.Size(), total, call, "min", "one per curve");
         RequireLength(maxs.Size(), total, call, "max", "one per curve");
-        const long long pointCount = Sum(points);
         RequireLength(us.Size(), pointCount, call, "u", "the sum of n");
         RequireLength(vs.Size(), pointCount, call, "v", "the sum of n");
         RequireLength(ws.Size(), pointCount, call, "w", "the sum of n");
@@ -470,8 +479,8 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         floats.Read(floatargs, Named(call, "floatargs"));
         RibWriter& w = self.Writer(call);
         ParamDict list(w, params, call, nullptr);
-        RequireCounts(counts, call, "nvertices");
-        RequireIndices(indices, counts, call);
+        const long long corners = RequireCounts(counts, call, "nvertices");
+        RequireIndices(indices, corners, call);
         RequireCounts(argumentCounts, call, "nargs");
         RequireLength(argumentCounts.Size(), 2LL * static_cast<long long>(tagNames.Size()), call,
                       "nargs", "two per tag");

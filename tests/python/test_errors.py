@@ -207,6 +207,60 @@ def test_wrong_values_raise_value_error_and_write_nothing(call, message, python_
     assert python_rib(scene) == HEADER + b"WorldBegin\nWorldEnd\n\n"
 
 
+COUNT_ARRAYS = {
+    "GeneralPolygon nvertices": lambda ri, counts: ri.GeneralPolygon(counts),
+    "PointsPolygons nvertices": lambda ri, counts: ri.PointsPolygons(counts, range(3 * len(counts))),
+    "PointsGeneralPolygons nloops": lambda ri, counts: ri.PointsGeneralPolygons(
+        counts, [3] * (3 * len(counts)), range(9 * len(counts))),
+    "PointsGeneralPolygons nvertices": lambda ri, counts: ri.PointsGeneralPolygons(
+        [len(counts)], counts, range(3 * len(counts))),
+    "SubdivisionMesh nvertices": lambda ri, counts: ri.SubdivisionMesh(
+        "catmull-clark", counts, range(3 * len(counts))),
+}
+
+# (length, {position: negative entry}) of count arrays of 3s: entries are
+# read in runs of eight, then a tail; the message names the first negative.
+NEGATIVE_COUNTS = [
+    (21, {0: -1}), (21, {7: -1}), (21, {8: -2}), (21, {15: -2 ** 31}), (21, {16: -3}),
+    (21, {20: -1}), (24, {3: -1, 12: -7}), (24, {23: -5}), (5, {2: -1, 4: -9}),
+]
+
+
+@pytest.mark.parametrize("length, negatives", NEGATIVE_COUNTS)
+@pytest.mark.parametrize("array", COUNT_ARRAYS)
+def test_a_negative_count_anywhere_in_a_count_array_raises_naming_the_first(
+        array, length, negatives, python_rib):
+    call = COUNT_ARRAYS[array]
+    counts = np.full(length, 3, dtype=np.int32)
+    for position, value in negatives.items():
+        counts[position] = value
+    first = negatives[min(negatives)]
+
+    def scene(ri):
+        call(ri, np.full(length, 3, dtype=np.int32))  # without a negative count, written
+        with pytest.raises(ValueError) as raised:
+            call(ri, counts)
+        assert str(raised.value) == f"{array.replace(' ', ': ')} holds the negative count {first}"
+
+    written = python_rib(scene)
+    assert written == python_rib(lambda ri: call(ri, np.full(length, 3, dtype=np.int32)))
+
+
+def test_the_sum_of_a_long_count_array_decides_the_vertex_indices(python_rib):
+    counts = np.arange(1, 22, dtype=np.int32)  # 231 corners
+
+    def scene(ri):
+        with pytest.raises(ValueError) as raised:
+            ri.PointsPolygons(counts, range(230))
+        assert str(raised.value) == (
+            "PointsPolygons: vertices takes 231 values (the sum of nvertices), given 230")
+        ri.PointsPolygons(counts, range(231))
+
+    assert python_rib(scene) == (HEADER + b"PointsPolygons[" +
+                                 b"".join(b"%d " % n for n in range(1, 22)) + b"] [" +
+                                 b"".join(b"%d " % n for n in range(231)) + b"] \n\n")
+
+
 class Pairs(dict):
     """A mapping whose items() gives what it was made with."""
 
