@@ -266,10 +266,12 @@ void DefinePolygons(py::class_<Ri>& ri) {
         const long long corners = RequireCounts(counts, call, "nvertices");
         RequireLength(counts.Size(), loopCount, call, "nvertices", "the sum of nloops");
         RequireIndices(indices, corners, call);
-        list.Check(PointsGeneralPolygonsClassCounts(Count(loops.Size()), loops.Data(),
-                                                    counts.Data(), indices.Data()));
-        w.PointsGeneralPolygonsV(Count(loops.Size()), loops.Data(), counts.Data(), indices.Data(),
-                                 list.Size(), list.Tokens(), list.Values());
+        // Worked out once, for the check and the writer.
+        const ClassCounts classes = PointsGeneralPolygonsClassCounts(
+            Count(loops.Size()), loops.Data(), counts.Data(), indices.Data());
+        list.Check(classes);
+        w.PointsGeneralPolygonsCounted(classes, Count(loops.Size()), loops.Data(), counts.Data(),
+                                       indices.Data(), list.Size(), list.Tokens(), list.Values());
         self.CheckStream(call);
       },
       py::arg("nloops"), py::arg("nvertices"), py::arg("vertices"), py::arg("params") = py::none(),
@@ -492,11 +494,14 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         RequireLength(integers.Size(), integerCount, call, "intargs",
                       "the integer counts of nargs");
         RequireLength(floats.Size(), floatCount, call, "floatargs", "the float counts of nargs");
-        list.Check(SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(), indices.Data()));
-        w.SubdivisionMeshV(Token(scheme, call), Count(counts.Size()), counts.Data(), indices.Data(),
-                           Count(tagNames.Size()), tagNames.Data(), argumentCounts.Data(),
-                           integers.Data(), floats.Data(), list.Size(), list.Tokens(),
-                           list.Values());
+        // Worked out once, for the check and the writer.
+        const ClassCounts classes =
+            SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(), indices.Data());
+        list.Check(classes);
+        w.SubdivisionMeshCounted(classes, Token(scheme, call), Count(counts.Size()), counts.Data(),
+                                 indices.Data(), Count(tagNames.Size()), tagNames.Data(),
+                                 argumentCounts.Data(), integers.Data(), floats.Data(), list.Size(),
+                                 list.Tokens(), list.Values());
         self.CheckStream(call);
       },
       py::arg("scheme"), py::arg("nvertices"), py::arg("vertices"), py::arg("tags") = py::tuple(),

@@ -106,8 +106,17 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
                                    RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
                                    RtInt intargs[], RtFloat floatargs[], RtInt n, RtToken tokens[],
                                    RtPointer values[]) {
+  SubdivisionMeshCounted(SubdivisionMeshClassCounts(nfaces, nvertices, vertices), scheme, nfaces,
+                         nvertices, vertices, ntags, tags, nargs, intargs, floatargs, n, tokens,
+                         values);
+}
+
+RtVoid RibWriter::SubdivisionMeshCounted(const ClassCounts& counts, RtToken scheme, RtInt nfaces,
+                                         RtInt nvertices[], RtInt vertices[], RtInt ntags,
+                                         RtToken tags[], RtInt nargs[], RtInt intargs[],
+                                         RtFloat floatargs[], RtInt n, RtToken tokens[],
+                                         RtPointer values[]) {
   // One index per face corner.
-  const ClassCounts counts = SubdivisionMeshClassCounts(nfaces, nvertices, vertices);
   WriteFormatted("SubdivisionMesh \"%s\" ", scheme);
   WriteIntArray(nvertices, nfaces);
   WriteText(" ");

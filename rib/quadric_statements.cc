@@ -78,9 +78,9 @@ RtVoid RibWriter::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertice
                         vertices, n, tokens, values);
 }
 
-RtVoid RibWriter::PointsPolygonsCounted(const ClassCounts& counts, RtInt npolys,
-                                        RtInt nvertices[], RtInt vertices[], RtInt n,
-                                        RtToken tokens[], RtPointer values[]) {
+RtVoid RibWriter::PointsPolygonsCounted(const ClassCounts& counts, RtInt npolys, RtInt nvertices[],
+                                        RtInt vertices[], RtInt n, RtToken tokens[],
+                                        RtPointer values[]) {
   // One index per face corner.
   WriteText("PointsPolygons");
   WriteIntArray(nvertices, npolys);
@@ -93,8 +93,15 @@ RtVoid RibWriter::PointsPolygonsCounted(const ClassCounts& counts, RtInt npolys,
 RtVoid RibWriter::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
                                          RtInt vertices[], RtInt n, RtToken tokens[],
                                          RtPointer values[]) {
+  PointsGeneralPolygonsCounted(
+      PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices), npolys, nloops,
+      nvertices, vertices, n, tokens, values);
+}
+
+RtVoid RibWriter::PointsGeneralPolygonsCounted(const ClassCounts& counts, RtInt npolys,
+                                               RtInt nloops[], RtInt nvertices[], RtInt vertices[],
+                                               RtInt n, RtToken tokens[], RtPointer values[]) {
   // One index per face corner of every loop.
-  const ClassCounts counts = PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices);
   WriteText("PointsGeneralPolygons");
   WriteIntArray(nloops, npolys);
   WriteText(" ");

@@ -249,13 +249,21 @@ class RibWriter final : public RenderContext {
   // first use and kept in this writer's table). Null for a null or
   // undeclared token.
   const Declaration* FindDeclaration(RtToken token);
-  // PointsPolygonsV with its class counts already worked out, for callers
-  // that needed them first (to check the parameter lists against them):
-  // counts must be PointsPolygonsClassCounts(npolys, nvertices, vertices),
-  // and PointsPolygonsV writes exactly what this writes with them. Saves a
-  // second pass over the vertex indices.
+  // The meshes with vertex indices, with their class counts already worked
+  // out, for callers that needed them first (to check the parameter lists
+  // against them): counts must be what PointsPolygonsClassCounts,
+  // PointsGeneralPolygonsClassCounts or SubdivisionMeshClassCounts gives
+  // for the same arguments, and the V form writes exactly what these write
+  // with them. Saves a second pass over the vertex indices.
   RtVoid PointsPolygonsCounted(const ClassCounts& counts, RtInt npolys, RtInt nvertices[],
                                RtInt vertices[], RtInt n, RtToken tokens[], RtPointer values[]);
+  RtVoid PointsGeneralPolygonsCounted(const ClassCounts& counts, RtInt npolys, RtInt nloops[],
+                                      RtInt nvertices[], RtInt vertices[], RtInt n,
+                                      RtToken tokens[], RtPointer values[]);
+  RtVoid SubdivisionMeshCounted(const ClassCounts& counts, RtToken scheme, RtInt nfaces,
+                                RtInt nvertices[], RtInt vertices[], RtInt ntags, RtToken tags[],
+                                RtInt nargs[], RtInt intargs[], RtFloat floatargs[], RtInt n,
+                                RtToken tokens[], RtPointer values[]);
   // False when memory ran out as the writer opened (its destination could
   // not be kept, or a standard declaration could not be entered): such a
   // writer should not be used.

@@ -209,7 +209,8 @@ def test_wrong_values_raise_value_error_and_write_nothing(call, message, python_
 
 COUNT_ARRAYS = {
     "GeneralPolygon nvertices": lambda ri, counts: ri.GeneralPolygon(counts),
-    "PointsPolygons nvertices": lambda ri, counts: ri.PointsPolygons(counts, range(3 * len(counts))),
+    "PointsPolygons nvertices": lambda ri, counts: ri.PointsPolygons(
+        counts, range(3 * len(counts))),
     "PointsGeneralPolygons nloops": lambda ri, counts: ri.PointsGeneralPolygons(
         counts, [3] * (3 * len(counts)), range(9 * len(counts))),
     "PointsGeneralPolygons nvertices": lambda ri, counts: ri.PointsGeneralPolygons(
