@@ -1,0 +1,237 @@
+// quastor-rib: converts RIB between its encodings, checks it, and prints it
+// indented. Only RIB goes to standard output; messages go to standard
+// error. Exit status: 0 success (for check: a clean stream), 1 when the
+// input had errors (for check: anything found), 2 for a usage error or an
+// input or output that cannot be opened.
+#include <sys/stat.h>  // stat: an output that is also an input
+
+#include <cstdio>
+#include <cstdlib>  // strtol
+#include <cstring>  // strcmp, strerror
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parser/rib_parser.h"
+#include "rib/rib_writer.h"
+#include "ribtool/gzip_output.h"
+#include "ribtool/indenting_context.h"
+#include "ribtool/rib_checker.h"
+#include "ribtool/rib_copy.h"
+
+namespace quastor {
+namespace {
+
+constexpr int exitFound = 1;
+constexpr int exitUsage = 2;
+
+const char usage[] =
+    "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+    "       quastor-rib check [IN... | -]\n"
+    "       quastor-rib print [--indent N] [IN... | -]\n"
+    "       quastor-rib --help\n";
+
+const char help[] =
+    "quastor-rib: reads RIB (ASCII, binary or both mixed, gzip-compressed or not)\n"
+    "and converts, checks or prints it. Without IN, or with -, standard input is\n"
+    "read; several inputs are read in order as one stream.\n"
+    "\n"
+    "  convert   writes the inputs as one RIB stream, with one header\n"
+    "    --ascii   all values as text (the default)\n"
+    "    --binary  floats and float arrays in the binary encoding\n"
+    "    --gzip    compress the output with gzip\n"
+    "    -o OUT    write to OUT instead of standard output\n"
+    "  check     reports, with file and line, blocks that are not balanced,\n"
+    "            requests where they are not allowed (options in a world block,\n"
+    "            primitives outside one, motion blocks that do not hold one request\n"
+    "            per time), undeclared parameters, value counts that do not match\n"
+    "            a primitive, primitives without positions and unknown requests\n"
+    "  print     writes ASCII RIB with nested blocks indented\n"
+    "    --indent N  spaces per level (default 2)\n"
+    "\n"
+    "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
+    "(check: anything found), 2 usage error or unreadable input.\n";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "quastor-rib: %s\n%s", message.c_str(), usage);
+  return exitUsage;
+}
+
+// The inputs, opened; null entries in files are failures already reported.
+class Inputs {
+ public:
+  ~Inputs() {
+    for (const RibInput& input : opened_) {
+      if (input.file != stdin) std::fclose(input.file);
+    }
+  }
+  // Opens each name ("-" is standard input; no names at all read it too).
+  bool Open(const std::vector<const char*>& names) {
+    if (names.empty()) {
+      opened_.push_back({stdin, "-"});
+      return true;
+    }
+    for (const char* name : names) {
+      FILE* file = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
+      if (file == nullptr) {
+        std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", name, std::strerror(errno));
+        return false;
+      }
+      opened_.push_back({file, name});
+    }
+    return true;
+  }
+  const RibInput* data() const { return opened_.data(); }
+  int size() const { return static_cast<int>(opened_.size()); }
+
+ private:
+  std::vector<RibInput> opened_;
+};
+
+bool SameFile(const char* a, const char* b) {
+  struct stat first, second;
+  return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The writer takes some names for renderer pipes ("prman", "|command"):
+// an output path is always a file.
+std::string AsFilePath(const char* path) {
+  const bool special = path[0] == '|' || std::strcmp(path, "korvel") == 0 ||
+                       std::strcmp(path, "zel") == 0 || std::strcmp(path, "prman") == 0;
+  return special ? std::string("./") + path : std::string(path);
+}
+
+int Convert(int argc, char** argv) {
+  int binary = -1;
+  bool gzip = false;
+  const char* output = nullptr;
+  std::vector<const char*> names;
+  for (int i = 0; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strcmp(argument, "--ascii") == 0 || std::strcmp(argument, "--binary") == 0) {
+      const int wanted = argument[2] == 'b';
+      if (binary >= 0 && binary != wanted)
+        return UsageError("--ascii and --binary exclude each other");
+      binary = wanted;
+    } else if (std::strcmp(argument, "--gzip") == 0) {
+      gzip = true;
+    } else if (std::strcmp(argument, "-o") == 0) {
+      if (i + 1 == argc) return UsageError("-o needs a file name");
+      output = argv[++i];
+    } else if (argument[0] == '-' && argument[1] != '\0') {
+      return UsageError(std::string("unknown option ") + argument + " for convert");
+    } else {
+      names.push_back(argument);
+    }
+  }
+  for (const char* name : names) {
+    if (output != nullptr && SameFile(output, name)) {
+      return UsageError(std::string("the output ") + output + " is also an input");
+    }
+  }
+  Inputs inputs;
+  if (!inputs.Open(names)) return exitUsage;
+
+  std::string path = output != nullptr ? AsFilePath(output) : std::string();
+  GzipOutput compressed;
+  std::string failure;
+  if (gzip) {
+    if (!compressed.Open(output != nullptr ? path.c_str() : nullptr, &failure)) {
+      std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
+      return exitUsage;
+    }
+    path = compressed.WriterPath();
+  } else if (output != nullptr) {
+    FILE* probe = std::fopen(path.c_str(), "wb");
+    if (probe == nullptr) {
+      std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", output, std::strerror(errno));
+      return exitUsage;
+    }
+    std::fclose(probe);
+  }
+
+  int errors;
+  {
+    RtInt binaryOption = binary > 0;
+    RibWriter writer(path.empty() ? nullptr : path.c_str(), "binary", &binaryOption, RI_NULL);
+    if (gzip) compressed.ReleaseWriteEnd();
+    errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), stderr);
+    if (writer.streamFailed) ++errors;
+  }
+  if (gzip && !compressed.Finish(&failure)) {
+    std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
+    return exitFound;
+  }
+  return errors > 0 ? exitFound : 0;
+}
+
+int Print(int argc, char** argv) {
+  long indent = 2;
+  std::vector<const char*> names;
+  for (int i = 0; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strcmp(argument, "--indent") == 0) {
+      if (i + 1 == argc) return UsageError("--indent needs a number");
+      char* end;
+      indent = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end != '\0' || indent < 0 || indent > 64) {
+        return UsageError(std::string("--indent takes a number from 0 to 64, not ") + argv[i]);
+      }
+    } else if (argument[0] == '-' && argument[1] != '\0') {
+      return UsageError(std::string("unknown option ") + argument + " for print");
+    } else {
+      names.push_back(argument);
+    }
+  }
+  Inputs inputs;
+  if (!inputs.Open(names)) return exitUsage;
+  RtInt ascii = 0;
+  RibWriter writer(nullptr, "binary", &ascii, RI_NULL);
+  IndentingContext printer(writer, static_cast<int>(indent));
+  const int errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), stderr);
+  return errors > 0 ? exitFound : 0;
+}
+
+int Check(int argc, char** argv) {
+  std::vector<const char*> names;
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      return UsageError(std::string("unknown option ") + argv[i] + " for check");
+    }
+    names.push_back(argv[i]);
+  }
+  Inputs inputs;
+  if (!inputs.Open(names)) return exitUsage;
+  std::unique_ptr<RibParser> parser;
+  RibChecker checker([&parser] { return parser->Location(); }, stderr);
+  parser.reset(new RibParser(checker));
+  parser->SetErrorStream(stderr);
+  parser->SetUnknownRequestHook(
+      [&](const RawRequest& request) { checker.UnknownRequest(request); });
+  parser->SetCommentHook([](const char*, const char*) {});
+  for (int i = 0; i < inputs.size(); ++i) {
+    parser->ParseStream(inputs.data()[i].file, inputs.data()[i].name);
+    checker.FinishInput();
+  }
+  return parser->ErrorCount() + checker.Findings() > 0 ? exitFound : 0;
+}
+
+}  // namespace
+}  // namespace quastor
+
+int main(int argc, char** argv) {
+  using namespace quastor;
+  if (argc < 2) return UsageError("no command given");
+  const char* command = argv[1];
+  if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+    std::fputs(help, stdout);
+    std::fputs("\n", stdout);
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (std::strcmp(command, "convert") == 0) return Convert(argc - 2, argv + 2);
+  if (std::strcmp(command, "print") == 0) return Print(argc - 2, argv + 2);
+  if (std::strcmp(command, "check") == 0) return Check(argc - 2, argv + 2);
+  return UsageError(std::string("unknown command ") + command);
+}

@@ -1,0 +1,289 @@
+#include "ribtool/rib_checker.h"
+
+#include <cstring>  // strcmp
+#include <string_view>
+#include <unordered_map>
+#include <utility>  // move
+
+#include "symtab/declarations.h"  // LookupDeclaration
+
+namespace quastor {
+namespace {
+
+// What a request is, for where it may stand.
+enum class Role {
+  other,
+  option,          // before WorldBegin only
+  primitive,       // in a world or object block; may move in a motion block
+  fixedPrimitive,  // in a world or object block; not in a motion block
+  moving,          // transforms and attributes a motion block may hold
+};
+
+const std::unordered_map<std::string_view, Role>& Roles() {
+  static const std::unordered_map<std::string_view, Role> roles = {
+      {"Format", Role::option},
+      {"FrameAspectRatio", Role::option},
+      {"ScreenWindow", Role::option},
+      {"CropWindow", Role::option},
+      {"Projection", Role::option},
+      {"Clipping", Role::option},
+      {"DepthOfField", Role::option},
+      {"Shutter", Role::option},
+      {"PixelVariance", Role::option},
+      {"PixelSamples", Role::option},
+      {"PixelFilter", Role::option},
+      {"Exposure", Role::option},
+      {"Quantize", Role::option},
+      {"Display", Role::option},
+      {"Hider", Role::option},
+      {"ColorSamples", Role::option},
+      {"RelativeDetail", Role::option},
+      {"Option", Role::option},
+      {"Imager", Role::option},
+      {"Polygon", Role::primitive},
+      {"GeneralPolygon", Role::primitive},
+      {"PointsPolygons", Role::primitive},
+      {"PointsGeneralPolygons", Role::primitive},
+      {"Patch", Role::primitive},
+      {"PatchMesh", Role::primitive},
+      {"NuPatch", Role::primitive},
+      {"Sphere", Role::primitive},
+      {"Cone", Role::primitive},
+      {"Cylinder", Role::primitive},
+      {"Hyperboloid", Role::primitive},
+      {"Paraboloid", Role::primitive},
+      {"Disk", Role::primitive},
+      {"Torus", Role::primitive},
+      {"Points", Role::primitive},
+      {"Curves", Role::primitive},
+      {"SubdivisionMesh", Role::primitive},
+      {"Blobby", Role::primitive},
+      {"Procedural", Role::fixedPrimitive},
+      {"Geometry", Role::fixedPrimitive},
+      {"ObjectInstance", Role::fixedPrimitive},
+      {"Translate", Role::moving},
+      {"Rotate", Role::moving},
+      {"Scale", Role::moving},
+      {"Skew", Role::moving},
+      {"Perspective", Role::moving},
+      {"ConcatTransform", Role::moving},
+      {"Transform", Role::moving},
+      {"Color", Role::moving},
+      {"Opacity", Role::moving},
+      {"Surface", Role::moving},
+      {"Displacement", Role::moving},
+      {"Atmosphere", Role::moving},
+      {"Interior", Role::moving},
+      {"Exterior", Role::moving},
+      {"LightSource", Role::moving},
+      {"AreaLightSource", Role::moving},
+      {"Bound", Role::moving},
+      {"Detail", Role::moving},
+  };
+  return roles;
+}
+
+Role RoleOf(const char* request) {
+  auto found = Roles().find(request);
+  return found == Roles().end() ? Role::other : found->second;
+}
+
+// Primitives whose shape is their "P" (or "Pw", "Pz") values.
+bool NeedsPositions(const char* request) {
+  static const char* const names[] = {
+      "Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch", "PatchMesh",
+      "NuPatch", "Curves",         "Points",         "SubdivisionMesh"};
+  for (const char* name : names) {
+    if (std::strcmp(request, name) == 0) return true;
+  }
+  return false;
+}
+
+struct BlockNames {
+  const char* begin;
+  const char* end;
+  const char* phrase;  // as in "not allowed in a world block"
+};
+
+const BlockNames& NamesOf(int block) {
+  static const BlockNames names[] = {
+      {"FrameBegin", "FrameEnd", "a frame block"},
+      {"WorldBegin", "WorldEnd", "a world block"},
+      {"AttributeBegin", "AttributeEnd", "an attribute block"},
+      {"TransformBegin", "TransformEnd", "a transform block"},
+      {"SolidBegin", "SolidEnd", "a solid block"},
+      {"ObjectBegin", "ObjectEnd", "an object block"},
+      {"MotionBegin", "MotionEnd", "a motion block"},
+  };
+  return names[block];
+}
+
+// "line 12", or "byte 345" for a binary request.
+std::string Place(const RibLocation& where) {
+  return where.line > 0 ? "line " + std::to_string(where.line)
+                        : "byte " + std::to_string(where.offset);
+}
+
+}  // namespace
+
+RibChecker::RibChecker(std::function<RibLocation()> where, FILE* messages)
+    : ForwardingContext(nullptr), where_(std::move(where)), messages_(messages) {}
+
+void RibChecker::Report(const RibLocation& where, const char* request, const std::string& message) {
+  ++findings_;
+  if (messages_ == nullptr) return;
+  const char* source = where.source != nullptr ? where.source : "-";
+  if (where.line > 0) {
+    fprintf(messages_, "%s:%ld: %s: %s\n", source, where.line, request, message.c_str());
+  } else {
+    fprintf(messages_, "%s: byte %lld: %s: %s\n", source, where.offset, request, message.c_str());
+  }
+}
+
+void RibChecker::UnknownRequest(const RawRequest& request) {
+  if (request.name == "version") return;
+  Report(where_(), request.name.c_str(), "unknown request");
+}
+
+void RibChecker::FinishInput() {
+  while (!open_.empty()) {
+    OpenBlock& block = open_.back();
+    block.where.source = block.source.c_str();
+    Report(block.where, NamesOf(static_cast<int>(block.block)).begin, "not ended");
+    open_.pop_back();
+  }
+}
+
+bool RibChecker::Inside(Block block) const {
+  for (const OpenBlock& open : open_) {
+    if (open.block == block) return true;
+  }
+  return false;
+}
+
+RtVoid RibChecker::MotionBeginV(RtInt n, RtFloat times[]) {
+  pendingMotionTimes_ = n;
+  ForwardingContext::MotionBeginV(n, times);
+}
+
+RtVoid RibChecker::SolidBegin(RtToken operation) {
+  ForwardingContext::SolidBegin(operation);
+  static const char* const operations[] = {"primitive", "union", "intersection", "difference"};
+  for (const char* known : operations) {
+    if (operation != nullptr && std::strcmp(operation, known) == 0) return;
+  }
+  Report(where_(), "SolidBegin",
+         std::string("unknown solid operation \"") + (operation ? operation : "") + "\"");
+}
+
+void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken tokens[]) {
+  if (!open_.empty() && open_.back().block == Block::motion &&
+      std::strcmp(request, "MotionEnd") != 0) {
+    CheckMotion(request);
+  }
+  CheckPlace(request);
+  CheckParameters(request, n, tokens);
+
+  static const char* const blockRequests[][2] = {
+      {"FrameBegin", "FrameEnd"},         {"WorldBegin", "WorldEnd"},
+      {"AttributeBegin", "AttributeEnd"}, {"TransformBegin", "TransformEnd"},
+      {"SolidBegin", "SolidEnd"},         {"ObjectBegin", "ObjectEnd"},
+      {"MotionBegin", "MotionEnd"},
+  };
+  for (int block = 0; block < 7; ++block) {
+    if (std::strcmp(request, blockRequests[block][0]) == 0) Begin(static_cast<Block>(block));
+    if (std::strcmp(request, blockRequests[block][1]) == 0) End(static_cast<Block>(block), request);
+  }
+}
+
+// A motion block holds one request per time, all the same request, each a
+// transform, a primitive or an attribute that can change over time.
+void RibChecker::CheckMotion(const char* request) {
+  OpenBlock& motion = open_.back();
+  const Role role = RoleOf(request);
+  if (role != Role::moving && role != Role::primitive) {
+    Report(where_(), request, "not allowed in a motion block");
+    return;
+  }
+  if (motion.motionRequests++ == 0) {
+    motion.motionRequest = request;
+  } else if (motion.motionRequest != request) {
+    Report(where_(), request, "differs from the motion block's " + motion.motionRequest);
+  }
+}
+
+void RibChecker::CheckPlace(const char* request) {
+  const Role role = RoleOf(request);
+  if (role == Role::option && Inside(Block::world)) {
+    Report(where_(), request, "an option, not allowed in a world block");
+  } else if ((role == Role::primitive || role == Role::fixedPrimitive ||
+              std::strcmp(request, "SolidBegin") == 0) &&
+             !Inside(Block::world) && !Inside(Block::object)) {
+    Report(where_(), request, "a primitive, not allowed outside a world block");
+  } else if (std::strcmp(request, "FrameBegin") == 0 && !open_.empty()) {
+    Report(where_(), request,
+           std::string("not allowed in ") + NamesOf(static_cast<int>(open_.back().block)).phrase);
+  } else if (std::strcmp(request, "WorldBegin") == 0) {
+    for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
+      if (open->block == Block::frame) continue;
+      Report(where_(), request,
+             std::string("not allowed in ") + NamesOf(static_cast<int>(open->block)).phrase);
+      break;
+    }
+  } else if (std::strcmp(request, "ObjectBegin") == 0 && Inside(Block::object)) {
+    Report(where_(), request, "not allowed in an object block");
+  }
+}
+
+void RibChecker::CheckParameters(const char* request, RtInt n, const RtToken tokens[]) {
+  bool positions = false;
+  for (RtInt i = 0; i < n; ++i) {
+    const Declaration* declaration = tokens[i] ? LookupDeclaration(tokens[i]) : nullptr;
+    if (declaration == nullptr) {
+      Report(where_(), request,
+             std::string("undeclared parameter \"") + (tokens[i] ? tokens[i] : "") + "\"");
+      continue;
+    }
+    const char* name = declaration->token;
+    if (std::strcmp(name, "P") == 0 || std::strcmp(name, "Pw") == 0 ||
+        std::strcmp(name, "Pz") == 0) {
+      positions = true;
+    }
+  }
+  if (!positions && NeedsPositions(request)) {
+    Report(where_(), request, "no \"P\" or \"Pw\" parameter: the primitive has no positions");
+  }
+}
+
+void RibChecker::Begin(Block block) {
+  RibLocation where = where_();
+  OpenBlock open{block, where, where.source ? where.source : "-", 0, 0, std::string()};
+  if (block == Block::motion) open.motionTimes = pendingMotionTimes_;
+  open_.push_back(std::move(open));
+}
+
+void RibChecker::End(Block block, const char* request) {
+  size_t match = open_.size();
+  while (match > 0 && open_[match - 1].block != block) --match;
+  if (match == 0) {
+    Report(where_(), request,
+           std::string("no ") + NamesOf(static_cast<int>(block)).begin + " to end");
+    return;
+  }
+  while (open_.size() > match) {
+    const OpenBlock& inner = open_.back();
+    Report(where_(), request,
+           std::string(NamesOf(static_cast<int>(inner.block)).begin) + " of " + Place(inner.where) +
+               " not ended");
+    open_.pop_back();
+  }
+  const OpenBlock& ended = open_.back();
+  if (block == Block::motion && ended.motionRequests != ended.motionTimes) {
+    Report(where_(), request,
+           "the motion block holds " + std::to_string(ended.motionRequests) + " requests for " +
+               std::to_string(ended.motionTimes) + " times");
+  }
+  open_.pop_back();
+}
+
+}  // namespace quastor
