@@ -5,7 +5,7 @@
 // input or output that cannot be opened.
 #include <sys/stat.h>  // stat: an output that is also an input
 
-#include <cstdio>
+#include <cstdio>   // fopencookie: counting the parser's messages
 #include <cstdlib>  // strtol
 #include <cstring>  // strcmp, strerror
 #include <memory>
@@ -18,6 +18,7 @@
 #include "ribtool/indenting_context.h"
 #include "ribtool/rib_checker.h"
 #include "ribtool/rib_copy.h"
+#include "symtab/standard_declarations.h"  // StandardDeclarations
 
 namespace quastor {
 namespace {
@@ -51,6 +52,38 @@ const char help[] =
     "\n"
     "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
     "(check: anything found), 2 usage error or unreadable input.\n";
+
+// Standard error with a count of the lines written through it: every
+// message of the parser (errors, and warnings such as a parameter left
+// out) counts as something found in the input.
+class CountedErrors {
+ public:
+  CountedErrors() {
+    cookie_io_functions_t functions{};
+    functions.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {
+      auto* self = static_cast<CountedErrors*>(cookie);
+      for (size_t i = 0; i < size; ++i) self->lines_ += bytes[i] == '\n';
+      return static_cast<ssize_t>(std::fwrite(bytes, 1, size, stderr));
+    };
+    stream_ = fopencookie(this, "w", functions);
+    if (stream_ != nullptr) setvbuf(stream_, nullptr, _IOLBF, 0);
+  }
+  ~CountedErrors() {
+    if (stream_ != nullptr) std::fclose(stream_);
+  }
+  CountedErrors(const CountedErrors&) = delete;
+  CountedErrors& operator=(const CountedErrors&) = delete;
+
+  FILE* stream() const { return stream_ != nullptr ? stream_ : stderr; }
+  long Lines() {
+    std::fflush(stream());
+    return lines_;
+  }
+
+ private:
+  FILE* stream_;
+  long lines_ = 0;
+};
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "quastor-rib: %s\n%s", message.c_str(), usage);
@@ -156,8 +189,9 @@ int Convert(int argc, char** argv) {
     RtInt binaryOption = binary > 0;
     RibWriter writer(path.empty() ? nullptr : path.c_str(), "binary", &binaryOption, RI_NULL);
     if (gzip) compressed.ReleaseWriteEnd();
-    errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), stderr);
-    if (writer.streamFailed) ++errors;
+    CountedErrors messages;
+    errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
+    errors += static_cast<int>(messages.Lines() > 0) + writer.streamFailed;
   }
   if (gzip && !compressed.Finish(&failure)) {
     std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
@@ -189,8 +223,9 @@ int Print(int argc, char** argv) {
   RtInt ascii = 0;
   RibWriter writer(nullptr, "binary", &ascii, RI_NULL);
   IndentingContext printer(writer, static_cast<int>(indent));
-  const int errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), stderr);
-  return errors > 0 ? exitFound : 0;
+  CountedErrors messages;
+  const int errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), messages.stream());
+  return errors > 0 || messages.Lines() > 0 ? exitFound : 0;
 }
 
 int Check(int argc, char** argv) {
@@ -203,10 +238,14 @@ int Check(int argc, char** argv) {
   }
   Inputs inputs;
   if (!inputs.Open(names)) return exitUsage;
+  CountedErrors messages;
   std::unique_ptr<RibParser> parser;
   RibChecker checker([&parser] { return parser->Location(); }, stderr);
+  // The parser types lists by the process's declarations, which hold the
+  // standard ones only once some context has entered them.
+  StandardDeclarations(&checker);
   parser.reset(new RibParser(checker));
-  parser->SetErrorStream(stderr);
+  parser->SetErrorStream(messages.stream());
   parser->SetUnknownRequestHook(
       [&](const RawRequest& request) { checker.UnknownRequest(request); });
   parser->SetCommentHook([](const char*, const char*) {});
@@ -214,7 +253,7 @@ int Check(int argc, char** argv) {
     parser->ParseStream(inputs.data()[i].file, inputs.data()[i].name);
     checker.FinishInput();
   }
-  return parser->ErrorCount() + checker.Findings() > 0 ? exitFound : 0;
+  return parser->ErrorCount() + checker.Findings() + messages.Lines() > 0 ? exitFound : 0;
 }
 
 }  // namespace

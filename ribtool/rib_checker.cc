@@ -197,15 +197,17 @@ void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken token
 }
 
 // A motion block holds one request per time, all the same request, each a
-// transform, a primitive or an attribute that can change over time.
+// transform, a primitive or an attribute that can change over time. A request
+// that may not move still counts as one of the block's requests.
 void RibChecker::CheckMotion(const char* request) {
   OpenBlock& motion = open_.back();
   const Role role = RoleOf(request);
+  ++motion.motionRequests;
   if (role != Role::moving && role != Role::primitive) {
     Report(where_(), request, "not allowed in a motion block");
     return;
   }
-  if (motion.motionRequests++ == 0) {
+  if (motion.motionRequest.empty()) {
     motion.motionRequest = request;
   } else if (motion.motionRequest != request) {
     Report(where_(), request, "differs from the motion block's " + motion.motionRequest);
@@ -235,24 +237,20 @@ void RibChecker::CheckPlace(const char* request) {
   }
 }
 
+// The parser leaves undeclared parameters out (and says so); what reaches
+// here is declared.
 void RibChecker::CheckParameters(const char* request, RtInt n, const RtToken tokens[]) {
-  bool positions = false;
+  if (!NeedsPositions(request)) return;
   for (RtInt i = 0; i < n; ++i) {
     const Declaration* declaration = tokens[i] ? LookupDeclaration(tokens[i]) : nullptr;
-    if (declaration == nullptr) {
-      Report(where_(), request,
-             std::string("undeclared parameter \"") + (tokens[i] ? tokens[i] : "") + "\"");
-      continue;
-    }
+    if (declaration == nullptr) continue;
     const char* name = declaration->token;
     if (std::strcmp(name, "P") == 0 || std::strcmp(name, "Pw") == 0 ||
         std::strcmp(name, "Pz") == 0) {
-      positions = true;
+      return;
     }
   }
-  if (!positions && NeedsPositions(request)) {
-    Report(where_(), request, "no \"P\" or \"Pw\" parameter: the primitive has no positions");
-  }
+  Report(where_(), request, "no \"P\" or \"Pw\" parameter: the primitive has no positions");
 }
 
 void RibChecker::Begin(Block block) {

@@ -1,7 +1,7 @@
 // RibChecker: the context behind "quastor-rib check". It writes nothing; it
 // reports what a renderer would refuse or misread: blocks that are not
 // balanced, requests where the RenderMan Interface does not allow them,
-// undeclared parameters, primitives without positions, and requests it has
+// primitives without positions, and requests it has
 // no operation for.
 #ifndef QUASTOR_RIBTOOL_RIB_CHECKER_H
 #define QUASTOR_RIBTOOL_RIB_CHECKER_H
