@@ -65,7 +65,11 @@ void GzipOutput::Compress(void* handle) {
       failure_ = std::string("compressing: ") + (code == Z_ERRNO ? std::strerror(errno) : message);
     }
   }
-  if (gzclose(gz) != Z_OK && failure_.empty()) failure_ = "writing the compressed output failed";
+  const int closed = gzclose(gz);
+  if (closed != Z_OK && failure_.empty()) {
+    failure_ = std::string("writing the compressed output: ") +
+               (closed == Z_ERRNO ? std::strerror(errno) : "failed");
+  }
 }
 
 bool GzipOutput::Finish(std::string* error) {

@@ -464,6 +464,27 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
   EXPECT_EQ("WorldBegin\nWorldEnd\n", ReadFile(input)) << "an input was overwritten";
 }
 
+// An output that fails while writing: the message, status 1.
+TEST(QuastorRib, WriteFailuresExitOne) {
+  const std::string input = std::string(" ") + SHADERTEST_GOLDEN;
+  struct Case {
+    std::string arguments;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"convert -o /dev/full" + input,
+       "libquastor error: writing \"/dev/full\" failed: No space left on device\n"},
+      {"convert --gzip -o /dev/full" + input,
+       "quastor-rib: writing the compressed output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(1, run.status);
+  }
+}
+
 TEST(QuastorRib, HelpGoesToStandardOutput) {
   const ToolRun run = RunTool("--help");
   EXPECT_EQ(0, run.status);
