@@ -220,6 +220,11 @@ void RibLexer::SkipSpace() {
   }
 }
 
+void RibLexer::CutShort(Token& token, const char* message) {
+  p_ = end_;
+  Fail(token, message);
+}
+
 void RibLexer::Fail(Token& token, std::string message) {
   token.kind = Kind::Error;
   token.text = std::move(message);
@@ -472,7 +477,7 @@ void RibLexer::ReadBinary(Token& token) {
   if (c <= 0x8F) {  // integer, or fixed point with d bytes after the point
     int width = static_cast<int>(c & 3) + 1;
     int fraction = static_cast<int>((c >> 2) & 3);
-    if (!Need(1 + static_cast<size_t>(width))) return Fail(token, "binary number cut short");
+    if (!Need(1 + static_cast<size_t>(width))) return CutShort(token, "binary number cut short");
     uint32_t bits = ReadUnsigned(p_ + 1, width);
     p_ += 1 + width;
     int shift = 32 - 8 * width;
@@ -494,21 +499,22 @@ void RibLexer::ReadBinary(Token& token) {
   }
   if (c <= 0xA3) {  // a string with its length in 1 to 4 bytes
     int width = static_cast<int>(c - 0xA0) + 1;
-    if (!Need(1 + static_cast<size_t>(width))) return Fail(token, "binary string length cut short");
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary string length cut short");
     size_t length = ReadUnsigned(p_ + 1, width);
     p_ += 1 + width;
     if (ReadBinaryString(length, token.text, token)) token.kind = Kind::String;
     return;
   }
   if (c == 0xA4) {
-    if (!Need(5)) return Fail(token, "binary float cut short");
+    if (!Need(5)) return CutShort(token, "binary float cut short");
     token.kind = Kind::Float;
     token.real = ReadFloatBits(p_ + 1);
     p_ += 5;
     return;
   }
   if (c == 0xA5) {
-    if (!Need(9)) return Fail(token, "binary double cut short");
+    if (!Need(9)) return CutShort(token, "binary double cut short");
     uint64_t bits =
         (static_cast<uint64_t>(ReadUnsigned(p_ + 1, 4)) << 32) | ReadUnsigned(p_ + 5, 4);
     double value;
@@ -519,7 +525,7 @@ void RibLexer::ReadBinary(Token& token) {
     return;
   }
   if (c == 0xA6) {
-    if (!Need(2)) return Fail(token, "binary request code cut short");
+    if (!Need(2)) return CutShort(token, "binary request code cut short");
     int code = static_cast<int>(Byte(p_ + 1));
     p_ += 2;
     auto found = requests_.find(code);
@@ -530,7 +536,8 @@ void RibLexer::ReadBinary(Token& token) {
   }
   if (c >= 0xC8 && c <= 0xCB) {  // a float array: its length, then the floats
     int width = static_cast<int>(c - 0xC8) + 1;
-    if (!Need(1 + static_cast<size_t>(width))) return Fail(token, "binary array length cut short");
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary array length cut short");
     token.kind = Kind::FloatArray;
     token.count = ReadUnsigned(p_ + 1, width);
     p_ += 1 + width;
@@ -539,7 +546,8 @@ void RibLexer::ReadBinary(Token& token) {
   if (c >= 0xCC && c <= 0xCE) {  // a definition: a code or number, then a string
     bool request = c == 0xCC;
     int width = request ? 1 : static_cast<int>(c - 0xCD) + 1;
-    if (!Need(1 + static_cast<size_t>(width))) return Fail(token, "binary definition cut short");
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary definition cut short");
     uint32_t number = ReadUnsigned(p_ + 1, width);
     p_ += 1 + width;
     SkipSpace();
@@ -568,7 +576,8 @@ void RibLexer::ReadBinary(Token& token) {
   }
   if (c == 0xCF || c == 0xD0) {  // a defined string, by its number
     int width = static_cast<int>(c - 0xCF) + 1;
-    if (!Need(1 + static_cast<size_t>(width))) return Fail(token, "binary string number cut short");
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary string number cut short");
     uint32_t number = ReadUnsigned(p_ + 1, width);
     p_ += 1 + width;
     auto found = strings_.find(number);

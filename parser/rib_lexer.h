@@ -122,6 +122,8 @@ class RibLexer {
   void ReadBinary(Token& token);
   bool ReadBinaryString(size_t length, std::string& text, Token& token);
   void Fail(Token& token, std::string message);
+  // The input ended inside a token: nothing is left to read.
+  void CutShort(Token& token, const char* message);
 
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;

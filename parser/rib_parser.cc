@@ -280,7 +280,10 @@ void RibParser::State::Run(const Place& where) {
     if (!good) {
       Report(where, r.name, "takes one number");
     } else if (!(version >= 3.0f && version < 4.0f)) {
-      Report(where, r.name, "version " + std::to_string(version) + " is not one this reads (3.x)");
+      char text[64];
+      std::snprintf(text, sizeof text, "unsupported version %g (this reads 3.x)",
+                    static_cast<double>(version));
+      Report(where, r.name, text);
     } else if (unknownHook) {
       HandOnRaw();
     }

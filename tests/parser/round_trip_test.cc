@@ -27,6 +27,7 @@ RtFloat cs[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1};
 RtFloat p4[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
 RtFloat p16[48];
 RtInt two = 2;
+RtInt pair[2] = {16, 32};
 RtString texname = "grid.tex";
 RtFloat matrix[4][4] = {{1, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 3, 0}, {0.5f, -1.25f, 4, 1}};
 RtColor red = {1, 0.25f, 0};
@@ -61,10 +62,10 @@ const Case cases[] = {
        w.PixelSamples(4, 4);
        w.Exposure(1, 2.2f);
        w.Quantize("rgba", 255, 0, 255, 0.5f);
-       w.Display("out.tif", "file", "rgba", "origin", &two, RI_NULL);
+       w.Display("out.tif", "file", "rgba", "origin", pair, RI_NULL);
        w.Hider("hidden", "jitter", &two, RI_NULL);
        w.RelativeDetail(0.5f);
-       w.Option("limits", "bucketsize", &two, RI_NULL);
+       w.Option("limits", "bucketsize", pair, RI_NULL);
        w.ColorSamples(0, nullptr, nullptr);
      }},
     {"filters",
@@ -118,7 +119,7 @@ const Case cases[] = {
     {"shaders",
      [](RibWriter& w) {
        w.Surface("plastic", "Ka", &ka, "Kd", &kd, RI_NULL);
-       w.Displacement("dented", "Km", &ka, RI_NULL);
+       w.Displacement("dented", "amplitude", &ka, RI_NULL);
        w.Atmosphere("fog", RI_NULL);
        w.Interior("water", RI_NULL);
        w.Exterior("smoke", RI_NULL);
