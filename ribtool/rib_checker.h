@@ -1,8 +1,9 @@
 // RibChecker: the context behind "quastor-rib check". It writes nothing; it
 // reports what a renderer would refuse or misread: blocks that are not
 // balanced, requests where the RenderMan Interface does not allow them,
-// primitives without positions, and requests it has
-// no operation for.
+// primitives without positions, and requests it has no operation for. What
+// the parser itself finds (undeclared parameters, too few values) the parser
+// reports.
 #ifndef QUASTOR_RIBTOOL_RIB_CHECKER_H
 #define QUASTOR_RIBTOOL_RIB_CHECKER_H
 
