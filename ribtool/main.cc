@@ -192,7 +192,10 @@ int Convert(int argc, char** argv) {
     if (gzip) compressed.ReleaseWriteEnd();
     CountedErrors messages;
     errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
-    errors += static_cast<int>(messages.Lines() > 0) + writer.streamFailed;
+    // A failure that only the final flush meets is reported by the writer
+    // as it closes; flushing here lets it count.
+    const bool flushed = std::fflush(writer.stream) == 0 && !std::ferror(writer.stream);
+    errors += static_cast<int>(messages.Lines() > 0) + writer.streamFailed + !flushed;
   }
   if (gzip && !compressed.Finish(&failure)) {
     std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());

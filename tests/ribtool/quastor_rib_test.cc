@@ -464,22 +464,26 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
   EXPECT_EQ("WorldBegin\nWorldEnd\n", ReadFile(input)) << "an input was overwritten";
 }
 
-// An output that fails while writing: the message, status 1.
+// An output that fails while writing: the message, status 1, also when
+// only the last flush meets the failure (a stream without WorldEnd).
 TEST(QuastorRib, WriteFailuresExitOne) {
-  const std::string input = std::string(" ") + SHADERTEST_GOLDEN;
+  const std::string scene = ReadFile(SHADERTEST_GOLDEN), sphere = "Sphere 1 -1 1 360\n";
   struct Case {
     std::string arguments;
+    const std::string& input;
     const char* messages;
   };
   const Case cases[] = {
-      {"convert -o /dev/full" + input,
+      {"convert -o /dev/full", scene,
        "libquastor error: writing \"/dev/full\" failed: No space left on device\n"},
-      {"convert --gzip -o /dev/full" + input,
+      {"convert -o /dev/full", sphere,
+       "libquastor error: writing \"/dev/full\" failed: No space left on device\n"},
+      {"convert --gzip -o /dev/full", scene,
        "quastor-rib: writing the compressed output: No space left on device\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const ToolRun run = RunTool(c.arguments);
+    SCOPED_TRACE(c.arguments + " < " + c.input.substr(0, 20));
+    const ToolRun run = RunTool(c.arguments, c.input);
     EXPECT_EQ(c.messages, run.err);
     EXPECT_EQ(1, run.status);
   }
