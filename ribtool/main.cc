@@ -136,6 +136,13 @@ std::string AsFilePath(const char* path) {
   return special ? std::string("./") + path : std::string(path);
 }
 
+// Whether writing failed. A failure that only the final flush meets is
+// reported by the writer as it closes; flushing here lets it count.
+bool OutputFailed(RibWriter& writer) {
+  const bool flushed = std::fflush(writer.stream) == 0 && !std::ferror(writer.stream);
+  return writer.streamFailed || !flushed;
+}
+
 int Convert(int argc, char** argv) {
   int binary = -1;
   bool gzip = false;
@@ -192,10 +199,7 @@ int Convert(int argc, char** argv) {
     if (gzip) compressed.ReleaseWriteEnd();
     CountedErrors messages;
     errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
-    // A failure that only the final flush meets is reported by the writer
-    // as it closes; flushing here lets it count.
-    const bool flushed = std::fflush(writer.stream) == 0 && !std::ferror(writer.stream);
-    errors += static_cast<int>(messages.Lines() > 0) + writer.streamFailed + !flushed;
+    errors += static_cast<int>(messages.Lines() > 0) + OutputFailed(writer);
   }
   if (gzip && !compressed.Finish(&failure)) {
     std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
@@ -229,7 +233,7 @@ int Print(int argc, char** argv) {
   IndentingContext printer(writer, static_cast<int>(indent));
   CountedErrors messages;
   const int errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), messages.stream());
-  return errors > 0 || messages.Lines() > 0 ? exitFound : 0;
+  return errors > 0 || messages.Lines() > 0 || OutputFailed(writer) ? exitFound : 0;
 }
 
 int Check(int argc, char** argv) {

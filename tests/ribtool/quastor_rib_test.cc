@@ -487,6 +487,14 @@ TEST(QuastorRib, WriteFailuresExitOne) {
     EXPECT_EQ(c.messages, run.err);
     EXPECT_EQ(1, run.status);
   }
+  // print has only standard output.
+  const std::string in = WriteTemporary("sphere.rib", sphere), err = TemporaryPath("print.err");
+  const int status = std::system(
+      (std::string("'") + QUASTOR_RIB_PATH + "' print <'" + in + "' >/dev/full 2>'" + err + "'")
+          .c_str());
+  EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ("libquastor error: writing standard output failed: No space left on device\n",
+            ReadFile(err));
 }
 
 TEST(QuastorRib, HelpGoesToStandardOutput) {
