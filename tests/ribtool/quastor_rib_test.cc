@@ -250,16 +250,16 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
                                                             "WorldBegin\n");
   const std::string second = WriteTemporary(
       "second.rib", std::string(ribHeader) +
-                        "##Shaders PxrDiffuse\n"
-                        "Bxdf \"PxrDiffuse\" \"d\" \"float roughness\" [1] \"int n\" [2]\n"
+                        "##Shaders diffuse\n"
+                        "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2]\n"
                         "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
                         "WorldEnd\n");
   const std::string expected = std::string(ribHeader) +
                                "# first input\n"
                                "Declare \"roughness\" \"float\"\n"
                                "WorldBegin\n"
-                               "##Shaders PxrDiffuse\n"
-                               "Bxdf \"PxrDiffuse\" \"d\" \"float roughness\" [1] \"int n\" [2 ]\n"
+                               "##Shaders diffuse\n"
+                               "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2 ]\n"
                                "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
                                "WorldEnd\n"
                                "\n";
@@ -270,7 +270,7 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
 
   const ToolRun binary = RunTool("convert --binary " + first + " - ", ReadFile(second));
   EXPECT_NE(std::string::npos,
-            binary.out.find("Bxdf \"PxrDiffuse\" \"d\" \"float roughness\" \xC8\x01?\x80"));
+            binary.out.find("Bxdf \"diffuse\" \"d\" \"float roughness\" \xC8\x01?\x80"));
   const ToolRun back = RunTool("convert --ascii", binary.out);
   EXPECT_EQ(expected, back.out);
   EXPECT_EQ("", binary.err + back.err);
@@ -312,7 +312,7 @@ TEST(QuastorRibPrint, IndentsNestedBlocks) {
                             "Translate 0 0 1\n"
                             "Sphere 1 -1 1 360\n"
                             "TransformEnd\n"
-                            "Bxdf \"PxrDiffuse\" \"d\"\n"
+                            "Bxdf \"diffuse\" \"d\"\n"
                             "AttributeEnd\n"
                             "WorldEnd\n"
                             "FrameEnd\n";
@@ -328,7 +328,7 @@ TEST(QuastorRibPrint, IndentsNestedBlocks) {
                                  "Format 64 48 1\n" + one + "WorldBegin\n" + two + "# lit\n" + two +
                                  "AttributeBegin\n" + three + "TransformBegin\n" + four +
                                  "Translate 0 0 1 \n" + four + "Sphere 1 -1 1 360\n" + three +
-                                 "TransformEnd\n" + three + "Bxdf \"PxrDiffuse\" \"d\"\n" + two +
+                                 "TransformEnd\n" + three + "Bxdf \"diffuse\" \"d\"\n" + two +
                                  "AttributeEnd\n" + one + "WorldEnd\n" + "FrameEnd\n" + "\n";
     const ToolRun run = RunTool(c.arguments, input);
     EXPECT_EQ(expected, run.out);
@@ -383,7 +383,7 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       {"WorldBegin\n"
        "SolidBegin \"xor\"\nSphere 1 -1 1 360\nSolidEnd\n"
        "PointsPolygons [3] [0 1 2] \"Cs\" [1 0 0 1 0 0 1 0 0]\n"
-       "Bxdf \"PxrDiffuse\" \"d\"\n"
+       "Bxdf \"diffuse\" \"d\"\n"
        "WorldEnd\n",
        "-:2: SolidBegin: unknown solid operation \"xor\"\n"
        "-:5: PointsPolygons: no \"P\" or \"Pw\" parameter: the primitive has no positions\n"

@@ -34,9 +34,9 @@ TEST(WriteRawRequest, EveryKindOfValueInBothEncodings) {
     const char* binary;  // Legible
   };
   const Case cases[] = {
-      {{"Bxdf", {Str("PxrDiffuse"), Str("d"), Str("float Kd"), Ints({1})}},
-       "Bxdf \"PxrDiffuse\" \"d\" \"float Kd\" [1]\n",
-       "Bxdf \"PxrDiffuse\" \"d\" \"float Kd\" <C8><01>?<80><00><00>\n"},
+      {{"Bxdf", {Str("diffuse"), Str("d"), Str("float Kd"), Ints({1})}},
+       "Bxdf \"diffuse\" \"d\" \"float Kd\" [1]\n",
+       "Bxdf \"diffuse\" \"d\" \"float Kd\" <C8><01>?<80><00><00>\n"},
       {{"Pattern", {Str("tex"), Str("color c"), Floats({0.5f, 1, 0})}},
        "Pattern \"tex\" \"color c\" [0.5 1 0]\n",
        "Pattern \"tex\" \"color c\" <C8><03>?<00><00><00>?<80><00><00><00><00><00><00>\n"},
