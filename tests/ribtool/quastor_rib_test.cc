@@ -337,6 +337,17 @@ TEST(QuastorRibPrint, IndentsNestedBlocks) {
   }
 }
 
+// An End without its Begin stays at the margin; print checks nothing.
+TEST(QuastorRibPrint, UnmatchedEndsStayAtTheMargin) {
+  const ToolRun run =
+      RunTool("print", "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n");
+  EXPECT_EQ(
+      std::string(ribHeader) + "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n\n",
+      run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0, run.status);
+}
+
 // Binary input prints as ASCII.
 TEST(QuastorRibPrint, BinaryInputPrintsAsText) {
   const std::string golden = ReadFile(SHADERTEST_GOLDEN);
