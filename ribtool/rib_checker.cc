@@ -105,6 +105,7 @@ struct BlockNames {
   const char* phrase;  // as in "not allowed in a world block"
 };
 
+// Indexed by RibChecker::Block, in its order.
 const BlockNames& NamesOf(int block) {
   static const BlockNames names[] = {
       {"FrameBegin", "FrameEnd", "a frame block"},
@@ -184,15 +185,9 @@ void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken token
   CheckPlace(request);
   CheckParameters(request, n, tokens);
 
-  static const char* const blockRequests[][2] = {
-      {"FrameBegin", "FrameEnd"},         {"WorldBegin", "WorldEnd"},
-      {"AttributeBegin", "AttributeEnd"}, {"TransformBegin", "TransformEnd"},
-      {"SolidBegin", "SolidEnd"},         {"ObjectBegin", "ObjectEnd"},
-      {"MotionBegin", "MotionEnd"},
-  };
-  for (int block = 0; block < 7; ++block) {
-    if (std::strcmp(request, blockRequests[block][0]) == 0) Begin(static_cast<Block>(block));
-    if (std::strcmp(request, blockRequests[block][1]) == 0) End(static_cast<Block>(block), request);
+  for (int block = 0; block <= static_cast<int>(Block::motion); ++block) {
+    if (std::strcmp(request, NamesOf(block).begin) == 0) Begin(static_cast<Block>(block));
+    if (std::strcmp(request, NamesOf(block).end) == 0) End(static_cast<Block>(block), request);
   }
 }
 
