@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ std::string ReadAll(const std::string& path) {
 
 // What one run's calls need to stay alive until they are written.
 struct Pool {
-  std::vector<std::string> strings;
+  std::deque<std::string> strings;  // a deque: c_str() pointers stay valid
   std::vector<std::vector<RtFloat>> floats;
   std::vector<std::vector<RtInt>> ints;
   std::vector<std::vector<RtString>> stringArrays;
@@ -69,8 +70,8 @@ class Calls {
   RtInt Int() { return in_.ConsumeIntegralInRange<RtInt>(-3, 1000); }
   RtInt Count(RtInt most) { return in_.ConsumeIntegralInRange<RtInt>(0, most); }
   const char* String() {
-    static const char special[] = {'"', '\\', '\n', '[', ']', '#', ' ', '\xA4', '\xC8',
-                                   '\xCF', '\r', '\t', 'a', 'Z', '0', '\xFF'};
+    static const char special[] = {'"',    '\\',   '\n', '[',  ']', '#', ' ', '\xA4',
+                                   '\xC8', '\xCF', '\r', '\t', 'a', 'Z', '0', '\xFF'};
     std::string text;
     size_t length = in_.ConsumeIntegralInRange<size_t>(0, 8);
     for (size_t i = 0; i < length && in_.remaining_bytes() > 0; ++i) {
@@ -95,10 +96,17 @@ class Calls {
   // declaration needs on a primitive of counts.
   void Params(const quastor::ClassCounts& counts, std::vector<RtToken>* tokens,
               std::vector<RtPointer>* values) {
-    static const char* const names[] = {"P",  "N",        "Cs",           "st",
-                                        "Ka", "texturename", "uniform integer[2] ids",
-                                        "varying float w", "constant string label",
-                                        "vertex hpoint Pq", "uniform matrix m"};
+    static const char* const names[] = {"P",
+                                        "N",
+                                        "Cs",
+                                        "st",
+                                        "Ka",
+                                        "texturename",
+                                        "uniform integer[2] ids",
+                                        "varying float w",
+                                        "constant string label",
+                                        "vertex hpoint Pq",
+                                        "uniform matrix m"};
     int n = in_.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < n; ++i) {
       const char* token = in_.PickValueInArray(names);
@@ -124,23 +132,50 @@ class Calls {
     std::vector<RtPointer> v;
     auto n = [&]() { return static_cast<RtInt>(t.size()); };
     switch (in_.ConsumeIntegralInRange<int>(0, 31)) {
-      case 0: w.WorldBegin(); break;
-      case 1: w.AttributeEnd(); break;
-      case 2: w.FrameBegin(Int()); break;
-      case 3: w.Translate(Float(), Float(), Float()); break;
-      case 4: w.Rotate(Float(), Float(), Float(), Float()); break;
-      case 5: w.Scale(Float(), Float(), Float()); break;
-      case 6: w.ConcatTransform(reinterpret_cast<RtFloat(*)[4]>(Floats(16))); break;
-      case 7: w.Color(Floats(3)); break;
-      case 8: w.Bound(Floats(6)); break;
+      case 0:
+        w.WorldBegin();
+        break;
+      case 1:
+        w.AttributeEnd();
+        break;
+      case 2:
+        w.FrameBegin(Int());
+        break;
+      case 3:
+        w.Translate(Float(), Float(), Float());
+        break;
+      case 4:
+        w.Rotate(Float(), Float(), Float(), Float());
+        break;
+      case 5:
+        w.Scale(Float(), Float(), Float());
+        break;
+      case 6:
+        w.ConcatTransform(reinterpret_cast<RtFloat(*)[4]>(Floats(16)));
+        break;
+      case 7:
+        w.Color(Floats(3));
+        break;
+      case 8:
+        w.Bound(Floats(6));
+        break;
       case 9: {
         RtInt count = Count(5);
         w.MotionBeginV(count, Floats(static_cast<size_t>(count)));
         break;
       }
-      case 10: Params(quastor::ClassCounts(), &t, &v); w.SurfaceV(String(), n(), t.data(), v.data()); break;
-      case 11: Params(quastor::ClassCounts(), &t, &v); w.LightSourceV(String(), n(), t.data(), v.data()); break;
-      case 12: Params(quastor::ClassCounts(), &t, &v); w.AttributeV(String(), n(), t.data(), v.data()); break;
+      case 10:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.SurfaceV(String(), n(), t.data(), v.data());
+        break;
+      case 11:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.LightSourceV(String(), n(), t.data(), v.data());
+        break;
+      case 12:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.AttributeV(String(), n(), t.data(), v.data());
+        break;
       case 13: {
         quastor::ClassCounts counts;
         counts.vertex = counts.varying = counts.faceVarying = 4;
@@ -163,15 +198,28 @@ class Calls {
         w.PointsPolygonsV(polys, nverts, verts, n(), t.data(), v.data());
         break;
       }
-      case 15: w.Format(Int(), Int(), Float()); break;
-      case 16: w.PixelFilter(in_.ConsumeBool() ? RiGaussianFilter : RiSincFilter, Float(), Float()); break;
-      case 17: w.Sides(Int()); break;
-      case 18: w.Declare(String(), in_.ConsumeBool() ? "uniform float" : ""); break;
-      case 19: w.ArchiveRecord(in_.ConsumeBool() ? "comment" : "structure", "%s", String()); break;
-      case 20: w.ReadArchiveV(String(), nullptr, 0, nullptr, nullptr); break;
-      case 21: w.Basis(in_.ConsumeBool() ? RiBezierBasis : reinterpret_cast<RtFloat(*)[4]>(Floats(16)),
-                       in_.ConsumeIntegralInRange<RtInt>(1, 4), RiCatmullRomBasis,
-                       in_.ConsumeIntegralInRange<RtInt>(1, 4));
+      case 15:
+        w.Format(Int(), Int(), Float());
+        break;
+      case 16:
+        w.PixelFilter(in_.ConsumeBool() ? RiGaussianFilter : RiSincFilter, Float(), Float());
+        break;
+      case 17:
+        w.Sides(Int());
+        break;
+      case 18:
+        w.Declare(String(), in_.ConsumeBool() ? "uniform float" : "");
+        break;
+      case 19:
+        w.ArchiveRecord(in_.ConsumeBool() ? "comment" : "structure", "%s", String());
+        break;
+      case 20:
+        w.ReadArchiveV(String(), nullptr, 0, nullptr, nullptr);
+        break;
+      case 21:
+        w.Basis(in_.ConsumeBool() ? RiBezierBasis : reinterpret_cast<RtFloat(*)[4]>(Floats(16)),
+                in_.ConsumeIntegralInRange<RtInt>(1, 4), RiCatmullRomBasis,
+                in_.ConsumeIntegralInRange<RtInt>(1, 4));
         break;
       case 22: {
         RtInt code[2] = {1001, 0};
@@ -180,22 +228,39 @@ class Calls {
       }
       case 23: {
         RtString data[2] = {String(), String()};
-        w.Procedural(data, Floats(6), in_.ConsumeBool() ? RiProcRunProgram : RiProcDelayedReadArchive, nullptr);
+        w.Procedural(data, Floats(6),
+                     in_.ConsumeBool() ? RiProcRunProgram : RiProcDelayedReadArchive, nullptr);
         break;
       }
-      case 24: w.Quantize(String(), Int(), Int(), Int(), Float()); break;
-      case 25: w.TextureCoordinates(Float(), Float(), Float(), Float(), Float(), Float(), Float(), Float()); break;
-      case 26: w.NuPatchV(4, 4, Floats(8), Float(), Float(), 4, 4, Floats(8), Float(), Float(), 0, nullptr, nullptr); break;
+      case 24:
+        w.Quantize(String(), Int(), Int(), Int(), Float());
+        break;
+      case 25:
+        w.TextureCoordinates(Float(), Float(), Float(), Float(), Float(), Float(), Float(),
+                             Float());
+        break;
+      case 26:
+        w.NuPatchV(4, 4, Floats(8), Float(), Float(), 4, 4, Floats(8), Float(), Float(), 0, nullptr,
+                   nullptr);
+        break;
       case 27: {
         RtInt curves = Count(3);
         RtInt* nverts = Ints(static_cast<size_t>(curves), 4, 7);
         w.CurvesV("linear", curves, nverts, "nonperiodic", 0, nullptr, nullptr);
         break;
       }
-      case 28: w.Skew(Float(), Float(), Float(), Float(), Float(), Float(), Float()); break;
-      case 29: w.ObjectBegin(); break;
-      case 30: w.MakeShadowV(String(), String(), 0, nullptr, nullptr); break;
-      case 31: w.GeometricApproximation(String(), Float()); break;
+      case 28:
+        w.Skew(Float(), Float(), Float(), Float(), Float(), Float(), Float());
+        break;
+      case 29:
+        w.ObjectBegin();
+        break;
+      case 30:
+        w.MakeShadowV(String(), String(), 0, nullptr, nullptr);
+        break;
+      case 31:
+        w.GeometricApproximation(String(), Float());
+        break;
     }
   }
 

@@ -9,6 +9,10 @@
 #include <cstring>   // memcpy, memmove
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>  // integer arrays sixteen bytes at a time
+#endif
+
 namespace quastor {
 namespace {
 
@@ -68,6 +72,31 @@ __attribute__((format(printf, 1, 2))) std::string Printed(const char* format, ..
   return text;
 }
 
+// The integer of 1 to 7 digits at text, eight bytes of which are readable,
+// when no point or exponent follows it: its length, or 0. All eight bytes
+// are looked at and converted at once: a byte is a digit when, with '0'
+// taken away, it is below 10; the digits, moved to the top of the word
+// behind leading zeros, are combined pairwise, then in fours.
+inline int ShortInteger(const char* text, RtInt* value) {
+  uint64_t chunk;
+  std::memcpy(&chunk, text, sizeof chunk);
+  const uint64_t x = chunk ^ 0x3030303030303030ULL;
+  const uint64_t notDigit =
+      (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+  if (notDigit == 0) return 0;
+  int length = __builtin_ctzll(notDigit) >> 3;
+  if (length == 0) return 0;
+  char next = text[length];
+  if (next == '.' || next == 'e' || next == 'E') return 0;
+  uint64_t v = x << (8 * (8 - length));
+  v = (v * 10) + (v >> 8);
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
+  *value = static_cast<RtInt>(v);
+  return length;
+}
+
 }  // namespace
 
 const char* ParseRibNumber(const char* text, RibNumber* number) {
@@ -76,6 +105,21 @@ const char* ParseRibNumber(const char* text, RibNumber* number) {
   if (*q == '+' || *q == '-') {
     negative = *q == '-';
     ++q;
+  }
+  // The common case first: a short integer (up to nine digits, so it cannot
+  // overflow) that no point or exponent follows.
+  if (Is(*q, digit)) {
+    uint32_t value = static_cast<uint32_t>(*q - '0');
+    const char* d = q + 1;
+    while (Is(*d, digit) && d - q < 9) value = value * 10 + static_cast<uint32_t>(*d++ - '0');
+    char next = *d;
+    if (!Is(next, digit) && next != '.' && next != 'e' && next != 'E' &&
+        !(negative && value == 0)) {
+      number->isInteger = true;
+      number->integer = negative ? -static_cast<RtInt>(value) : static_cast<RtInt>(value);
+      number->real = static_cast<RtFloat>(number->integer);
+      return d;
+    }
   }
   uint64_t mantissa = 0;
   int digits = 0;    // significant digits in mantissa
@@ -606,15 +650,69 @@ bool RibLexer::ReadFloats(uint32_t count, std::vector<RtFloat>& out, std::string
     size_t at = out.size();
     out.resize(at + part);
     RtFloat* to = out.data() + at;
-    for (size_t i = 0; i < part; ++i) to[i] = ReadFloatBits(p_ + 4 * i);
+    // memcpy and a byte swap per value: the compiler turns the loop into
+    // vector shuffles.
+    for (size_t i = 0; i < part; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, p_ + 4 * i, sizeof bits);
+      bits = __builtin_bswap32(bits);
+      std::memcpy(to + i, &bits, sizeof bits);
+    }
     p_ += 4 * part;
     count -= static_cast<uint32_t>(part);
   }
   return true;
 }
 
+#if defined(__SSE2__)
+// Integer arrays as the writer writes them: non-negative integers of up to
+// seven digits, each followed by one or more spaces. Sixteen bytes at a
+// time, the spaces are found at once, so each number is converted on its
+// own rather than one after the other. Stops at anything else, with p at
+// the start of a number or of a byte this does not take.
+const char* ReadIntegerBlocks(const char* p, const char* end, std::vector<RtInt>& ints) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i belowZero = _mm_set1_epi8('0' - 1);
+  const __m128i aboveNine = _mm_set1_epi8('9' + 1);
+  while (end - p >= 32 && Is(*p, digit)) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
+    __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero), _mm_cmplt_epi8(bytes, aboveNine));
+    if ((static_cast<unsigned>(_mm_movemask_epi8(digits)) | spaces) != 0xFFFF) break;
+    const char* start = p;
+    const char* next = p;
+    while (spaces != 0) {
+      const char* at = p + __builtin_ctz(spaces);
+      spaces &= spaces - 1;
+      ptrdiff_t length = at - start;
+      if (length > 7) return next;
+      if (length > 0) {
+        uint64_t chunk;
+        std::memcpy(&chunk, start, sizeof chunk);
+        uint64_t v = (chunk ^ 0x3030303030303030ULL) << (8 * (8 - length));
+        v = (v * 10) + (v >> 8);
+        v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+             (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+            32;
+        ints.push_back(static_cast<RtInt>(v));
+      }
+      start = at + 1;
+      next = start;
+    }
+    if (next == p) break;  // no whole number in these sixteen bytes
+    p = next;
+    while (*p == ' ') ++p;
+  }
+  return p;
+}
+#endif
+
 void RibLexer::ReadNumbers(RibNumberSink& sink) {
   for (;;) {
+#if defined(__SSE2__)
+    if (!sink.isFloat && end_ - p_ >= 32) p_ = ReadIntegerBlocks(p_, end_, *sink.ints);
+#endif
     while (Is(*p_, space)) {
       if (*p_ == '\n') ++line_;
       ++p_;
@@ -625,6 +723,16 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
       continue;
     }
     if (!Is(*p_, numberStart)) return;
+    if (end_ - p_ >= 16) {
+      const char* q = p_ + (*p_ == '-' ? 1 : 0);
+      RtInt value;
+      int length = ShortInteger(q, &value);
+      if (length > 0 && !(value == 0 && q != p_)) {
+        sink.AddInteger(q == p_ ? value : -value);
+        p_ = q + length;
+        continue;
+      }
+    }
     RibNumber number;
     const char* end = ParseRibNumber(p_, &number);
     if (end == nullptr) return;  // Next reports it, or reads -inf

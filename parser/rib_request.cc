@@ -228,18 +228,29 @@ RtInt RibRequest::VertexCountFromP(size_t first) {
 bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* list) {
   list->tokens.clear();
   list->values.clear();
-  if ((arguments.size() - first) % 2 != 0) {
-    return Fail("the parameter list ends with a token that has no values");
-  }
-  for (size_t i = first; i < arguments.size(); i += 2) {
+  size_t i = first;
+  for (; i < arguments.size(); i += 2) {
     const RibArgument& token = arguments[i];
     if (token.kind != Kind::String) {
       return Fail(Ordinal(i) + " must be a parameter token (a string), not " +
                   KindName(token.kind));
     }
     RtString text = String(i);
-    const RibArgument& value = arguments[i + 1];
     const Declaration* d = stream->declarations.Lookup(text);
+    // A type without values (mpoint, or a type word not known) is written
+    // as the bare token: no value need follow it.
+    if (d != nullptr && ValuesPerElement(d->type) == 0 &&
+        (i + 1 == arguments.size() || arguments[i + 1].kind == Kind::String)) {
+      static RtFloat none = 0;
+      list->tokens.push_back(text);
+      list->values.push_back(&none);
+      --i;
+      continue;
+    }
+    if (i + 1 == arguments.size()) {
+      return Fail("the parameter list ends with a token that has no values");
+    }
+    const RibArgument& value = arguments[i + 1];
     if (d == nullptr) {
       Warn("undeclared parameter \"" + std::string(text) + "\" left out");
       continue;
