@@ -5,6 +5,7 @@
 // input or output that cannot be opened.
 #include <sys/stat.h>  // stat: an output that is also an input
 
+#include <cerrno>   // errno: why an input or output cannot be opened
 #include <cstdio>   // fopencookie: counting the parser's messages
 #include <cstdlib>  // strtol
 #include <cstring>  // strcmp, strerror
