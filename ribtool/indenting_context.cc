@@ -14,7 +14,7 @@ bool EndsWith(const char* text, const char* suffix) {
 }  // namespace
 
 IndentingContext::IndentingContext(RibWriter& writer, int indent)
-    : ForwardingContext(&writer), writer_(writer), indent_(indent) {}
+    : ObservingContext(&writer), writer_(writer), indent_(indent) {}
 
 void IndentingContext::Indent() {
   for (long spaces = static_cast<long>(indent_) * depth_; spaces > 0; --spaces) {

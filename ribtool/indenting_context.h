@@ -6,11 +6,11 @@
 #define QUASTOR_RIBTOOL_INDENTING_CONTEXT_H
 
 #include "rib/rib_writer.h"
-#include "ribtool/forwarding_context.h"
+#include "ribtool/observing_context.h"
 
 namespace quastor {
 
-class IndentingContext final : public ForwardingContext {
+class IndentingContext final : public ObservingContext {
  public:
   // indent: spaces per level, 0 or more.
   IndentingContext(RibWriter& writer, int indent);

@@ -128,7 +128,7 @@ std::string Place(const RibLocation& where) {
 }  // namespace
 
 RibChecker::RibChecker(std::function<RibLocation()> where, FILE* messages)
-    : ForwardingContext(nullptr), where_(std::move(where)), messages_(messages) {}
+    : ObservingContext(nullptr), where_(std::move(where)), messages_(messages) {}
 
 void RibChecker::Report(const RibLocation& where, const char* request, const std::string& message) {
   ++findings_;
@@ -164,11 +164,11 @@ bool RibChecker::Inside(Block block) const {
 
 RtVoid RibChecker::MotionBeginV(RtInt n, RtFloat times[]) {
   pendingMotionTimes_ = n;
-  ForwardingContext::MotionBeginV(n, times);
+  ObservingContext::MotionBeginV(n, times);
 }
 
 RtVoid RibChecker::SolidBegin(RtToken operation) {
-  ForwardingContext::SolidBegin(operation);
+  ObservingContext::SolidBegin(operation);
   static const char* const operations[] = {"primitive", "union", "intersection", "difference"};
   for (const char* known : operations) {
     if (operation != nullptr && std::strcmp(operation, known) == 0) return;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "parser/rib_parser.h"  // RibLocation, RawRequest
-#include "ribtool/forwarding_context.h"
+#include "ribtool/observing_context.h"
 
 namespace quastor {
 
-class RibChecker final : public ForwardingContext {
+class RibChecker final : public ObservingContext {
  public:
   // where gives the location of the request being handled (the parser's
   // Location()); each report is one line on messages:

@@ -1,8 +1,8 @@
-// ForwardingContext: a RenderContext that hands every operation on to
+// ObservingContext: a RenderContext that hands every operation on to
 // another context, or to none, first telling its subclass which request
 // arrives. The tool's printer and checker are built on it.
-#ifndef QUASTOR_RIBTOOL_FORWARDING_CONTEXT_H
-#define QUASTOR_RIBTOOL_FORWARDING_CONTEXT_H
+#ifndef QUASTOR_RIBTOOL_OBSERVING_CONTEXT_H
+#define QUASTOR_RIBTOOL_OBSERVING_CONTEXT_H
 
 #include <cstdint>  // uintptr_t: handles made up without a target
 
@@ -10,12 +10,12 @@
 
 namespace quastor {
 
-class ForwardingContext : public RenderContext {
+class ObservingContext : public RenderContext {
  public:
   // target may be null: then nothing is forwarded, and the operations with
   // a result return what a context of their own would: a new handle for
   // each light and object, the points unchanged, the declared token.
-  explicit ForwardingContext(RenderContext* target) : target_(target) {}
+  explicit ObservingContext(RenderContext* target) : target_(target) {}
 
   RtVoid FrameBegin(RtInt frame) override;
   RtVoid FrameEnd() override;
@@ -218,4 +218,4 @@ class ForwardingContext : public RenderContext {
 
 }  // namespace quastor
 
-#endif  // QUASTOR_RIBTOOL_FORWARDING_CONTEXT_H
+#endif  // QUASTOR_RIBTOOL_OBSERVING_CONTEXT_H
