@@ -44,3 +44,38 @@ TEST(ForwardingContext, FilterDropsEverySurfaceAndKeepsTheRest) {
 
 }  // namespace
 }  // namespace quastor
+
+namespace quastor {
+namespace {
+
+// Takes SurfaceV only: what a parser hands a context that is not a writer.
+class SurfaceRecorder final : public ForwardingContext {
+ public:
+  SurfaceRecorder() : ForwardingContext(*this) {}
+  RtVoid SurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    text = name;
+    for (RtInt i = 0; i < n; ++i) {
+      const RtFloat* v = static_cast<const RtFloat*>(values[i]);
+      text += std::string(" ") + tokens[i] + "=" + std::to_string(v[0]);
+    }
+  }
+  std::string text;
+};
+
+// In a process of its own, where no writer ever entered the standard
+// declarations: the parser enters them itself.
+TEST(ParserDeclarationsDeathTest, StandardDeclarationsWithoutAnyWriter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SurfaceRecorder recorder;
+        RibParser parser(recorder);
+        const char rib[] = "Surface \"s\" \"Ka\" 0.5 \"Cs\" [1 0 0]";
+        int errors = parser.ParseBuffer(rib, sizeof rib - 1, "rib");
+        std::exit(errors == 0 && recorder.text == "s Ka=0.500000 Cs=1.000000" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace quastor
