@@ -20,6 +20,14 @@
 
 namespace quastor {
 
+// The binding's own signatures put a float before some pair lists (Sphere's
+// thetamax, ...), which clang's -Wvarargs flags at every va_start; the
+// pairs are pointers and read as such.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 class ForwardingContext : public RenderContext {
  public:
   explicit ForwardingContext(RenderContext& target) : target_(target) {}
@@ -457,6 +465,10 @@ class ForwardingContext : public RenderContext {
  protected:
   RenderContext& target_;
 };
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace quastor
 
