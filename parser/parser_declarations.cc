@@ -4,12 +4,38 @@
 #include <cstdint>  // INT32_MAX, INT32_MIN
 #include <cstring>  // strcmp
 
+#include "parser/forwarding_context.h"
+#include "symtab/standard_declarations.h"
+#include "symtab/tokens.h"  // InternToken
+
 namespace quastor {
 
+namespace {
+
+// Enters the standard declarations as a writer's Declare does, for a parser
+// that runs before any writer was opened. Only Declare is ever called.
+class StandardDeclarer final : public ForwardingContext {
+ public:
+  StandardDeclarer() : ForwardingContext(*this) {}
+  RtToken Declare(const char* name, const char* declaration) override {
+    if (declaration != nullptr && declaration[0] != '\0') {
+      return ParseDeclaration(name, declaration, nullptr, 0);
+    }
+    return InternToken(name);
+  }
+};
+
+}  // namespace
+
 // Declarations live in the process's declaration table, the one the writer
-// types its own lists by, so the standard declarations are there once a
-// writer has been opened.
-ParserDeclarations::ParserDeclarations() {}
+// types its own lists by; every writer enters the standard declarations
+// there when it opens, and a parser does when none has.
+ParserDeclarations::ParserDeclarations() {
+  if (LookupDeclaration("P") == nullptr) {
+    StandardDeclarer declarer;
+    StandardDeclarations(&declarer);
+  }
+}
 
 const Declaration* ParserDeclarations::Lookup(const char* token) {
   return LookupDeclaration(token);

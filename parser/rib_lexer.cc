@@ -342,10 +342,7 @@ void RibLexer::ReadName(Token& token) {
 
 void RibLexer::ReadNumber(Token& token) {
   for (;;) {
-    if (end_ - p_ < numberRoom && !eof_) {
-      const char* keep = p_;
-      Refill(keep);
-    }
+    Need(numberRoom);
     RibNumber number;
     const char* end = ParseRibNumber(p_, &number);
     if (end == end_ && !eof_) {
@@ -410,11 +407,7 @@ void RibLexer::ReadString(Token& token) {
       ++p_;
       continue;
     }
-    // A backslash: the escape needs up to three more bytes.
-    if (end_ - p_ < 4 && !eof_) {
-      const char* keep = p_;
-      Refill(keep);
-    }
+    Need(4);  // a backslash and up to three more bytes
     char e = p_[1];
     if (e == '\0' && p_ + 1 == end_) {
       p_ = end_;
@@ -718,8 +711,7 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
       ++p_;
     }
     if (end_ - p_ < numberRoom && !eof_) {
-      const char* keep = p_;
-      Refill(keep);
+      Need(numberRoom);
       continue;
     }
     if (!Is(*p_, numberStart)) return;

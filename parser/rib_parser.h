@@ -57,13 +57,18 @@ class RibParser {
   RibParser(const RibParser&) = delete;
   RibParser& operator=(const RibParser&) = delete;
 
-  // Called for every request the context has no operation for, and for
-  // every "version" request (which is checked, not replayed). Without a
-  // hook, unknown requests are reported as errors.
+  // Called for every request the context has no operation for, with all
+  // its arguments up to the next request name, and for every "version"
+  // request (which is checked, 3.x, not replayed). Without a hook, unknown
+  // requests are reported as errors.
   void SetUnknownRequestHook(std::function<void(const RawRequest&)> hook);
-  // Called for each "#" comment (type "comment", text after "#" without the
-  // newline) and "##" structure comment (type "structure", text after "##").
-  // Without a hook they are replayed as context.ArchiveRecord(type, "%s", text).
+  // Called for each "#" comment (type "comment", the text after "#" and one
+  // space, without the newline) and "##" structure comment (type
+  // "structure", the text after "##"), in stream order: a comment among a
+  // request's arguments comes after that request. Without a hook they are
+  // replayed as context.ArchiveRecord(type, "%s", text), all but a
+  // "##RenderMan RIB" line at the very start of an input, which a writing
+  // context writes itself.
   void SetCommentHook(std::function<void(const char* type, const char* text)> hook);
   // Where diagnostics are printed; null silences them (they are still
   // counted).
@@ -71,6 +76,9 @@ class RibParser {
 
   // Each returns the number of errors found in that input. A file that cannot
   // be opened counts as one error. source names the input in messages.
+  // Input is read in chunks (gzip is inflated as it is read), so memory
+  // follows the largest single request, not the input. Declarations made
+  // by one input last into the next; so do the stream's handles.
   int ParseFile(const char* path);
   int ParseStream(FILE* file, const char* source);
   int ParseBuffer(const void* data, size_t size, const char* source);

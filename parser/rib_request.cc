@@ -155,13 +155,17 @@ RtString RibRequest::String(size_t i) const { return strings[arguments[i].first]
 RtInt* RibRequest::Ints(size_t i) {
   static RtInt none = 0;
   const RibArgument& a = arguments[i];
-  return a.count == 0 || a.kind == Kind::EmptyArray ? &none : ints.data() + a.first;
+  bool integers = a.kind == Kind::Integer || a.kind == Kind::IntegerArray;
+  return a.count == 0 || !integers ? &none : ints.data() + a.first;
 }
 
 RtFloat* RibRequest::Floats(size_t i) {
   static RtFloat none = 0;
   const RibArgument& a = arguments[i];
-  if (a.count == 0 || a.kind == Kind::EmptyArray) return &none;
+  if (a.count == 0 || a.kind == Kind::EmptyArray || a.kind == Kind::String ||
+      a.kind == Kind::StringArray) {
+    return &none;
+  }
   if (a.kind == Kind::Float || a.kind == Kind::FloatArray) return floats.data() + a.first;
   converted_.emplace_back(ints.begin() + static_cast<ptrdiff_t>(a.first),
                           ints.begin() + static_cast<ptrdiff_t>(a.first + a.count));
@@ -171,7 +175,8 @@ RtFloat* RibRequest::Floats(size_t i) {
 RtString* RibRequest::Strings(size_t i) {
   static RtString none = nullptr;
   const RibArgument& a = arguments[i];
-  return a.count == 0 || a.kind == Kind::EmptyArray ? &none : strings.data() + a.first;
+  bool text = a.kind == Kind::String || a.kind == Kind::StringArray;
+  return a.count == 0 || !text ? &none : strings.data() + a.first;
 }
 
 std::string RibRequest::HandleKey(size_t i) const {
@@ -260,9 +265,11 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
     bool givenStrings = value.kind == Kind::String || value.kind == Kind::StringArray;
     bool numbers = !givenStrings;
     if (needed == 0) {
-      pointer = numbers ? (d->type == typeInteger ? static_cast<RtPointer>(Ints(i + 1))
-                                                  : static_cast<RtPointer>(Floats(i + 1)))
-                        : static_cast<RtPointer>(Strings(i + 1));
+      // Nothing is read: any pointer of the values' own kind will do.
+      bool integers = value.kind == Kind::Integer || value.kind == Kind::IntegerArray;
+      pointer = !numbers   ? static_cast<RtPointer>(Strings(i + 1))
+                : integers ? static_cast<RtPointer>(Ints(i + 1))
+                           : static_cast<RtPointer>(Floats(i + 1));
     } else if (d->type == typeString) {
       if (!givenStrings && value.kind != Kind::EmptyArray) {
         return Fail("parameter \"" + std::string(text) + "\" takes strings, not numbers");

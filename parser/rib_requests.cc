@@ -119,11 +119,14 @@ void SubdivisionMesh(RibRequest& r, RenderContext& c) {
     return k < r.Count() && r.At(k).kind != K::String && r.At(k).kind != K::Integer &&
            r.At(k).kind != K::Float;
   };
+  static RtString noTags[1] = {nullptr};
+  static RtInt noIntegers[1] = {0};
+  static RtFloat noFloats[1] = {0};
   RtInt ntags = 0;
-  RtString* tags = r.Strings(0);
-  RtInt* nargs = r.Ints(0);
-  RtInt* intargs = nargs;
-  RtFloat* floatargs = r.Floats(1);
+  RtString* tags = noTags;
+  RtInt* nargs = noIntegers;
+  RtInt* intargs = noIntegers;
+  RtFloat* floatargs = noFloats;
   if (!NoNegative(r, 1) || !AtLeast(r, 2, parser_counts::Sum(r.Ints(1), r.Size(1)))) return;
   if (isArray(i)) {
     if (r.At(i).kind != K::StringArray && r.At(i).kind != K::EmptyArray) {

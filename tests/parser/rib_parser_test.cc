@@ -112,6 +112,10 @@ TEST(AsciiInput, TokenRules) {
       // scalar argument.
       {"Surface \"s\" \"Ka\" 1 \"Kd\" [2] Sides [2] Format [640] 480 1",
        "Surface \"s\" \"Ka\" [1] \"Kd\" [2]\nSides 2\nFormat 640 480 1\n"},
+      // A declaration of no values takes whatever array is given, and
+      // reads none of it.
+      {"Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" [1.5 2]",
+       "Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" []\n"},
       // Separate floats where the writer writes an array.
       {"Color 1 0 0 Bound -1 1 -1 1 -1 1", "Color [1 0 0]\nBound [-1 1 -1 1 -1 1]\n"},
   };

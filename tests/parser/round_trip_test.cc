@@ -267,3 +267,20 @@ TEST(RoundTrip, EveryRequestInBothEncodings) {
 
 }  // namespace
 }  // namespace quastor
+
+namespace quastor {
+namespace {
+
+// The test scene through binary and back: exactly the scene.
+TEST(RoundTrip, TestSceneThroughBinaryAndBack) {
+  std::string scene = test::ReadFile(SHADERTEST_GOLDEN);
+  test::Parsed binary = ParseInto(scene, Encoding::binary);
+  EXPECT_EQ(0, binary.errors);
+  EXPECT_NE(scene, binary.rib);
+  test::Parsed ascii = ParseInto(binary.rib, Encoding::ascii);
+  EXPECT_EQ(0, ascii.errors);
+  EXPECT_EQ(scene, ascii.rib);
+}
+
+}  // namespace
+}  // namespace quastor

@@ -1,0 +1,81 @@
+// A filter made from ForwardingContext: the test scene read, every Surface
+// dropped, and the rest written as it was.
+#include "parser/forwarding_context.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "parser/rib_parser.h"
+#include "tests/parser/parser_support.h"
+
+namespace quastor {
+namespace {
+
+class DropSurfaces : public ForwardingContext {
+ public:
+  using ForwardingContext::ForwardingContext;
+  RtVoid SurfaceV(RtToken, RtInt, RtToken[], RtPointer[]) override {}
+};
+
+TEST(ForwardingContext, FilterDropsEverySurfaceAndKeepsTheRest) {
+  std::string scene = test::ReadFile(SHADERTEST_GOLDEN);
+  std::istringstream lines(scene);
+  std::string expected, line;
+  int dropped = 0;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, 8, "Surface ") == 0) {
+      ++dropped;
+    } else {
+      expected += line + "\n";
+    }
+  }
+  ASSERT_EQ(6, dropped);
+  std::string path = test::TemporaryPath("filtered.rib");
+  {
+    RibWriter writer(path.c_str(), RI_NULL);
+    DropSurfaces filter(writer);
+    RibParser parser(filter);
+    EXPECT_EQ(0, parser.ParseBuffer(scene.data(), scene.size(), "shadertest.rib"));
+  }
+  EXPECT_EQ(expected, test::ReadFile(path));
+}
+
+}  // namespace
+}  // namespace quastor
+
+namespace quastor {
+namespace {
+
+// Takes SurfaceV only: what a parser hands a context that is not a writer.
+class SurfaceRecorder final : public ForwardingContext {
+ public:
+  SurfaceRecorder() : ForwardingContext(*this) {}
+  RtVoid SurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    text = name;
+    for (RtInt i = 0; i < n; ++i) {
+      const RtFloat* v = static_cast<const RtFloat*>(values[i]);
+      text += std::string(" ") + tokens[i] + "=" + std::to_string(v[0]);
+    }
+  }
+  std::string text;
+};
+
+// In a process of its own, where no writer ever entered the standard
+// declarations: the parser enters them itself.
+TEST(ParserDeclarationsDeathTest, StandardDeclarationsWithoutAnyWriter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SurfaceRecorder recorder;
+        RibParser parser(recorder);
+        const char rib[] = "Surface \"s\" \"Ka\" 0.5 \"Cs\" [1 0 0]";
+        int errors = parser.ParseBuffer(rib, sizeof rib - 1, "rib");
+        std::exit(errors == 0 && recorder.text == "s Ka=0.500000 Cs=1.000000" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace quastor
