@@ -342,7 +342,7 @@ int RibParser::State::Parse(ByteSource& bytes, const char* name) {
         if (!strayReported) Report(PlaceOf(token), "", "value outside any request");
         strayReported = true;
         if (token.kind == Kind::FloatArray) {
-          std::vector<RtFloat> dropped;
+          RibFloats dropped;
           std::string error;
           lexer.ReadFloats(token.count, dropped, error);
         }
