@@ -627,7 +627,7 @@ void RibLexer::ReadBinary(Token& token) {
   Fail(token, Printed("reserved binary code 0%o", c));
 }
 
-bool RibLexer::ReadFloats(uint32_t count, std::vector<RtFloat>& out, std::string& error) {
+bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
   while (count > 0) {
     size_t whole = static_cast<size_t>(end_ - p_) / 4;
     if (whole == 0) {
@@ -643,9 +643,19 @@ bool RibLexer::ReadFloats(uint32_t count, std::vector<RtFloat>& out, std::string
     size_t at = out.size();
     out.resize(at + part);
     RtFloat* to = out.data() + at;
-    // memcpy and a byte swap per value: the compiler turns the loop into
-    // vector shuffles.
-    for (size_t i = 0; i < part; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four at a time: swapping the bytes of each 16-bit half, then the two
+    // halves of each 32-bit value, reverses every value's four bytes.
+    for (; i + 4 <= part; i += 4) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + 4 * i));
+      v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+      v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+      v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    }
+#endif
+    for (; i < part; ++i) {
       uint32_t bits;
       std::memcpy(&bits, p_ + 4 * i, sizeof bits);
       bits = __builtin_bswap32(bits);

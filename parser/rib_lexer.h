@@ -12,12 +12,37 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>  // forward
 #include <vector>
 
 #include "parser/rib_source.h"
 #include "ri/ri.h"
 
 namespace quastor {
+
+// Leaves new elements uninitialised: a pool that is filled right after it
+// grows need not be zeroed first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The floats of a request, binary arrays read straight into them.
+using RibFloats = std::vector<RtFloat, UninitialisedAllocator<RtFloat>>;
 
 // One number as text gave it.
 struct RibNumber {
@@ -37,7 +62,7 @@ const char* ParseRibNumber(const char* text, RibNumber* number);
 struct RibNumberSink {
   std::vector<RtInt>* ints;
   size_t intsFrom;  // where this array's integers begin in ints
-  std::vector<RtFloat>* floats;
+  RibFloats* floats;
   bool isFloat = false;
 
   void AddInteger(RtInt value) {
@@ -98,7 +123,7 @@ class RibLexer {
   void Next(Token& token);
   // After a FloatArray token: appends its count floats to out, growing out
   // as the bytes arrive. False when the input ends first (error says so).
-  bool ReadFloats(uint32_t count, std::vector<RtFloat>& out, std::string& error);
+  bool ReadFloats(uint32_t count, RibFloats& out, std::string& error);
   // Inside an array: reads the ASCII numbers that follow, with the white
   // space between them, into sink. Stops before anything else.
   void ReadNumbers(RibNumberSink& sink);

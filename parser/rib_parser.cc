@@ -38,9 +38,15 @@ struct RibParser::State {
   std::string source;
   RibLocation location = {"", 0, 0};
   RibStreamState stream;
-  RibRequest request;
-  // Comments met while a request's arguments were read: handed on after it.
-  std::vector<std::pair<Kind, std::string>> comments;
+  // What one input's requests are read into. Each Parse has its own, so a
+  // context operation may parse another input (an archive, say) with the
+  // same parser while its own request's arrays are still in use.
+  struct Frame {
+    RibRequest request;
+    // Comments met while a request's arguments were read: handed on after it.
+    std::vector<std::pair<Kind, std::string>> comments;
+  };
+  Frame* frame = nullptr;
   bool atStart = true;
 
   int Parse(ByteSource& bytes, const char* name);
@@ -87,14 +93,14 @@ void RibParser::State::HandleComment(Kind kind, const std::string& text, long lo
 }
 
 void RibParser::State::AddString(const std::string& text) {
-  request.stringStarts.push_back(request.characters.size());
-  request.characters.append(text);
-  request.characters.push_back('\0');
+  frame->request.stringStarts.push_back(frame->request.characters.size());
+  frame->request.characters.append(text);
+  frame->request.characters.push_back('\0');
 }
 
 bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::string* problem,
                                  Place* place, bool* consumed) {
-  RibRequest& r = request;
+  RibRequest& r = frame->request;
   Place opening = PlaceOf(token);
   size_t intsFrom = r.ints.size(), floatsFrom = r.floats.size();
   size_t stringsFrom = r.stringStarts.size();
@@ -133,7 +139,7 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
         continue;
       case Kind::Comment:
       case Kind::Structure:
-        comments.emplace_back(token.kind, token.text);
+        frame->comments.emplace_back(token.kind, token.text);
         continue;
       case Kind::Error:
         fail(token.text, PlaceOf(token));
@@ -167,7 +173,7 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
 
 bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, std::string* problem,
                                      Place* place) {
-  RibRequest& r = request;
+  RibRequest& r = frame->request;
   bool ok = true;
   auto fail = [&](const std::string& message, const Place& at) {
     if (ok) {
@@ -219,7 +225,7 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
         break;
       case Kind::Comment:
       case Kind::Structure:
-        comments.emplace_back(token.kind, token.text);
+        frame->comments.emplace_back(token.kind, token.text);
         break;
       case Kind::Error:
         fail(token.text, PlaceOf(token));
@@ -231,38 +237,39 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
 
 void RibParser::State::HandOnRaw() {
   RawRequest raw;
-  raw.name = request.name;
-  for (size_t i = 0; i < request.Count(); ++i) {
-    const RibArgument& a = request.At(i);
+  raw.name = frame->request.name;
+  for (size_t i = 0; i < frame->request.Count(); ++i) {
+    const RibArgument& a = frame->request.At(i);
     RibValue value;
     switch (a.kind) {
       case ArgKind::Integer:
         value.kind = RibValue::Kind::Integer;
-        value.ints.push_back(request.ints[a.first]);
+        value.ints.push_back(frame->request.ints[a.first]);
         break;
       case ArgKind::Float:
         value.kind = RibValue::Kind::Float;
-        value.floats.push_back(request.floats[a.first]);
+        value.floats.push_back(frame->request.floats[a.first]);
         break;
       case ArgKind::String:
         value.kind = RibValue::Kind::String;
-        value.strings.emplace_back(request.strings[a.first]);
+        value.strings.emplace_back(frame->request.strings[a.first]);
         break;
       case ArgKind::IntegerArray:
       case ArgKind::EmptyArray:
         value.kind = RibValue::Kind::IntegerArray;
-        value.ints.assign(request.ints.begin() + static_cast<ptrdiff_t>(a.first),
-                          request.ints.begin() + static_cast<ptrdiff_t>(a.first + a.count));
+        value.ints.assign(frame->request.ints.begin() + static_cast<ptrdiff_t>(a.first),
+                          frame->request.ints.begin() + static_cast<ptrdiff_t>(a.first + a.count));
         break;
       case ArgKind::FloatArray:
         value.kind = RibValue::Kind::FloatArray;
-        value.floats.assign(request.floats.begin() + static_cast<ptrdiff_t>(a.first),
-                            request.floats.begin() + static_cast<ptrdiff_t>(a.first + a.count));
+        value.floats.assign(
+            frame->request.floats.begin() + static_cast<ptrdiff_t>(a.first),
+            frame->request.floats.begin() + static_cast<ptrdiff_t>(a.first + a.count));
         break;
       case ArgKind::StringArray:
         value.kind = RibValue::Kind::StringArray;
         for (size_t k = 0; k < a.count; ++k)
-          value.strings.emplace_back(request.strings[a.first + k]);
+          value.strings.emplace_back(frame->request.strings[a.first + k]);
         break;
     }
     raw.arguments.push_back(std::move(value));
@@ -271,7 +278,7 @@ void RibParser::State::HandOnRaw() {
 }
 
 void RibParser::State::Run(const Place& where) {
-  RibRequest& r = request;
+  RibRequest& r = frame->request;
   r.ResolveStrings();
   if (r.name == "version") {
     bool good =
@@ -303,6 +310,11 @@ void RibParser::State::Run(const Place& where) {
 
 int RibParser::State::Parse(ByteSource& bytes, const char* name) {
   int before = errorCount;
+  Frame own;
+  Frame* outer = frame;
+  std::string outerSource = source;
+  RibLocation outerLocation = location;
+  frame = &own;
   source = name ? name : "";
   location = {source.c_str(), 0, 0};
   RibLexer lexer(bytes);
@@ -314,20 +326,21 @@ int RibParser::State::Parse(ByteSource& bytes, const char* name) {
       case Kind::Name: {
         strayReported = false;
         Place where = PlaceOf(token);
-        request.Clear();
-        request.name = token.text;
-        request.context = &context;
-        request.stream = &stream;
+        frame->request.Clear();
+        frame->request.name = token.text;
+        frame->request.context = &context;
+        frame->request.stream = &stream;
         location = {source.c_str(), token.binary ? 0 : token.line, token.offset};
         std::string problem;
         Place place{};
         if (ReadArguments(lexer, token, &problem, &place)) {
           Run(where);
         } else {
-          Report(place, request.name, problem);
+          Report(place, frame->request.name, problem);
         }
-        for (const auto& comment : comments) HandleComment(comment.first, comment.second, -1);
-        comments.clear();
+        for (const auto& comment : frame->comments)
+          HandleComment(comment.first, comment.second, -1);
+        frame->comments.clear();
         continue;  // token holds what ended the request
       }
       case Kind::Comment:
@@ -342,7 +355,7 @@ int RibParser::State::Parse(ByteSource& bytes, const char* name) {
         if (!strayReported) Report(PlaceOf(token), "", "value outside any request");
         strayReported = true;
         if (token.kind == Kind::FloatArray) {
-          std::vector<RtFloat> dropped;
+          RibFloats dropped;
           std::string error;
           lexer.ReadFloats(token.count, dropped, error);
         }
@@ -352,6 +365,12 @@ int RibParser::State::Parse(ByteSource& bytes, const char* name) {
   }
   if (!lexer.SourceFailure().empty()) {
     Report({lexer.Line(), lexer.Offset(), false}, "", lexer.SourceFailure());
+  }
+  frame = outer;
+  if (outer != nullptr) {
+    source = outerSource;
+    location = outerLocation;
+    location.source = source.c_str();
   }
   return errorCount - before;
 }

@@ -27,7 +27,8 @@ struct RibValue {
   Kind kind;
   // For Integer and Float, the one value is in ints[0] or floats[0]. A number
   // written with a decimal point or exponent, or encoded as a binary float,
-  // is a Float; an array holding any float is a FloatArray.
+  // is a Float; an array holding any float is a FloatArray, an empty array
+  // an IntegerArray.
   std::vector<RtInt> ints;
   std::vector<RtFloat> floats;
   std::vector<std::string> strings;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parser/parser_declarations.h"
+#include "parser/rib_lexer.h"  // RibFloats
 #include "parser/rib_parser.h"
 
 namespace quastor {
@@ -47,7 +48,7 @@ class RibRequest {
   std::string name;
   std::vector<RibArgument> arguments;
   std::vector<RtInt> ints;
-  std::vector<RtFloat> floats;
+  RibFloats floats;
   std::string characters;            // every string, each ended by a NUL
   std::vector<size_t> stringStarts;  // into characters
   std::vector<RtString> strings;     // pointers into characters, by index

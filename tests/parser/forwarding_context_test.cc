@@ -79,3 +79,53 @@ TEST(ParserDeclarationsDeathTest, StandardDeclarationsWithoutAnyWriter) {
 
 }  // namespace
 }  // namespace quastor
+
+namespace quastor {
+namespace {
+
+// Reads an archive in place with the same parser, then writes the request
+// that named it: its arrays outlive the inner parse.
+class InlineArchives : public ForwardingContext {
+ public:
+  InlineArchives(RenderContext& target, const std::string& archive)
+      : ForwardingContext(target), archive_(archive) {}
+  RibParser* parser = nullptr;
+  RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
+                      RtPointer values[]) override {
+    parser->ParseBuffer(archive_.data(), archive_.size(), name);
+    ForwardingContext::ReadArchiveV(name, callback, n, tokens, values);
+  }
+
+ private:
+  std::string archive_;
+};
+
+TEST(ForwardingContext, AContextMayParseAnotherInputWithTheSameParser) {
+  std::string path = test::TemporaryPath("inlined.rib");
+  FILE* messages = std::tmpfile();
+  {
+    RibWriter writer(path.c_str(), RI_NULL);
+    InlineArchives inliner(writer, "Surface \"s\" \"Kd\" [0.25 0.5]\nSides 1 2\n");
+    RibParser parser(inliner);
+    inliner.parser = &parser;
+    parser.SetErrorStream(messages);
+    const char rib[] = "ReadArchive \"a.rib\" \"Ka\" [0.5] \"Kd\" 2\nSides 2 3";
+    // The outer input's count includes what the archive read inside it found.
+    EXPECT_EQ(2, parser.ParseBuffer(rib, sizeof rib - 1, "main.rib"));
+    EXPECT_EQ(2, parser.ErrorCount());
+  }
+  EXPECT_EQ(test::ribHeader + std::string("Surface \"s\" \"Kd\" [0.25]\n"
+                                          "ReadArchive \"a.rib\" \"Ka\" [0.5] \"Kd\" [2]\n\n"),
+            test::ReadFile(path));
+  std::rewind(messages);
+  std::string text(400, '\0');
+  text.resize(std::fread(&text[0], 1, text.size(), messages));
+  std::fclose(messages);
+  EXPECT_EQ(
+      "a.rib:2: Sides: takes 1 argument (an integer), not 2\n"
+      "main.rib:2: Sides: takes 1 argument (an integer), not 2\n",
+      text);
+}
+
+}  // namespace
+}  // namespace quastor

@@ -35,7 +35,7 @@ std::string Tokens(ByteSource& source) {
   RibLexer::Token token;
   std::string out;
   std::vector<RtInt> ints;
-  std::vector<RtFloat> floats;
+  RibFloats floats;
   for (;;) {
     lexer.Next(token);
     out += std::to_string(static_cast<int>(token.kind)) + " " + std::to_string(token.integer) +
