@@ -228,7 +228,9 @@ TEST(QuastorRib, EveryRequestComesThroughUnchanged) {
   EXPECT_EQ(0, check.status);
 }
 
-// The golden scene, through the binary encoding and back, byte for byte.
+#ifdef SHADERTEST_PATH
+// The test scene as shadertest writes it, through the binary encoding and
+// back, byte for byte.
 TEST(QuastorRibConvert, ShadertestThroughBinaryAndBack) {
   const std::string shadertest = std::string("'") + SHADERTEST_PATH + "'";
   const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
@@ -239,6 +241,7 @@ TEST(QuastorRibConvert, ShadertestThroughBinaryAndBack) {
   EXPECT_EQ(golden,
             Shell(shadertest + " | " + tool + " convert --binary | " + tool + " convert --ascii"));
 }
+#endif
 
 // Several inputs make one stream with one header; comments, structure
 // comments and requests the library has no operation for all come through,
