@@ -333,7 +333,8 @@ TEST(Hooks, UnknownRequestsVersionAndComments) {
   test::Parsed parsed = ParseInto(
       "##RenderMan RIB-Structure 1.0\nversion 3.04\n# note\n"
       "Bxdf \"PxrDiffuse\" \"d\" \"color diffuseColor\" [1 0.5 0] \"int n\" [1 2] 3 1.5 "
-      "[\"a\" \"b\"] []\nPattern",
+      "[\"a\" \"b\"] []\nPattern" +
+          Bytes("\n<CC 05 94>Bxdf<A6 05 90>"),
       Encoding::ascii, setup);
   EXPECT_EQ("", parsed.messages);
   EXPECT_EQ(header + "\n", parsed.rib);
@@ -344,6 +345,7 @@ TEST(Hooks, UnknownRequestsVersionAndComments) {
       "Bxdf@4/50: 2(PxrDiffuse,) 2(d,) 2(color diffuseColor,) 4(1.000000,0.500000,0.000000,) "
       "2(int n,) 3(1,2,) 0(3,) 1(1.500000,) 5(a,b,) 3()",
       "Pattern@5/136:",
+      "Bxdf@0/151: 2(,)",
   };
   EXPECT_EQ(expected, seen);
 }
