@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/stderr_capture.h"
 #include "ri/ri.h"
 
 namespace {
@@ -117,11 +118,7 @@ int Code(FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  char* captured = nullptr;
-  size_t capturedSize = 0;
-  FILE* capture = open_memstream(&captured, &capturedSize);
-  FILE* standardError = stderr;
-  stderr = capture;
+  quastor::fuzz::StandardErrorCapture capture;
   std::string expected;
   while (input.remaining_bytes() > 0) {
     int handler = input.ConsumeIntegralInRange<int>(0, 2);
@@ -151,10 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (RiLastError != model.lastError) std::abort();
   }
-  stderr = standardError;
-  std::fclose(capture);
-  std::string actual(captured, capturedSize);
-  std::free(captured);
-  if (actual != expected) std::abort();
+  if (capture.Take() != expected) std::abort();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/stderr_capture.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 #include "tests/support/rib_capture.h"
@@ -51,7 +52,7 @@ std::string Hostile(FuzzedDataProvider& input, size_t maxLength = 12) {
 
 struct Declared {
   int storageClass;  // 1 to 4
-  int type;          // a type code, or 0 for a type word not recognised
+  int type;          // a type code, or 0 for a type word not recognised (refused)
   int count;
 };
 
@@ -237,6 +238,13 @@ void Call(Run& run, RibWriter& writer) {
         text += " " + rest;
       }
       writer.Declare(name.c_str(), text.c_str());
+      if (d.type == 0) {
+        // A type word the grammar does not know: refused with a message,
+        // nothing written, and the name keeps what it had.
+        run.errors += "libquastor error: Declare \"" + name + "\" \"" + text +
+                      "\": unknown word \"bogus\"\n";
+        break;
+      }
       Expect(run, "Declare", {name, text}, 2, nullptr);
       bool seen = false;
       for (auto& entry : run.declared) {
@@ -480,11 +488,7 @@ RibWriter& Writer(std::string* path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   Run run{input, input.ConsumeBool(), {}, {}, {}, {}};
-  char* captured = nullptr;
-  size_t capturedSize = 0;
-  FILE* capture = open_memstream(&captured, &capturedSize);
-  FILE* standardError = stderr;
-  stderr = capture;
+  quastor::fuzz::StandardErrorCapture capture;
   std::string path;
   RibWriter& writer = Writer(&path);
   std::fflush(writer.stream);
@@ -493,11 +497,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writer.binaryEncoding = run.binary;
   for (int calls = 0; calls < 24 && input.remaining_bytes() > 0; ++calls) Call(run, writer);
   std::fflush(writer.stream);
-  stderr = standardError;
-  std::fclose(capture);
-  std::string errors(captured, capturedSize);
-  std::free(captured);
-  Check(errors == run.errors, "standard error");
+  Check(capture.Take() == run.errors, "standard error");
 
   RibFile file = quastor::test::ReadRib(quastor::test::ReadFile(path));
   if (!file.error.empty()) std::fprintf(stderr, "%s\n", file.error.c_str());

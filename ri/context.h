@@ -6,9 +6,7 @@
 #ifndef QUASTOR_RI_CONTEXT_H
 #define QUASTOR_RI_CONTEXT_H
 
-#include <cstdarg>  // va_list, va_arg: pair and time collection
-#include <memory>   // unique_ptr: motion times beyond the fixed room
-#include <new>      // nothrow
+#include <cstdarg>  // va_list: VArchiveRecord
 
 #include "ri/ri.h"
 
@@ -18,64 +16,11 @@ namespace quastor {
 // terminating RI_NULL are never looked at.
 constexpr int maxParamPairs = 512;
 
-// Reads token/value pairs from args into tokens and values, each of
-// maxParamPairs entries, up to the first null token or maxParamPairs pairs,
-// and returns their number.
-inline RtInt CollectParamList(va_list args, RtToken tokens[], RtPointer values[]) {
-  RtInt n = 0;
-  while (n < maxParamPairs) {
-    RtToken token = va_arg(args, RtToken);
-    if (token == nullptr) break;
-    tokens[n] = token;
-    values[n] = va_arg(args, RtPointer);
-    ++n;
-  }
-  return n;
-}
-
-// The n times of a vararg MotionBegin, each passed as a double: up to
-// motionTimesRoom are kept in place, more on the heap, so every time given is
-// read. Times() is null only when that storage could not be had.
-class MotionTimes {
- public:
-  static constexpr int motionTimesRoom = 100;
-
-  MotionTimes(RtInt n, va_list args) {
-    if (n > motionTimesRoom) {
-      heap_.reset(new (std::nothrow) RtFloat[n]);
-      times_ = heap_.get();
-    }
-    if (times_ == nullptr) return;
-    for (RtInt i = 0; i < n; ++i) times_[i] = static_cast<RtFloat>(va_arg(args, double));
-  }
-  MotionTimes(const MotionTimes&) = delete;
-  MotionTimes& operator=(const MotionTimes&) = delete;
-
-  RtFloat* Times() { return times_; }
-
- private:
-  RtFloat room_[motionTimesRoom];
-  std::unique_ptr<RtFloat[]> heap_;
-  RtFloat* times_ = room_;
-};
-
-// Declares tokens, values and n in the calling frame and fills them with the
-// pairs that follow the named argument `last` of a variadic function.
-#define QUASTOR_COLLECT_PAIRS(last)                            \
-  RtToken tokens[::quastor::maxParamPairs];                    \
-  RtPointer values[::quastor::maxParamPairs];                  \
-  RtInt n;                                                     \
-  do {                                                         \
-    va_list pairArgs;                                          \
-    va_start(pairArgs, last);                                  \
-    n = ::quastor::CollectParamList(pairArgs, tokens, values); \
-    va_end(pairArgs);                                          \
-  } while (0)
-
 // One virtual operation per RI call and per parameter-list form, in a fixed
-// order. A vararg form reads its pairs with CollectParamList and calls its V
-// form, so both write the same thing. Arrays passed to an operation belong to
-// the caller and are only read during the call.
+// order. A vararg form reads at most maxParamPairs pairs, up to the first
+// null token, and calls its V form, so both write the same thing. Arrays
+// passed to an operation belong to the caller and are only read during the
+// call.
 class RenderContext {
  public:
   virtual ~RenderContext() {}
@@ -276,8 +221,11 @@ class RenderContext {
                              RtPointer values[]) = 0;
 
   virtual RtToken Declare(const char* name, const char* declaration) = 0;
-  virtual RtVoid ArchiveRecord(RtToken type, const char* format, ...) = 0;
-  virtual RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) = 0;
+  // The format attributes count the object as argument 1.
+  virtual RtVoid ArchiveRecord(RtToken type, const char* format, ...)
+      QUASTOR_PRINTF_FORMAT(3, 4) = 0;
+  virtual RtVoid VArchiveRecord(RtToken type, const char* format, va_list args)
+      QUASTOR_PRINTF_FORMAT(3, 0) = 0;
   virtual RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) = 0;
   virtual RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                               RtPointer values[]) = 0;

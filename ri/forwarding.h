@@ -17,6 +17,14 @@ inline RenderContext* Current(const char* caller) {
   return currentContext;
 }
 
+// The same with a report that has no detail line, as RiDeclare,
+// RiTransformPoints and the four light source calls make it.
+inline RenderContext* CurrentWithoutDetail() { return Current(nullptr); }
+
 }  // namespace quastor
+
+// The current context, or null after a severe report whose detail is the
+// name of the Ri function this is written in.
+#define QUASTOR_CURRENT_CONTEXT() ::quastor::Current(__func__)
 
 #endif  // QUASTOR_RI_FORWARDING_H

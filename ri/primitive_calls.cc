@@ -5,8 +5,8 @@
 #include "ri/context.h"
 #include "ri/forwarding.h"
 #include "ri/ri.h"
+#include "ri/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
 
-using quastor::Current;
 using quastor::RenderContext;
 
 extern "C" {
@@ -14,164 +14,165 @@ extern "C" {
 // ---- Quadrics -----------------------------------------------------------------
 
 RtVoid RiCone(RtFloat height, RtFloat radius, RtFloat thetamax, ...) {
-  RenderContext* context = Current("RiCone");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->ConeV(height, radius, thetamax, n, tokens, values);
 }
 RtVoid RiConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                RtPointer values[]) {
-  if (RenderContext* context = Current("RiConeV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->ConeV(height, radius, thetamax, n, tokens, values);
 }
 RtVoid RiCylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
-  RenderContext* context = Current("RiCylinder");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
 }
 RtVoid RiCylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                    RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiCylinderV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
 }
 RtVoid RiDisk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) {
-  RenderContext* context = Current("RiDisk");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->DiskV(height, radius, thetamax, n, tokens, values);
 }
 RtVoid RiDiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                RtPointer values[]) {
-  if (RenderContext* context = Current("RiDiskV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->DiskV(height, radius, thetamax, n, tokens, values);
 }
 RtVoid RiHyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) {
-  RenderContext* context = Current("RiHyperboloid");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->HyperboloidV(point1, point2, thetamax, n, tokens, values);
 }
 RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[],
                       RtPointer values[]) {
-  if (RenderContext* context = Current("RiHyperboloidV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->HyperboloidV(point1, point2, thetamax, n, tokens, values);
 }
 RtVoid RiParaboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
-  RenderContext* context = Current("RiParaboloid");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
 }
 RtVoid RiParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                      RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiParaboloidV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
 }
 RtVoid RiSphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
-  RenderContext* context = Current("RiSphere");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
 }
 RtVoid RiSphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                  RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiSphereV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
 }
 RtVoid RiTorus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
                RtFloat thetamax, ...) {
-  RenderContext* context = Current("RiTorus");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(thetamax);
   context->TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
 }
 RtVoid RiTorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
                 RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiTorusV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
 }
 
 // ---- Polygons -----------------------------------------------------------------
 
 RtVoid RiPolygon(RtInt nvertices, ...) {
-  RenderContext* context = Current("RiPolygon");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(nvertices);
   context->PolygonV(nvertices, n, tokens, values);
 }
 RtVoid RiPolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiPolygonV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->PolygonV(nvertices, n, tokens, values);
 }
 RtVoid RiGeneralPolygon(RtInt nloops, RtInt nvertices[], ...) {
-  RenderContext* context = Current("RiGeneralPolygon");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(nvertices);
   context->GeneralPolygonV(nloops, nvertices, n, tokens, values);
 }
 RtVoid RiGeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
                          RtPointer values[]) {
-  if (RenderContext* context = Current("RiGeneralPolygonV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->GeneralPolygonV(nloops, nvertices, n, tokens, values);
 }
 RtVoid RiPointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...) {
-  RenderContext* context = Current("RiPointsPolygons");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(vertices);
   context->PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
 }
 RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                          RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiPointsPolygonsV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
 }
 RtVoid RiPointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
                                ...) {
-  RenderContext* context = Current("RiPointsGeneralPolygons");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(vertices);
   context->PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
 }
 RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
                                 RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiPointsGeneralPolygonsV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
 }
 
 // ---- Bases, patches, NURBS and trims ------------------------------------------
 
 RtVoid RiBasis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
-  if (RenderContext* context = Current("RiBasis")) context->Basis(ubasis, ustep, vbasis, vstep);
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
+    context->Basis(ubasis, ustep, vbasis, vstep);
 }
 RtVoid RiPatch(RtToken type, ...) {
-  RenderContext* context = Current("RiPatch");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(type);
   context->PatchV(type, n, tokens, values);
 }
 RtVoid RiPatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiPatchV")) context->PatchV(type, n, tokens, values);
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->PatchV(type, n, tokens, values);
 }
 RtVoid RiPatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...) {
-  RenderContext* context = Current("RiPatchMesh");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(vwrap);
   context->PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
 }
 RtVoid RiPatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n,
                     RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiPatchMeshV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
 }
 RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[],
-                   RtFloat max[], RtInt n[], RtFloat u[], RtFloat v[], RtFloat w[]) {
-  if (RenderContext* context = Current("RiTrimCurve"))
-    context->TrimCurve(nloops, ncurves, order, knot, min, max, n, u, v, w);
+                   RtFloat max[], RtInt npoints[], RtFloat u[], RtFloat v[], RtFloat w[]) {
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
+    context->TrimCurve(nloops, ncurves, order, knot, min, max, npoints, u, v, w);
 }
 RtVoid RiNuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
                  RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...) {
-  RenderContext* context = Current("RiNuPatch");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(vmax);
   context->NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n, tokens,
@@ -180,7 +181,7 @@ RtVoid RiNuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat 
 RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
                   RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, RtInt n,
                   RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiNuPatchV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n, tokens,
                       values);
 }
@@ -188,29 +189,30 @@ RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat
 // ---- Curves, points, subdivision meshes, blobbies -----------------------------
 
 RtVoid RiCurves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) {
-  RenderContext* context = Current("RiCurves");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(wrap);
   context->CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
 }
 RtVoid RiCurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
                  RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiCurvesV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
 }
 RtVoid RiPoints(RtInt npoints, ...) {
-  RenderContext* context = Current("RiPoints");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(npoints);
   context->PointsV(npoints, n, tokens, values);
 }
 RtVoid RiPointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiPointsV")) context->PointsV(npoints, n, tokens, values);
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
+    context->PointsV(npoints, n, tokens, values);
 }
 RtVoid RiSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
                          RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
                          RtFloat floatargs[], ...) {
-  RenderContext* context = Current("RiSubdivisionMesh");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(floatargs);
   context->SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs,
@@ -219,20 +221,20 @@ RtVoid RiSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt 
 RtVoid RiSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
                           RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
                           RtFloat floatargs[], RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiSubdivisionMeshV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs,
                               floatargs, n, tokens, values);
 }
 RtVoid RiBlobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
                 RtToken str[], ...) {
-  RenderContext* context = Current("RiBlobby");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(str);
   context->BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
 }
 RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
                  RtToken str[], RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiBlobbyV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
 }
 
@@ -240,40 +242,41 @@ RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt
 
 RtVoid RiProcedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
                     RtProcFreeFunc freefunc) {
-  if (RenderContext* context = Current("RiProcedural"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->Procedural(data, bound, subdivfunc, freefunc);
 }
 RtVoid RiGeometry(RtToken type, ...) {
-  RenderContext* context = Current("RiGeometry");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(type);
   context->GeometryV(type, n, tokens, values);
 }
 RtVoid RiGeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiGeometryV")) context->GeometryV(type, n, tokens, values);
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
+    context->GeometryV(type, n, tokens, values);
 }
 RtVoid RiSolidBegin(RtToken operation) {
-  if (RenderContext* context = Current("RiSolidBegin")) context->SolidBegin(operation);
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->SolidBegin(operation);
 }
 RtVoid RiSolidEnd(void) {
-  if (RenderContext* context = Current("RiSolidEnd")) context->SolidEnd();
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->SolidEnd();
 }
 RtObjectHandle RiObjectBegin(void) {
-  RenderContext* context = Current("RiObjectBegin");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   return context ? context->ObjectBegin() : nullptr;
 }
 RtVoid RiObjectEnd(void) {
-  if (RenderContext* context = Current("RiObjectEnd")) context->ObjectEnd();
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ObjectEnd();
 }
 RtVoid RiObjectInstance(RtObjectHandle handle) {
-  if (RenderContext* context = Current("RiObjectInstance")) context->ObjectInstance(handle);
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ObjectInstance(handle);
 }
 
 // ---- Texture maps ---------------------------------------------------------------
 
 RtVoid RiMakeTexture(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
                      RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...) {
-  RenderContext* context = Current("RiMakeTexture");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(twidth);
   context->MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth, n,
@@ -282,13 +285,13 @@ RtVoid RiMakeTexture(RtString picturename, RtString texturename, RtToken swrap, 
 RtVoid RiMakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
                       RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
                       RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiMakeTextureV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth, n,
                           tokens, values);
 }
 RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename, RtFilterFunc filterfunc,
                                 RtFloat swidth, RtFloat twidth, ...) {
-  RenderContext* context = Current("RiMakeLatLongEnvironment");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(twidth);
   context->MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n, tokens,
@@ -297,14 +300,14 @@ RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename, RtFi
 RtVoid RiMakeLatLongEnvironmentV(RtString picturename, RtString texturename,
                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
                                  RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiMakeLatLongEnvironmentV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n,
                                      tokens, values);
 }
 RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
                                  RtString nz, RtString texturename, RtFloat fov,
                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...) {
-  RenderContext* context = Current("RiMakeCubeFaceEnvironment");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(twidth);
   context->MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth,
@@ -314,19 +317,19 @@ RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtStrin
                                   RtString nz, RtString texturename, RtFloat fov,
                                   RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
                                   RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = Current("RiMakeCubeFaceEnvironmentV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth,
                                       twidth, n, tokens, values);
 }
 RtVoid RiMakeShadow(RtString picturename, RtString texturename, ...) {
-  RenderContext* context = Current("RiMakeShadow");
+  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
   QUASTOR_COLLECT_PAIRS(texturename);
   context->MakeShadowV(picturename, texturename, n, tokens, values);
 }
 RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
                      RtPointer values[]) {
-  if (RenderContext* context = Current("RiMakeShadowV"))
+  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
     context->MakeShadowV(picturename, texturename, n, tokens, values);
 }
 

@@ -12,6 +12,22 @@
  * Any call made without a current context is reported through RiErrorPrint
  * as a severe error, which ends the program with exit status -1.
  *
+ * Threads: there is one current context for the whole process, and what
+ * the contexts share (interned tokens, the error reporter's memory, the
+ * "rib" option, RiLastError) is kept without locks. Call the binding from
+ * one thread at a time. Threads that each write a context of their own
+ * take turns under a lock of the client's, and begin every run of calls
+ * with RiContext:
+ *
+ *     lock(&riLock); RiContext(mine); ... Ri calls ...; unlock(&riLock);
+ *
+ * (RiBegin, then RiGetContext, under the lock gives a thread its handle;
+ * RiContext(mine) then RiEnd ends it.) Calls from two threads at once crash,
+ * even on different contexts. A call takes up to about 28 KiB of the calling
+ * thread's stack (the 8 KiB of collected pairs and a 16 KiB output buffer),
+ * and up to about 36 KiB when it prints a diagnostic on standard error: give
+ * threads that call the binding at least 64 KiB.
+ *
  * Compiles as C99 and as C++; every function has C linkage. */
 #ifndef QUASTOR_RI_H
 #define QUASTOR_RI_H
@@ -34,6 +50,9 @@ typedef void RtVoid;
 
 typedef RtFloat RtColor[3];
 typedef RtFloat RtPoint[3];
+typedef RtFloat RtVector[3];
+typedef RtFloat RtNormal[3];
+typedef RtFloat RtHpoint[4];    /* x, y, z, w */
 typedef RtFloat RtMatrix[4][4]; /* row after row */
 typedef RtFloat RtBasis[4][4];
 typedef RtFloat RtBound[6]; /* xmin, xmax, ymin, ymax, zmin, zmax */
@@ -236,21 +255,61 @@ extern RtToken RI_DOLLARW;             /* "_$w" */
 #define RIE_ERROR 2
 #define RIE_SEVERE 3
 
-/* Code of the last error that RiErrorIgnore or RiErrorPrint handled; 0 at
- * start. Read it; do not write it. */
+/* Code of the last error: set by RiErrorIgnore and RiErrorPrint, and to
+ * RIE_SYSTEM when a context finds that its destination failed (a write that
+ * failed, or a pipe's command that ended with a status other than 0 or by a
+ * signal). A context looks in RiWorldEnd, which flushes, and in RiEnd; each
+ * look that finds the failure sets RIE_SYSTEM again, so a failure is seen
+ * after the RiWorldEnd or RiEnd that follows it at the latest. 0 at start and
+ * never reset by the library: set it to 0 before the run you want to check. */
 extern RtInt RiLastError;
 
 /* ---- Contexts ----------------------------------------------------------- */
+/* Every call below needs a current context, except RiBegin, RiContext,
+ * RiGetContext, RiOption and RiOptionV with the name "rib", the error
+ * handlers RiErrorIgnore, RiErrorPrint and RiErrorAbort, the filters and the
+ * procedural functions. A call made without one prints on standard error
+ *     SEVERE ERROR: RiBegin not called
+ *         --> RiSphere
+ * (the second line names the call; RiDeclare, RiTransformPoints and the
+ * light source calls print the first line alone) and ends the program with
+ * exit status -1, 255 to the shell, whatever RiErrorHandler was given. RiEnd
+ * without a context, such as a second RiEnd, prints
+ *     SEVERE ERROR: Nesting error
+ *         --> RiEnd called at inappropriate level
+ * and ends the program in the same way. A file that RiBegin cannot create
+ * prints "Error making RIB file: bad filename", a pipe it cannot start
+ * "Error opening pipe to " and the command, and the program ends with exit
+ * status 1. A pipe command that does not exist is no failure to open: the
+ * shell prints its own message, and RiEnd reports
+ *     libquastor error: command "x" ended with exit status 127
+ * Besides these and RiErrorPrint and RiErrorAbort, no call ends the program:
+ * every other problem is reported on standard error, in a line that begins
+ * "libquastor error: " (and one "quastor: unknown patch type"), and the
+ * statement is left out or written without the offending part.
+ *
+ * Arrays are read unchecked: a call reads as many entries of each array
+ * argument as its group's comment says, and the caller must supply them. A
+ * count below 0 reads nothing. Arrays are read only during the call. A null
+ * string, a statement's name included, is written as "". */
 
 /* Opens a new context and makes it current. name null: standard output.
  * "korvel", "zel" or "prman": a pipe into that renderer. "|command": a pipe
  * into command, run by the shell. Anything else: a file of that name, created
- * or truncated. A destination that cannot be opened prints a message on
- * standard error and ends the program with exit status 1. An earlier current
- * context stays alive; RiContext can make it current again. */
+ * or truncated. Files and pipes are opened close-on-exec: no program started
+ * later (by system(), or as another context's pipe) inherits them. A
+ * destination that cannot be opened prints a message on standard error and
+ * ends the program with exit status 1. An earlier current context stays
+ * alive; RiContext can make it current again. Each context writes with its
+ * own declarations: the standard ones and those it made itself (RiDeclare
+ * and inline). When memory runs out, a message is printed on standard error
+ * and no context is begun: the current one stays. No call of the binding
+ * throws. */
 RtVoid RiBegin(RtToken name);
 /* Closes the current context: writes a final newline and closes its file or
- * pipe (waiting for the command). Without a current context: severe error. */
+ * pipe (waiting for the command). A failed write, or a command that ended
+ * badly, is reported once on standard error and sets RiLastError to
+ * RIE_SYSTEM. Without a current context: severe error. */
 RtVoid RiEnd(void);
 /* Makes handle current, unchecked; null leaves no current context. */
 RtVoid RiContext(RtContextHandle handle);
@@ -258,14 +317,32 @@ RtVoid RiContext(RtContextHandle handle);
 RtContextHandle RiGetContext(void);
 
 /* ---- Frames and world --------------------------------------------------- */
+/* Each writes its statement: FrameBegin with the frame number, FrameEnd,
+ * WorldBegin, WorldEnd. None reads an array.
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiFrameBegin(RtInt frame);
 RtVoid RiFrameEnd(void);
 RtVoid RiWorldBegin(void);
-/* Writes WorldEnd and flushes, so the destination holds the whole world. */
+/* Writes WorldEnd and flushes, so the destination holds the whole world; a
+ * failed write is reported and sets RiLastError to RIE_SYSTEM. */
 RtVoid RiWorldEnd(void);
 
 /* ---- Options ------------------------------------------------------------ */
+/* Each writes the statement of its name with its arguments, except where a
+ * comment below says otherwise: integers in decimal, floats as "%g" writes
+ * them (six significant digits) in both encodings, names quoted. The
+ * parameter lists of RiProjection, RiDisplay, RiHider and RiOption (and those
+ * of shaders, lights, RiAttribute, RiGeometry and RiReadArchive) read, for
+ * each declared token, its type's values per element (1 for float, integer
+ * and string; 3 for point, color, vector and normal; 4 for hpoint; 16 for
+ * matrix) times its array length, whatever its class: RtFloats, RtInts or
+ * RtStrings. An undeclared token is left out with "libquastor error:
+ * undeclared parameter" and the token on standard error. Values of a float
+ * type follow the context's encoding (see RiOption).
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiFormat(RtInt xresolution, RtInt yresolution, RtFloat pixelaspectratio);
 RtVoid RiFrameAspectRatio(RtFloat frameaspectratio);
@@ -299,6 +376,12 @@ RtVoid RiOption(RtToken name, ...);
 RtVoid RiOptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 
 /* ---- Attributes --------------------------------------------------------- */
+/* Each writes the statement of its name. RiColor and RiOpacity read 3
+ * floats, RiBound and RiDetail 6 (xmin, xmax, ymin, ymax, zmin, zmax), and
+ * write them in the context's encoding; RiTextureCoordinates writes its
+ * eight numbers as text. RiAttribute's list is read as RiOption's.
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiAttributeBegin(void);
 RtVoid RiAttributeEnd(void);
@@ -322,6 +405,12 @@ RtVoid RiAttribute(RtToken name, ...);
 RtVoid RiAttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 
 /* ---- Transforms and motion ---------------------------------------------- */
+/* Each writes the statement of its name; nothing is kept. RiConcatTransform
+ * and RiTransform read 16 floats, row after row; these, and the numbers of
+ * RiTranslate and RiRotate, follow the context's encoding, while RiScale,
+ * RiSkew and RiPerspective write "%g" text. RiTransformPoints reads nothing.
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiIdentity(void);
 RtVoid RiConcatTransform(RtMatrix transform);
@@ -338,12 +427,22 @@ RtVoid RiCoordSysTransform(RtToken space);
 RtPoint* RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt n, RtPoint points[]);
 RtVoid RiTransformBegin(void);
 RtVoid RiTransformEnd(void);
-/* RiMotionBegin(n, t0, t1, ...): reads exactly n times, however many. */
+/* RiMotionBegin(n, t0, t1, ...): reads exactly n times, however many, each
+ * as a double, and writes each as the nearest float whatever the rounding
+ * mode. C passes a float argument as a double but an int as an int: write
+ * RiMotionBegin(2, 0.0, 1.0), never RiMotionBegin(2, 0, 1), whose times are
+ * undefined. RiMotionBeginV reads n floats of times. */
 RtVoid RiMotionBegin(RtInt n, ...);
 RtVoid RiMotionBeginV(RtInt n, RtFloat times[]);
 RtVoid RiMotionEnd(void);
 
 /* ---- Shaders and lights ------------------------------------------------- */
+/* Each writes the statement of its name, the shader name quoted, then the
+ * parameter list, whose tokens take one element set each (see Options); the
+ * light sources write their handle after the name. RiIlluminate writes the
+ * handle's number, whether or not this context issued it.
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiSurface(RtToken name, ...);
 RtVoid RiSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
@@ -367,6 +466,26 @@ RtLightHandle RiAreaLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPoin
 RtVoid RiIlluminate(RtLightHandle light, RtBoolean onoff);
 
 /* ---- Quadrics and polygons ---------------------------------------------- */
+/* The parameter lists of primitives read, for each declared token, its
+ * type's values per element times its array length times the count of its
+ * storage class on the primitive. constant is 1 on every primitive; the
+ * counts of the other classes are given below for each call.
+ *
+ * Quadrics write their numbers as "%g" text in both encodings and read two
+ * RtPoints (RiHyperboloid) and no other array. uniform 1; varying, vertex,
+ * facevarying and facevertex 4.
+ *
+ * RiPolygon: vertex, varying, facevarying and facevertex nvertices, uniform
+ * 1. RiGeneralPolygon reads nloops entries of nvertices; vertex, varying and
+ * the face classes their sum, uniform 1. RiPointsPolygons reads npolys
+ * entries of nvertices and their sum of vertices; uniform npolys, vertex and
+ * varying the largest entry of vertices + 1 (at least 1), facevarying and
+ * facevertex the sum of nvertices. RiPointsGeneralPolygons reads npolys
+ * entries of nloops, their sum of nvertices and the sum of those of
+ * vertices; its counts are those of RiPointsPolygons, the face classes
+ * counting the corners of every loop. Entries below 0 count as 0.
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiCone(RtFloat height, RtFloat radius, RtFloat thetamax, ...);
 RtVoid RiConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
@@ -404,6 +523,31 @@ RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
                                 RtInt n, RtToken tokens[], RtPointer values[]);
 
 /* ---- Bases, patches, NURBS and trims ------------------------------------ */
+/* RiBasis writes a standard basis (RiBezierBasis, ...), recognised by
+ * address, by its name, and reads the 16 floats of any other.
+ *
+ * RiPatch: vertex 4 for "bilinear", 16 for any other type; varying and the
+ * face classes 4; uniform 1.
+ *
+ * RiPatchMesh of nu x nv points: vertex nu x nv. A direction of n points has
+ * n - 1 segments bilinear (n when its wrap is "periodic"), and bicubic
+ * (n - 4) / step + 1 (n / step periodic), step being that direction's step
+ * of the last RiBasis (3 before any). uniform is u segments x v segments;
+ * varying and the face classes (u segments + 1) x (v segments + 1), without
+ * the + 1 in a periodic direction. A direction without points has neither
+ * segments nor varying values.
+ *
+ * RiNuPatch reads nu + uorder floats of uknot and nv + vorder of vknot (none
+ * for a negative count or order), writes umin, umax, vmin and vmax as "%f"
+ * text, six decimals; vertex nu x nv, uniform (nu - uorder + 1) x
+ * (nv - vorder + 1), varying and the face classes (nu - uorder + 2) x
+ * (nv - vorder + 2), each factor at least 0.
+ *
+ * RiTrimCurve reads nloops entries of ncurves; their sum of order, min, max
+ * and npoints; for each curve npoints + order floats of knot; and the sum of
+ * npoints floats of each of u, v and w. It has no parameter list.
+ *
+ * Ends the program only when called without a context. */
 
 /* A step below 1 is written and kept, but a bicubic patch mesh or cubic
  * curves using it are refused with a message on standard error. */
@@ -416,7 +560,7 @@ RtVoid RiPatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwra
 RtVoid RiPatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n,
                     RtToken tokens[], RtPointer values[]);
 RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[],
-                   RtFloat max[], RtInt n[], RtFloat u[], RtFloat v[], RtFloat w[]);
+                   RtFloat max[], RtInt npoints[], RtFloat u[], RtFloat v[], RtFloat w[]);
 RtVoid RiNuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
                  RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...);
 RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
@@ -424,6 +568,30 @@ RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat
                   RtToken tokens[], RtPointer values[]);
 
 /* ---- Curves, points, subdivision meshes, blobbies ----------------------- */
+/* RiCurves reads ncurves entries of nvertices; vertex the sum of nvertices,
+ * uniform ncurves (one value set per curve), varying and the face classes
+ * the sum over the curves of: "cubic" (nv - 4) / vstep + 2, or nv / vstep
+ * when wrap is "periodic", vstep being the v step of the last RiBasis (3
+ * before any); any other type is linear, nv. Cubic curves with a v step
+ * below 1 are refused with "libquastor error: Curves needs a v step above 0"
+ * and nothing is written.
+ *
+ * RiPoints: vertex, varying and the face classes npoints, uniform 1.
+ *
+ * RiSubdivisionMesh reads nfaces entries of nvertices and their sum of
+ * vertices; when ntags is above 0, ntags of tags, 2 x ntags of nargs, the
+ * sum of its entries 0, 2, 4, ... of intargs and the sum of its entries 1,
+ * 3, 5, ... of floatargs (entries below 0 count as 0). uniform nfaces,
+ * vertex and varying the largest entry of vertices + 1 (at least 1),
+ * facevarying and facevertex the sum of nvertices.
+ *
+ * RiBlobby reads ncode entries of code, nflt floats of flt and nstr strings
+ * of str, and writes them as given; every class count is nleaf. When the
+ * leaves, floats or strings that the code uses differ from nleaf, nflt or
+ * nstr, a message such as "libquastor error: RiBlobby nleaf [3] !=  leaf
+ * count [2]" says so, and the statement is written all the same.
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiCurves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...);
 RtVoid RiCurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
@@ -442,12 +610,21 @@ RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt
                  RtToken str[], RtInt n, RtToken tokens[], RtPointer values[]);
 
 /* ---- Procedurals, general geometry, solids and objects ------------------ */
+/* RiSolidBegin writes the operation quoted, RiObjectBegin the new handle,
+ * RiObjectInstance the handle's number, whether or not this context issued
+ * it.
+ *
+ * Ends the program only when called without a context. */
 
-/* data is an array of one (DelayedReadArchive) or two strings. Only the three
- * standard subdivide functions can be written; any other is refused with a
- * message on standard error. Neither function is ever called. */
+/* Writes Procedural with the subdivide function's name, its data strings and
+ * the 6 floats of bound. data is an array of one (DelayedReadArchive) or two
+ * strings (RunProgram, DynamicLoad); null data gives empty strings. Only
+ * the three standard subdivide functions can be written; any other is
+ * refused with "libquastor error: procedural type" on standard error, and
+ * nothing is read or written. Neither function is ever called. */
 RtVoid RiProcedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
                     RtProcFreeFunc freefunc);
+/* Writes Geometry with type and the list, one element set per token. */
 RtVoid RiGeometry(RtToken type, ...);
 RtVoid RiGeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
 RtVoid RiSolidBegin(RtToken operation);
@@ -459,7 +636,13 @@ RtVoid RiObjectEnd(void);
 RtVoid RiObjectInstance(RtObjectHandle handle);
 
 /* ---- Texture maps ------------------------------------------------------- */
-/* The parameter lists are accepted and not written. */
+/* Each writes the statement of its name with its file names quoted, the
+ * filter's name (see RiPixelFilter) and its numbers as "%g" text. The
+ * parameter lists are accepted and not written, and no token is looked up.
+ * RiMakeCubeFaceEnvironment writes its faces in the order +x, -x, +y, -y,
+ * +z, -z.
+ *
+ * Ends the program only when called without a context. */
 
 RtVoid RiMakeTexture(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
                      RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
@@ -483,25 +666,49 @@ RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToke
                      RtPointer values[]);
 
 /* ---- Declarations and archives ------------------------------------------ */
+/* Ends the program only when called without a context. */
 
-/* Declares name with a declaration such as "varying float[2]" and returns
- * the interned name, which stays valid for the whole run. An empty or null
- * declaration only interns the name. Without a context: 0 (after the severe
- * error report, should it return). */
+/* Declares name in the current context with a declaration such as
+ * "varying float[2]", writes Declare with both, and returns the interned
+ * name, which stays valid for the whole run. An empty or null declaration
+ * only interns the name (Declare is written with ""). A
+ * declaration with no type word where the type belongs ("varying flaot",
+ * "varying") is reported on standard error and refused: no Declare statement
+ * is written, the name is only interned and keeps what declaration it had. A
+ * null name is reported and refused, returning 0. Without a context: 0
+ * (after the severe error report, should it return). */
 RtToken RiDeclare(const char* name, const char* declaration);
+/* Compilers that know printf formats check the format and arguments given
+ * to RiArchiveRecord as they check printf's. */
+#if defined(__GNUC__)
+#define QUASTOR_PRINTF_FORMAT(string, first) __attribute__((__format__(__printf__, string, first)))
+#else
+#define QUASTOR_PRINTF_FORMAT(string, first)
+#endif
 /* Writes a printf-formatted record: type "comment" as "# text", "structure"
- * as "##text", "verbatim" as the bare text; other types write nothing. */
-RtVoid RiArchiveRecord(RtToken type, const char* format, ...);
-RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args);
+ * as "##text", "verbatim" as the bare text; other types write nothing. A
+ * comment or structure record ends with a newline and repeats its prefix
+ * after every newline of the text, so a text that ends in a newline gives an
+ * empty comment line. Verbatim text gets no newline of its own: the next
+ * statement follows it on the same line unless the text ends in one. A
+ * record is written whole however long: one longer than 9999 characters is
+ * formatted a second time, straight into the stream. */
+RtVoid RiArchiveRecord(RtToken type, const char* format, ...) QUASTOR_PRINTF_FORMAT(2, 3);
+RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args) QUASTOR_PRINTF_FORMAT(2, 0);
 /* Writes ReadArchive with the name; the callback is not used. */
 RtVoid RiReadArchive(RtToken name, RtArchiveCallback callback, ...);
 RtVoid RiReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                       RtPointer values[]);
 
 /* ---- Errors ------------------------------------------------------------- */
+/* RiErrorPrint and RiErrorAbort end the program for the severities they
+ * name, RiErrorHandler when called without a context. */
 
 /* Writes an ErrorHandler statement naming one of the three standard
- * handlers; the library's own reports always go to RiErrorPrint. */
+ * handlers, for the renderer that reads the stream; any other handler writes
+ * nothing. It governs none of the library's own reports: a missing context
+ * always goes to RiErrorPrint, and "libquastor error: " lines are printed
+ * directly. */
 RtVoid RiErrorHandler(RtErrorHandler handler);
 /* Sets RiLastError to code; prints nothing. */
 RtVoid RiErrorIgnore(RtInt code, RtInt severity, const char* message);

@@ -72,12 +72,7 @@ RtVoid RibWriter::ReverseOrientation() { WriteText("ReverseOrientation\n"); }
 
 RtVoid RibWriter::AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Attribute");
-  WriteParamList(name, 0, n, tokens, values);
-}
-
-RtVoid RibWriter::Attribute(RtToken name, ...) {
-  QUASTOR_COLLECT_PAIRS(name);
-  AttributeV(name, n, tokens, values);
+  WriteParamList(StatementName(name), 0, n, tokens, values);
 }
 
 }  // namespace quastor

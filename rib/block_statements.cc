@@ -2,10 +2,10 @@
 // and ErrorHandler.
 #include <cerrno>   // errno, EPIPE: a failed flush
 #include <cstdarg>  // va_list, va_copy: archive records
-#include <cstdio>   // vsnprintf, fflush, ferror
-#include <cstring>  // strcmp
-#include <memory>   // unique_ptr: records longer than the fixed buffer
+#include <cstdio>   // vsnprintf, vfprintf, fopencookie, fflush, ferror
+#include <cstring>  // strcmp, strchr, memchr, strerror
 
+#include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 #include "symtab/tokens.h"
@@ -13,9 +13,90 @@
 namespace quastor {
 namespace {
 
-// Most records fit here; longer ones are formatted again into storage of
-// their own size.
+// Most records fit here; longer ones are formatted a second time, straight
+// into the stream.
 constexpr int archiveRecordSize = 10000;
+
+// A long comment or structure record is formatted straight into this
+// stream, which hands each line on to the writer's stream and the record's
+// prefix after every newline, so no storage of the record's size is needed.
+struct PrefixedLines {
+  FILE* stream;
+  const char* prefix;
+};
+
+ssize_t WritePrefixedLines(void* cookie, const char* data, size_t size) {
+  const PrefixedLines& lines = *static_cast<const PrefixedLines*>(cookie);
+  const char* end = data + size;
+  for (const char* line = data; line < end;) {
+    const void* found = std::memchr(line, '\n', static_cast<size_t>(end - line));
+    if (found == nullptr) {
+      std::fwrite(line, 1, static_cast<size_t>(end - line), lines.stream);
+      break;
+    }
+    const char* next = static_cast<const char*>(found) + 1;
+    std::fwrite(line, 1, static_cast<size_t>(next - line), lines.stream);
+    std::fputs(lines.prefix, lines.stream);
+    line = next;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+// Writes text whole: after prefix ("# " or "##"), the prefix again after
+// every newline, and a final newline; with a null prefix, text as it is.
+void WriteRecord(RibWriter& writer, const char* prefix, const char* text) {
+  if (prefix == nullptr) {
+    writer.WriteText(text);
+    return;
+  }
+  writer.WriteText(prefix);
+  for (const char* line = text;;) {
+    const char* newline = std::strchr(line, '\n');
+    if (newline == nullptr) {
+      writer.WriteText(line);
+      break;
+    }
+    std::fwrite(line, 1, static_cast<size_t>(newline - line) + 1, writer.stream);
+    writer.WriteText(prefix);
+    line = newline + 1;
+  }
+  writer.WriteText("\n");
+}
+
+// A record too long for the fixed buffer is formatted a second time, straight
+// into the stream (verbatim) or through a PrefixedLines stream that buffers
+// in the record's own storage, so that however long, it costs no allocation
+// beyond that stream's few hundred bytes. Only if even those cannot be had is
+// the record cut to what the buffer holds, and that is reported.
+void WriteLongRecord(RibWriter& writer, const char* prefix, char (&record)[archiveRecordSize],
+                     const char* format, va_list args) __attribute__((format(printf, 4, 0)));
+void WriteLongRecord(RibWriter& writer, const char* prefix, char (&record)[archiveRecordSize],
+                     const char* format, va_list args) {
+  int written;
+  if (prefix == nullptr) {
+    written = std::vfprintf(writer.stream, format, args);
+  } else {
+    PrefixedLines lines{writer.stream, prefix};
+    cookie_io_functions_t functions{};
+    functions.write = WritePrefixedLines;
+    FILE* filter = fopencookie(&lines, "w", functions);
+    if (filter == nullptr) {
+      ReportWriterError("archive record cut to %d characters: %s\n", archiveRecordSize - 1,
+                        std::strerror(errno));
+      WriteRecord(writer, prefix, record);
+      return;
+    }
+    setvbuf(filter, record, _IOFBF, sizeof record);
+    writer.WriteText(prefix);
+    written = std::vfprintf(filter, format, args);
+    std::fclose(filter);
+    writer.WriteText("\n");
+  }
+  // A failure of the stream itself is the stream checks' to report.
+  if (written < 0 && !std::ferror(writer.stream)) {
+    ReportWriterError("archive record not written whole: %s\n", std::strerror(errno));
+  }
+}
 
 }  // namespace
 
@@ -24,13 +105,16 @@ RtVoid RibWriter::FrameEnd() { WriteText("FrameEnd\n"); }
 RtVoid RibWriter::WorldBegin() { WriteText("WorldBegin\n"); }
 
 // The one statement that flushes: the destination then holds the whole world,
-// or the failure to write it is reported. A command that no longer reads its
-// pipe (EPIPE) is reported when the context ends instead, where its exit
-// status, the likelier cause, is known.
+// or the failure to write it is reported and RiLastError holds RIE_SYSTEM. A
+// command that no longer reads its pipe (EPIPE) is reported when the context
+// ends instead, where its exit status, the likelier cause, is known.
 RtVoid RibWriter::WorldEnd() {
   WriteText("WorldEnd\n");
   int error = std::fflush(stream) != 0 ? errno : 0;
-  if (isPipe && error == EPIPE) return;
+  if (isPipe && error == EPIPE) {
+    RiLastError = RIE_SYSTEM;
+    return;
+  }
   if (error != 0 || std::ferror(stream)) ReportWriteFailure(error);
 }
 
@@ -38,13 +122,43 @@ RtVoid RibWriter::AttributeBegin() { WriteText("AttributeBegin\n"); }
 RtVoid RibWriter::AttributeEnd() { WriteText("AttributeEnd\n"); }
 
 // A null declaration is written as an empty one and, like it, only interns
-// the name.
+// the name. A declaration without a type is refused before anything is
+// written, so the stream never holds a declaration the writer did not take:
+// the name is only interned, and a declaration it had stays as it was. A
+// null name is refused too: there is nothing to declare.
 RtToken RibWriter::Declare(const char* name, const char* declaration) {
-  if (echoDeclarations) WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration);
-  if (declaration != nullptr && declaration[0] != '\0') {
-    return ParseDeclaration(name, declaration, nullptr, 0);
+  if (name == nullptr) {
+    ReportWriterError("Declare without a name\n");
+    return nullptr;
   }
-  return InternToken(name);
+  const bool declares = declaration != nullptr && declaration[0] != '\0';
+  const char* word;
+  int length;
+  if (declares && FindUnknownDeclarationWord(declaration, &word, &length)) {
+    if (length == 0) {
+      ReportWriterError("Declare \"%s\" \"%s\": no type\n", name, declaration);
+    } else {
+      ReportWriterError("Declare \"%s\" \"%s\": unknown word \"%.*s\"\n", name, declaration, length,
+                        word);
+    }
+    return InternToken(name);
+  }
+  // Declared (or interned) first, so that a declaration memory could not be
+  // found for is not written either.
+  const RtToken token =
+      declares ? ParseDeclaration(declarations_, name, declaration, nullptr, 0) : InternToken(name);
+  if (token == nullptr) {
+    ReportWriterError("out of memory: Declare \"%s\" not made\n", name);
+    return nullptr;
+  }
+  if (echoDeclarations) {
+    WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration != nullptr ? declaration : "");
+  }
+  return token;
+}
+
+const Declaration* RibWriter::FindDeclaration(RtToken token) {
+  return token != nullptr ? LookupDeclaration(declarations_, token) : nullptr;
 }
 
 RtVoid RibWriter::ArchiveRecord(RtToken type, const char* format, ...) {
@@ -71,48 +185,23 @@ RtVoid RibWriter::VArchiveRecord(RtToken type, const char* format, va_list args)
   }
 
   char record[archiveRecordSize];
-  std::unique_ptr<char[]> longRecord;
-  char* text = record;
   va_list again;
   va_copy(again, args);
   int length = std::vsnprintf(record, sizeof record, format, args);
-  if (length >= archiveRecordSize) {
-    longRecord.reset(new (std::nothrow) char[static_cast<size_t>(length) + 1]);
-    if (longRecord != nullptr) {
-      std::vsnprintf(longRecord.get(), static_cast<size_t>(length) + 1, format, again);
-      text = longRecord.get();
-    }
+  if (length < 0) {
+    ReportWriterError("archive record not written: %s\n", std::strerror(errno));
+  } else if (length < archiveRecordSize) {
+    WriteRecord(*this, prefix, record);
+  } else {
+    WriteLongRecord(*this, prefix, record, format, again);
   }
   va_end(again);
-  if (length < 0) return;
-
-  if (prefix == nullptr) {
-    WriteText(text);
-    return;
-  }
-  WriteText(prefix);
-  for (char* line = text;;) {
-    char* newline = std::strchr(line, '\n');
-    if (newline == nullptr) {
-      WriteText(line);
-      break;
-    }
-    std::fwrite(line, 1, static_cast<size_t>(newline - line) + 1, stream);
-    WriteText(prefix);
-    line = newline + 1;
-  }
-  WriteText("\n");
-}
-
-RtVoid RibWriter::ReadArchive(RtToken name, RtArchiveCallback callback, ...) {
-  QUASTOR_COLLECT_PAIRS(callback);
-  ReadArchiveV(name, callback, n, tokens, values);
 }
 
 RtVoid RibWriter::ReadArchiveV(RtToken name, RtArchiveCallback, RtInt n, RtToken tokens[],
                                RtPointer values[]) {
   WriteText("ReadArchive");
-  WriteParamList(name, 0, n, tokens, values);
+  WriteParamList(StatementName(name), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::ErrorHandler(RtErrorHandler handler) {

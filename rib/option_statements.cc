@@ -1,6 +1,6 @@
 // Option statements: camera, image and renderer settings, and the filter
 // names that PixelFilter and the texture statements write.
-#include <cstring>  // strcmp: the "rib" option
+#include <cstring>  // strcmp: the "rib" options
 
 #include "rib/rib_writer.h"
 
@@ -22,6 +22,10 @@ const char* FilterName(RtFilterFunc filter) {
   return "";
 }
 
+bool IsRibOptionName(RtToken name) {
+  return name != nullptr && (std::strcmp(name, "rib") == 0 || std::strcmp(name, "RIB") == 0);
+}
+
 RtVoid RibWriter::Format(RtInt xres, RtInt yres, RtFloat aspect) {
   WriteFormatted("Format %d %d %g\n", xres, yres, static_cast<double>(aspect));
 }
@@ -40,14 +44,9 @@ RtVoid RibWriter::CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat y
                  static_cast<double>(ymin), static_cast<double>(ymax));
 }
 
-RtVoid RibWriter::Projection(RtToken name, ...) {
-  QUASTOR_COLLECT_PAIRS(name);
-  ProjectionV(name, n, tokens, values);
-}
-
 RtVoid RibWriter::ProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Projection");
-  WriteParamList(name, 0, n, tokens, values);
+  WriteParamList(StatementName(name), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::Clipping(RtFloat hither, RtFloat yon) {
@@ -86,25 +85,15 @@ RtVoid RibWriter::Quantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloa
   WriteFormatted("Quantize \"%s\" %d %d %d %g\n", type, one, min, max, static_cast<double>(dither));
 }
 
-RtVoid RibWriter::Display(RtToken name, RtToken type, RtToken mode, ...) {
-  QUASTOR_COLLECT_PAIRS(mode);
-  DisplayV(name, type, mode, n, tokens, values);
-}
-
 RtVoid RibWriter::DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[],
                            RtPointer values[]) {
   WriteFormatted("Display \"%s\" \"%s\" \"%s\"", name, type, mode);
   WriteParamList(nullptr, 0, n, tokens, values);
 }
 
-RtVoid RibWriter::Hider(RtToken type, ...) {
-  QUASTOR_COLLECT_PAIRS(type);
-  HiderV(type, n, tokens, values);
-}
-
 RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Hider");
-  WriteParamList(type, 0, n, tokens, values);
+  WriteParamList(StatementName(type), 0, n, tokens, values);
 }
 
 // Colours are always three floats in this writer, so there is nothing to
@@ -115,22 +104,17 @@ RtVoid RibWriter::RelativeDetail(RtFloat relativedetail) {
   WriteFormatted("RelativeDetail %g\n", static_cast<double>(relativedetail));
 }
 
-RtVoid RibWriter::Option(RtToken name, ...) {
-  QUASTOR_COLLECT_PAIRS(name);
-  OptionV(name, n, tokens, values);
-}
-
 // The "rib" options change the writer instead of writing: "binary" sets the
 // encoding from the next value on.
 RtVoid RibWriter::OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (name == nullptr || (std::strcmp(name, "rib") != 0 && std::strcmp(name, "RIB") != 0)) {
+  if (!IsRibOptionName(name)) {
     WriteText("Option");
-    WriteParamList(name, 0, n, tokens, values);
+    WriteParamList(StatementName(name), 0, n, tokens, values);
     return;
   }
   for (RtInt i = 0; i < n; ++i) {
     if (tokens[i] != nullptr && values[i] != nullptr && std::strcmp(tokens[i], "binary") == 0) {
-      binaryEncoding = *static_cast<const RtInt*>(values[i]);
+      binaryEncoding = *static_cast<const RtInt*>(values[i]) != 0;
     }
   }
 }

@@ -12,11 +12,23 @@ namespace {
 const ClassCounts unitClassCounts;
 
 // Writes one parameter into the list's buffer: " \"token\" " and its
-// values, as many as ValueCount gives for counts.
-void PutParameter(OutputBuffer& buffer, bool binary, RtToken token, RtPointer value,
+// values, as many as ValueCount gives for counts under the declaration the
+// writer finds for token.
+void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
                   const ClassCounts& counts) {
-  const Declaration* declaration = token ? LookupDeclaration(token) : nullptr;
+  const bool binary = writer.binaryEncoding != 0;
+  const Declaration* declaration = writer.FindDeclaration(token);
   if (declaration == nullptr) {
+    const char* word;
+    int length;
+    if (token != nullptr && FindUnknownInlineWord(token, &word, &length)) {
+      if (length == 0) {
+        ReportWriterError("inline declaration \"%s\": no type\n", token);
+      } else {
+        ReportWriterError("inline declaration \"%s\": unknown word \"%.*s\"\n", token, length,
+                          word);
+      }
+    }
     ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
     return;
   }
@@ -66,7 +78,7 @@ void RibWriter::WriteParamList(const char* text, RtInt number, RtInt n, const Rt
   OutputBuffer buffer(stream);
   PutListHead(buffer, text, number);
   for (RtInt i = 0; i < n; ++i) {
-    PutParameter(buffer, binaryEncoding != 0, tokens[i], values[i], unitClassCounts);
+    PutParameter(buffer, *this, tokens[i], values[i], unitClassCounts);
   }
   buffer.Put('\n');
 }
@@ -75,8 +87,7 @@ void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer p
   OutputBuffer buffer(stream);
   PutListHead(buffer, text, number);
   for (; pairs[0] != nullptr; pairs += 2) {
-    PutParameter(buffer, binaryEncoding != 0, static_cast<RtToken>(pairs[0]), pairs[1],
-                 unitClassCounts);
+    PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], unitClassCounts);
   }
   buffer.Put('\n');
 }
@@ -85,7 +96,7 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const
                                        const RtPointer values[]) {
   OutputBuffer buffer(stream);
   for (RtInt i = 0; i < n; ++i) {
-    PutParameter(buffer, binaryEncoding != 0, tokens[i], values[i], counts);
+    PutParameter(buffer, *this, tokens[i], values[i], counts);
   }
   buffer.Put('\n');
 }
@@ -93,7 +104,7 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]) {
   OutputBuffer buffer(stream);
   for (; pairs[0] != nullptr; pairs += 2) {
-    PutParameter(buffer, binaryEncoding != 0, static_cast<RtToken>(pairs[0]), pairs[1], counts);
+    PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], counts);
   }
   buffer.Put('\n');
 }

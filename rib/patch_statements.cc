@@ -2,8 +2,8 @@
 #include <cstdio>  // fprintf, stderr: unknown patch types and steps
 
 #include "rib/diagnostics.h"
-#include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
+#include "symtab/class_counts.h"
 
 namespace quastor {
 namespace {
@@ -17,11 +17,6 @@ const char* StandardBasisName(RtBasis basis) {
   if (basis == RiHermiteBasis) return "hermite";
   if (basis == RiPowerBasis) return "power";
   return nullptr;
-}
-
-// Bilinear: one segment fewer than points unless the direction wraps.
-long long BilinearSegments(RtInt n, bool periodic) {
-  return periodic ? n : static_cast<long long>(n) - 1;
 }
 
 // A standard basis by its quoted name, any other as its sixteen values.
@@ -48,25 +43,11 @@ RtVoid RibWriter::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep
   vStep = vstep;
 }
 
-RtVoid RibWriter::Patch(RtToken type, ...) {
-  QUASTOR_COLLECT_PAIRS(type);
-  PatchV(type, n, tokens, values);
-}
-
 // Only "bilinear" has four control points; any other type is taken as
 // bicubic.
 RtVoid RibWriter::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Patch \"%s\"", type);
-  if (IsWord(type, "bilinear")) {
-    WriteGeometryParamList(4, 4, 1, n, tokens, values);
-  } else {
-    WriteGeometryParamList(16, 4, 1, n, tokens, values);
-  }
-}
-
-RtVoid RibWriter::PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...) {
-  QUASTOR_COLLECT_PAIRS(vwrap);
-  PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
+  WriteGeometryParamList(PatchClassCounts(type), n, tokens, values);
 }
 
 // An unknown type, or a bicubic mesh with a step below 1, is reported on
@@ -74,33 +55,24 @@ RtVoid RibWriter::PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtT
 // unfinished line.
 RtVoid RibWriter::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
                              RtInt n, RtToken tokens[], RtPointer values[]) {
-  bool bilinear = IsWord(type, "bilinear");
-  if (!bilinear && !IsWord(type, "bicubic")) {
-    std::fprintf(stderr, "quastor: unknown patch type %s\n", type ? type : "");
-    return;
-  }
-  if (!bilinear && (uStep <= 0 || vStep <= 0)) {
-    if (uStep <= 0) {
-      ReportWriterError("PatchMesh needs a u step above 0, not %d\n", uStep);
-    }
-    if (vStep <= 0) {
-      ReportWriterError("PatchMesh needs a v step above 0, not %d\n", vStep);
-    }
-    return;
+  ClassCounts counts;
+  switch (PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, uStep, vStep, &counts)) {
+    case CountStatus::counted:
+      break;
+    case CountStatus::unknownType:
+      std::fprintf(stderr, "quastor: unknown patch type %s\n", type ? type : "");
+      return;
+    case CountStatus::stepBelowOne:
+      if (uStep <= 0) {
+        ReportWriterError("PatchMesh needs a u step above 0, not %d\n", uStep);
+      }
+      if (vStep <= 0) {
+        ReportWriterError("PatchMesh needs a v step above 0, not %d\n", vStep);
+      }
+      return;
   }
   WriteFormatted("PatchMesh \"%s\" %d \"%s\" %d \"%s\"", type, nu, uwrap, nv, vwrap);
-  bool uPeriodic = IsWord(uwrap, "periodic");
-  bool vPeriodic = IsWord(vwrap, "periodic");
-  long long uSegments =
-      bilinear ? BilinearSegments(nu, uPeriodic) : CubicSegments(nu, uPeriodic, uStep);
-  long long vSegments =
-      bilinear ? BilinearSegments(nv, vPeriodic) : CubicSegments(nv, vPeriodic, vStep);
-  // Along a direction that does not wrap, varying values sit on both ends of
-  // every segment.
-  long long uVarying = uSegments + (uPeriodic ? 0 : 1);
-  long long vVarying = vSegments + (vPeriodic ? 0 : 1);
-  WriteGeometryParamList(ProductCount(nu, nv), ProductCount(uVarying, vVarying),
-                         ProductCount(uSegments, vSegments), n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 // Only the integer arrays' own trailing spaces separate them from what
@@ -110,15 +82,12 @@ RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloa
                             RtFloat w[]) {
   WriteText("TrimCurve ");
   WriteIntArray(ncurves, nloops);
-  RtInt curves = SumOf(ncurves, nloops);
+  RtInt curves = SumOfCounts(ncurves, nloops);
   WriteIntArray(order, curves);
-  long long knotSum = 0, pointSum = 0;
-  for (RtInt i = 0; i < curves; ++i) {
-    knotSum += static_cast<long long>(order[i]) + npoints[i];
-    pointSum += npoints[i];
-  }
-  RtInt points = ToCount(pointSum);
-  WriteFloatArray(knot, ToCount(knotSum));
+  long long knots = 0;
+  for (RtInt i = 0; i < curves; ++i) knots += KnotCount(npoints[i], order[i]);
+  const RtInt points = SumOfCounts(npoints, curves);
+  WriteFloatArray(knot, ClampToRtInt(knots));
   WriteText(" ");
   WriteFloatArray(min, curves);
   WriteText(" ");
@@ -133,26 +102,16 @@ RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloa
   WriteText("\n");
 }
 
-RtVoid RibWriter::NuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
-                          RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
-                          ...) {
-  QUASTOR_COLLECT_PAIRS(vmax);
-  NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n, tokens, values);
-}
-
 // The parameter ranges are written in fixed notation with six decimals.
 RtVoid RibWriter::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
                            RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
                            RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteFormatted("NuPatch %d %d ", nu, uorder);
-  WriteFloatArray(uknot, ToCount(static_cast<long long>(nu) + uorder));
+  WriteFloatArray(uknot, KnotCount(nu, uorder));
   WriteFormatted(" %f %f %d %d ", static_cast<double>(umin), static_cast<double>(umax), nv, vorder);
-  WriteFloatArray(vknot, ToCount(static_cast<long long>(nv) + vorder));
+  WriteFloatArray(vknot, KnotCount(nv, vorder));
   WriteFormatted(" %f %f ", static_cast<double>(vmin), static_cast<double>(vmax));
-  long long uSegments = static_cast<long long>(nu) - uorder + 1;
-  long long vSegments = static_cast<long long>(nv) - vorder + 1;
-  WriteGeometryParamList(ProductCount(nu, nv), ProductCount(uSegments + 1, vSegments + 1),
-                         ProductCount(uSegments, vSegments), n, tokens, values);
+  WriteGeometryParamList(NuPatchClassCounts(nu, uorder, nv, vorder), n, tokens, values);
 }
 
 }  // namespace quastor

@@ -3,8 +3,8 @@
 #include <cstdio>   // fprintf, stderr: blobby counts, procedurals, curve steps
 
 #include "rib/diagnostics.h"
-#include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
+#include "symtab/class_counts.h"
 
 namespace quastor {
 namespace {
@@ -78,58 +78,25 @@ BlobbyCounts CountBlobby(const RtInt* code, RtInt ncode) {
 
 }  // namespace
 
-RtVoid RibWriter::Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) {
-  QUASTOR_COLLECT_PAIRS(wrap);
-  CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
-}
-
 // Only "cubic" curves use the basis's v step; with a step below 1 they are
 // reported on standard error and nothing is written. Any other type is
-// linear. The uniform count is the number of segments of all curves.
+// linear. Uniform parameters take one value set per curve.
 RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
                           RtToken tokens[], RtPointer values[]) {
-  bool cubic = IsWord(type, "cubic");
-  if (cubic && vStep <= 0) {
+  ClassCounts counts;
+  if (CurvesClassCounts(type, ncurves, nvertices, wrap, vStep, &counts) != CountStatus::counted) {
     ReportWriterError("Curves needs a v step above 0, not %d\n", vStep);
     return;
   }
   WriteFormatted("Curves \"%s\"", type);
   WriteIntArray(nvertices, ncurves);
   WriteFormatted(" \"%s\" ", wrap);
-  bool periodic = IsWord(wrap, "periodic");
-  long long vertices = 0, varying = 0, segments = 0;
-  for (RtInt i = 0; i < ncurves; ++i) {
-    long long nv = nvertices[i];
-    long long curveSegments;
-    if (cubic) {
-      curveSegments = CubicSegments(nv, periodic, vStep);
-      varying += periodic ? curveSegments : curveSegments + 1;
-    } else {
-      curveSegments = periodic ? nv : nv - 1;
-      varying += nv;
-    }
-    vertices += nv;
-    segments += curveSegments;
-  }
-  WriteGeometryParamList(ToCount(vertices), ToCount(varying), ToCount(segments), n, tokens, values);
-}
-
-RtVoid RibWriter::Points(RtInt npoints, ...) {
-  QUASTOR_COLLECT_PAIRS(npoints);
-  PointsV(npoints, n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 RtVoid RibWriter::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Points ");
-  WriteGeometryParamList(npoints, npoints, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
-                                  RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
-                                  RtFloat floatargs[], ...) {
-  QUASTOR_COLLECT_PAIRS(floatargs);
-  SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs, n,
-                   tokens, values);
+  WriteGeometryParamList(PointsClassCounts(npoints), n, tokens, values);
 }
 
 // The tag arrays are written only when there are tags, and the argument
@@ -139,32 +106,27 @@ RtVoid RibWriter::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices
                                    RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
                                    RtInt intargs[], RtFloat floatargs[], RtInt n, RtToken tokens[],
                                    RtPointer values[]) {
+  // One index per face corner.
+  const ClassCounts counts = SubdivisionMeshClassCounts(nfaces, nvertices, vertices);
   WriteFormatted("SubdivisionMesh \"%s\" ", scheme);
   WriteIntArray(nvertices, nfaces);
   WriteText(" ");
-  RtInt total = SumOf(nvertices, nfaces);
-  WriteIntArray(vertices, total);
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
-  RtInt points = PointCount(vertices, total);
   if (ntags > 0) {
     WriteStringArray(tags, ntags);
-    RtInt argumentCounts = ToCount(2LL * ntags);
+    RtInt argumentCounts = ClampToRtInt(2LL * ntags);
     WriteIntArray(nargs, argumentCounts);
     long long integers = 0, floats = 0;
+    // A negative argument count counts as none.
     for (RtInt i = 0; i + 1 < argumentCounts; i += 2) {
-      integers += nargs[i];
-      floats += nargs[i + 1];
+      integers += nargs[i] > 0 ? nargs[i] : 0;
+      floats += nargs[i + 1] > 0 ? nargs[i + 1] : 0;
     }
-    if (integers > 0) WriteIntArray(intargs, ToCount(integers));
-    if (floats > 0) WriteFloatArray(floatargs, ToCount(floats));
+    if (integers > 0) WriteIntArray(intargs, ClampToRtInt(integers));
+    if (floats > 0) WriteFloatArray(floatargs, ClampToRtInt(floats));
   }
-  WriteGeometryParamList(points, points, nfaces, n, tokens, values);
-}
-
-RtVoid RibWriter::Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
-                         RtInt nstr, RtToken str[], ...) {
-  QUASTOR_COLLECT_PAIRS(str);
-  BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 // The counts found in the code are only checked against the arguments; the
@@ -176,15 +138,17 @@ RtVoid RibWriter::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, Rt
   BlobbyCounts counts = CountBlobby(code, ncode);
   if (nleaf != counts.leaves) {
     std::fputc('\n', stderr);
-    ReportWriterError("RiBlobby nleaf [%d] !=  leaf count [%i]", nleaf, ToCount(counts.leaves));
+    ReportWriterError("RiBlobby nleaf [%d] !=  leaf count [%i]", nleaf,
+                      ClampToRtInt(counts.leaves));
   }
   if (nflt != counts.floats) {
     std::fputc('\n', stderr);
-    ReportWriterError("RiBlobby nflt [%d] != float count [%i]", nflt, ToCount(counts.floats));
+    ReportWriterError("RiBlobby nflt [%d] != float count [%i]", nflt, ClampToRtInt(counts.floats));
   }
   if (nstr != counts.strings) {
     std::fputc('\n', stderr);
-    ReportWriterError("RiBlobby nstr [%d] != string count [%i]", nstr, ToCount(counts.strings));
+    ReportWriterError("RiBlobby nstr [%d] != string count [%i]", nstr,
+                      ClampToRtInt(counts.strings));
   }
   WriteFormatted("Blobby %d ", nleaf);
   WriteIntArray(code, ncode);
@@ -194,17 +158,19 @@ RtVoid RibWriter::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, Rt
   WriteStringArray(str, nstr);
   if (n != 0) {
     WriteText("\n");
-    WriteGeometryParamList(nleaf, nleaf, nleaf, n, tokens, values);
+    WriteGeometryParamList(BlobbyClassCounts(nleaf), n, tokens, values);
   }
   WriteText("\n");
 }
 
 // The standard procedurals are recognised by address and written by name
 // with their one or two data strings; the functions are never called. Any
-// other subdivide function is reported and nothing is written.
+// other subdivide function is reported and nothing is written. Null data
+// gives empty strings, as every null string is written.
 RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
                              RtProcFreeFunc /*freefunc: never called*/) {
-  const RtString* strings = static_cast<const RtString*>(data);
+  static const RtString noStrings[2] = {nullptr, nullptr};
+  const RtString* strings = data != nullptr ? static_cast<const RtString*>(data) : noStrings;
   if (subdivfunc == RiProcDelayedReadArchive) {
     WriteFormatted("Procedural \"DelayedReadArchive\" [\"%s\"] ", strings[0]);
   } else if (subdivfunc == RiProcRunProgram) {
@@ -219,16 +185,11 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
   WriteText("\n");
 }
 
-RtVoid RibWriter::Geometry(RtToken type, ...) {
-  QUASTOR_COLLECT_PAIRS(type);
-  GeometryV(type, n, tokens, values);
-}
-
 // Not a primitive of known shape: each parameter gets its declared number of
 // values, as in a shader's list.
 RtVoid RibWriter::GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Geometry");
-  WriteParamList(type, 0, n, tokens, values);
+  WriteParamList(StatementName(type), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::SolidBegin(RtToken operation) {

@@ -1,50 +1,30 @@
 // Quadrics and polygons.
-#include "rib/geometry_counts.h"
 #include "rib/rib_writer.h"
+#include "symtab/class_counts.h"
 
 namespace quastor {
 
 // Quadrics: their numbers are "%g" text in both encodings; every quadric has
 // four vertex and varying value sets and one uniform set.
-RtVoid RibWriter::Cone(RtFloat height, RtFloat radius, RtFloat thetamax, ...) {
-  QUASTOR_COLLECT_PAIRS(thetamax);
-  ConeV(height, radius, thetamax, n, tokens, values);
-}
-
 RtVoid RibWriter::ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                         RtPointer values[]) {
   WriteFormatted("Cone %g %g %g", static_cast<double>(height), static_cast<double>(radius),
                  static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::Cylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
-  QUASTOR_COLLECT_PAIRS(thetamax);
-  CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                             RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Cylinder %g %g %g %g", static_cast<double>(radius), static_cast<double>(zmin),
                  static_cast<double>(zmax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::Disk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) {
-  QUASTOR_COLLECT_PAIRS(thetamax);
-  DiskV(height, radius, thetamax, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                         RtPointer values[]) {
   WriteFormatted("Disk %g %g %g", static_cast<double>(height), static_cast<double>(radius),
                  static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::Hyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) {
-  QUASTOR_COLLECT_PAIRS(thetamax);
-  HyperboloidV(point1, point2, thetamax, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
@@ -53,37 +33,21 @@ RtVoid RibWriter::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax,
                  static_cast<double>(point1[1]), static_cast<double>(point1[2]),
                  static_cast<double>(point2[0]), static_cast<double>(point2[1]),
                  static_cast<double>(point2[2]), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::Paraboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
-  QUASTOR_COLLECT_PAIRS(thetamax);
-  ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                               RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Paraboloid %g %g %g %g", static_cast<double>(rmax), static_cast<double>(zmin),
                  static_cast<double>(zmax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::Sphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
-  QUASTOR_COLLECT_PAIRS(thetamax);
-  SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                           RtToken tokens[], RtPointer values[]) {
   WriteFormatted("Sphere %g %g %g %g", static_cast<double>(radius), static_cast<double>(zmin),
                  static_cast<double>(zmax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::Torus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
-                        RtFloat thetamax, ...) {
-  QUASTOR_COLLECT_PAIRS(thetamax);
-  TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
@@ -91,73 +55,50 @@ RtVoid RibWriter::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimi
   WriteFormatted("Torus %g %g %g %g %g", static_cast<double>(majorradius),
                  static_cast<double>(minorradius), static_cast<double>(phimin),
                  static_cast<double>(phimax), static_cast<double>(thetamax));
-  WriteGeometryParamList(4, 4, 1, n, tokens, values);
+  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
 }
 
 // Polygons: integer arrays follow the name directly; the space written
 // after the last array and the one that begins each parameter put two spaces
 // before the first token.
-RtVoid RibWriter::Polygon(RtInt nvertices, ...) {
-  QUASTOR_COLLECT_PAIRS(nvertices);
-  PolygonV(nvertices, n, tokens, values);
-}
-
 RtVoid RibWriter::PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("Polygon");
-  WriteGeometryParamList(nvertices, nvertices, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::GeneralPolygon(RtInt nloops, RtInt nvertices[], ...) {
-  QUASTOR_COLLECT_PAIRS(nvertices);
-  GeneralPolygonV(nloops, nvertices, n, tokens, values);
+  WriteGeometryParamList(PolygonClassCounts(nvertices), n, tokens, values);
 }
 
 RtVoid RibWriter::GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
                                   RtPointer values[]) {
   WriteText("GeneralPolygon");
   WriteIntArray(nvertices, nloops);
-  RtInt total = SumOf(nvertices, nloops);
   WriteText(" ");
-  WriteGeometryParamList(total, total, 1, n, tokens, values);
-}
-
-RtVoid RibWriter::PointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...) {
-  QUASTOR_COLLECT_PAIRS(vertices);
-  PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
+  WriteGeometryParamList(GeneralPolygonClassCounts(nloops, nvertices), n, tokens, values);
 }
 
 RtVoid RibWriter::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                                   RtToken tokens[], RtPointer values[]) {
+  // One index per face corner.
+  const ClassCounts counts = PointsPolygonsClassCounts(npolys, nvertices, vertices);
   WriteText("PointsPolygons");
   WriteIntArray(nvertices, npolys);
   WriteText(" ");
-  RtInt total = SumOf(nvertices, npolys);
-  WriteIntArray(vertices, total);
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
-  RtInt points = PointCount(vertices, total);
-  WriteGeometryParamList(points, points, npolys, n, tokens, values);
-}
-
-RtVoid RibWriter::PointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[],
-                                        RtInt vertices[], ...) {
-  QUASTOR_COLLECT_PAIRS(vertices);
-  PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 RtVoid RibWriter::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
                                          RtInt vertices[], RtInt n, RtToken tokens[],
                                          RtPointer values[]) {
+  // One index per face corner of every loop.
+  const ClassCounts counts = PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices);
   WriteText("PointsGeneralPolygons");
   WriteIntArray(nloops, npolys);
   WriteText(" ");
-  RtInt loops = SumOf(nloops, npolys);
-  WriteIntArray(nvertices, loops);
+  WriteIntArray(nvertices, SumOfCounts(nloops, npolys));
   WriteText(" ");
-  RtInt total = SumOf(nvertices, loops);
-  WriteIntArray(vertices, total);
+  WriteIntArray(vertices, counts.faceVarying);
   WriteText(" ");
-  RtInt points = PointCount(vertices, total);
-  WriteGeometryParamList(points, points, npolys, n, tokens, values);
+  WriteGeometryParamList(counts, n, tokens, values);
 }
 
 }  // namespace quastor

@@ -13,6 +13,7 @@
 #include <cstring>  // strcmp, strerror
 #include <new>      // nothrow: the pipe's write functions
 
+#include "ri/vararg_lists.h"  // CollectParamList: the options of the vararg constructor
 #include "rib/diagnostics.h"
 #include "symtab/tokens.h"
 
@@ -25,12 +26,15 @@ bool IsRendererName(const char* name) {
          std::strcmp(name, "prman") == 0;
 }
 
-// Prints "libquastor error: " and the formatted text as one line on standard
+// Sets RiLastError to RIE_SYSTEM, each time a failure is noticed, so a
+// client that cleared it finds it set again by the next check. Prints
+// "libquastor error: " and the formatted text as one line on standard
 // error, unless a failure of this writer's stream was reported already.
 void ReportOnce(RibWriter& writer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ReportOnce(RibWriter& writer, const char* format, ...) {
+  RiLastError = RIE_SYSTEM;
   if (writer.streamFailed) return;
-  writer.streamFailed = 1;
+  writer.streamFailed = true;
   va_list args;
   va_start(args, format);
   ReportWriterErrorV(format, args);
@@ -144,14 +148,18 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   ApplyEncodingOptions(n, tokens, values, &binaryEncoding);
   echoDeclarations = 1;
   if (name != nullptr) destination = InternToken(name);
+  if (name != nullptr && destination == nullptr) return;  // no memory: nothing opened
 
   // Text and binary streams are the same here, so renderer pipes and
-  // "|command" pipes open alike.
+  // "|command" pipes open alike. Every destination is opened close-on-exec
+  // ("e"): no other program, be it a later pipe's command or a shell the
+  // client starts, inherits a context's file or holds its pipe open, which
+  // would keep the command from seeing the end of its input.
   if (destination == nullptr) {
     stream = stdout;
   } else if (IsRendererName(destination) || destination[0] == '|') {
     if (destination[0] == '|') ++destination;
-    FILE* pipe = popen(destination, "w");
+    FILE* pipe = popen(destination, "we");
     if (pipe != nullptr) {
       stream = OpenPipeStream(pipe, this);
       if (stream == nullptr) pclose(pipe);
@@ -160,9 +168,9 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
       std::fprintf(stderr, "Error opening pipe to %s\n", destination);
       std::exit(1);
     }
-    isPipe = 1;
+    isPipe = true;
   } else {
-    stream = std::fopen(destination, "wb");
+    stream = std::fopen(destination, "wbe");
     if (stream == nullptr) {
       std::fputs("Error making RIB file: bad filename\n", stderr);
       std::exit(1);
@@ -170,7 +178,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
   }
 
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
-  StandardDeclarations(this);
+  hasStandardDeclarations_ = DeclareStandardTokens(declarations_);
 }
 
 // A command's exit status is reported before a failed write into its pipe:

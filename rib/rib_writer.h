@@ -2,11 +2,13 @@
 #ifndef QUASTOR_RIB_RIB_WRITER_H
 #define QUASTOR_RIB_RIB_WRITER_H
 
-#include <cstdio>  // FILE: the stream every statement goes to
+#include <cstdint>  // uint32_t: bucket count
+#include <cstdio>   // FILE: the stream every statement goes to
 
 #include "ri/context.h"
-#include "symtab/declarations.h"           // ClassCounts
+#include "symtab/declarations.h"           // ClassCounts, Declaration
 #include "symtab/standard_declarations.h"  // echoDeclarations
+#include "symtab/symbol_table.h"           // the writer's own declarations
 
 namespace quastor {
 
@@ -22,14 +24,15 @@ const char* FilterName(RtFilterFunc filter);
 // everything else, the numbers a statement formats itself included, is text.
 // Strings between double quotes carry the RIB escapes for backslash, double
 // quote and newline, so no string can end a statement early. The writer
-// keeps no scene state beyond the fields below.
+// keeps no scene state beyond the fields below and its own declarations.
 class RibWriter final : public RenderContext {
  public:
   // Opens the destination: null is standard output; "korvel", "zel" and
   // "prman" are pipes into those renderers (text mode); "|command" is a pipe
   // into command, run by the shell (binary mode); anything else is a file,
-  // created or truncated. A destination that cannot be opened prints a
-  // message on standard error and ends the process with exit status 1.
+  // created or truncated. Files and pipes are opened close-on-exec, so no
+  // child process inherits them. A destination that cannot be opened prints
+  // a message on standard error and ends the process with exit status 1.
   // The option pairs that follow (ended by RI_NULL, at most maxParamPairs)
   // may set the encoding: "binary" pointing to an RtInt, or "format" pointing
   // to an RtString, "binary" selecting it. Then writes the two header lines
@@ -38,7 +41,8 @@ class RibWriter final : public RenderContext {
   RibWriter(RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // Writes a final newline and closes a file or pipe, waiting for the
   // command; standard output stays open. A write that failed, or a command
-  // that ended badly, is reported on standard error (see streamFailed).
+  // that ended badly, is reported on standard error (see streamFailed) and
+  // sets RiLastError to RIE_SYSTEM.
   ~RibWriter() override;
   RibWriter(const RibWriter&) = delete;
   RibWriter& operator=(const RibWriter&) = delete;
@@ -218,13 +222,26 @@ class RibWriter final : public RenderContext {
   RtVoid MakeShadow(RtString picturename, RtString texturename, ...) override;
   RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
                      RtPointer values[]) override;
+  // Declares name in this writer's own table of declarations; other
+  // contexts never see it.
   RtToken Declare(const char* name, const char* declaration) override;
-  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override;
-  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override;
+  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override QUASTOR_PRINTF_FORMAT(3, 4);
+  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override
+      QUASTOR_PRINTF_FORMAT(3, 0);
   RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) override;
   RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                       RtPointer values[]) override;
   RtVoid ErrorHandler(RtErrorHandler handler) override;
+
+  // The declaration this writer writes token with: the standard ones, what
+  // it declared, or the inline declaration the token carries (parsed on
+  // first use and kept in this writer's table). Null for a null or
+  // undeclared token.
+  const Declaration* FindDeclaration(RtToken token);
+  // False when memory ran out as the writer opened (its destination could
+  // not be kept, or a standard declaration could not be entered): such a
+  // writer should not be used.
+  bool HasStandardDeclarations() const { return hasStandardDeclarations_; }
 
   // ---- Value encoders --------------------------------------------------
   // ASCII: "%g " for one float; "[a b c]" for a float array; "[1 2 ]" for
@@ -274,31 +291,57 @@ class RibWriter final : public RenderContext {
   FILE* stream = nullptr;
   // The destination as passed (interned); for "|command", the command.
   const char* destination = nullptr;
-  int isPipe = 0;
+  bool isPipe = false;
   // Steps of the current basis: set by Basis, read by PatchMesh and Curves.
   RtInt uStep = 3;
   RtInt vStep = 3;
-  int binaryEncoding = 0;
+  bool binaryEncoding = false;
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
   // Set once a failure of the stream has been reported on standard error:
-  // WorldEnd and the destructor check the stream, and the first failure
-  // prints one "libquastor error: " line; the writer carries on.
-  int streamFailed = 0;
+  // WorldEnd and the destructor check the stream; every failure they find
+  // sets RiLastError to RIE_SYSTEM, the first also prints one
+  // "libquastor error: " line; the writer carries on.
+  bool streamFailed = false;
 
  private:
+  // The declarations this context writes with: the standard ones (entered
+  // as it opens), its own Declare calls and the inline declarations it met.
+  // A few hundred entries, so a few hundred buckets keep chains short while
+  // RiBegin stays cheap.
+  static constexpr uint32_t declarationBuckets = 509;
+  SymbolTable declarations_{declarationBuckets};
+  bool hasStandardDeclarations_ = false;
+
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.
   void ReportWriteFailure(int error);
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 };
 
+// Whether name is that of the "rib" options, which choose the encoding
+// instead of being written: "rib" or "RIB", compared byte for byte.
+bool IsRibOptionName(RtToken name);
+
 // Applies the encoding options among n pairs, in order, to *binary:
 // "binary" pointing to an RtInt sets it to that integer, "format" pointing
 // to an RtString sets it to 1 for "binary" and 0 for any other string. Other
 // tokens, and pairs with a null token or value, are passed over.
 void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[], int* binary);
+// The same for a writer's own setting.
+inline void ApplyEncodingOptions(RtInt n, const RtToken tokens[], const RtPointer values[],
+                                 bool* binary) {
+  int setting = *binary;
+  ApplyEncodingOptions(n, tokens, values, &setting);
+  *binary = setting != 0;
+}
+
+// The name a statement writes before its parameter list (shader, light,
+// projection, hider, option, attribute, geometry type, archive). Null is
+// written as "", as every null string is, so the first token can never take
+// the name's place.
+inline const char* StatementName(const char* name) { return name != nullptr ? name : ""; }
 
 }  // namespace quastor
 

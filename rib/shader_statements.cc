@@ -13,13 +13,9 @@ RtLightHandle ToLightHandle(RtInt handle) {
 }  // namespace
 
 #define QUASTOR_SHADER_STATEMENT(Kind)                                                     \
-  RtVoid RibWriter::Kind(RtToken name, ...) {                                              \
-    QUASTOR_COLLECT_PAIRS(name);                                                           \
-    Kind##V(name, n, tokens, values);                                                      \
-  }                                                                                        \
   RtVoid RibWriter::Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
     WriteText(#Kind);                                                                      \
-    WriteParamList(name, 0, n, tokens, values);                                            \
+    WriteParamList(StatementName(name), 0, n, tokens, values);                             \
   }
 
 QUASTOR_SHADER_STATEMENT(Surface)
@@ -30,28 +26,18 @@ QUASTOR_SHADER_STATEMENT(Exterior)
 QUASTOR_SHADER_STATEMENT(Imager)
 #undef QUASTOR_SHADER_STATEMENT
 
-RtLightHandle RibWriter::LightSource(RtToken name, ...) {
-  QUASTOR_COLLECT_PAIRS(name);
-  return LightSourceV(name, n, tokens, values);
-}
-
 // Light sources and area light sources share one handle count; the handle
 // written is the handle returned.
 RtLightHandle RibWriter::LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteText("LightSource");
-  WriteParamList(name, nextLightHandle, n, tokens, values);
+  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
-}
-
-RtLightHandle RibWriter::AreaLightSource(RtToken name, ...) {
-  QUASTOR_COLLECT_PAIRS(name);
-  return AreaLightSourceV(name, n, tokens, values);
 }
 
 RtLightHandle RibWriter::AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
                                           RtPointer values[]) {
   WriteText("AreaLightSource");
-  WriteParamList(name, nextLightHandle, n, tokens, values);
+  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
 }
 

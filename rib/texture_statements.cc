@@ -5,14 +5,6 @@
 
 namespace quastor {
 
-RtVoid RibWriter::MakeTexture(RtString picturename, RtString texturename, RtToken swrap,
-                              RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
-                              RtFloat twidth, ...) {
-  QUASTOR_COLLECT_PAIRS(twidth);
-  MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth, n, tokens,
-               values);
-}
-
 RtVoid RibWriter::MakeTextureV(RtString picturename, RtString texturename, RtToken swrap,
                                RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
                                RtFloat twidth, RtInt /*n*/, RtToken /*tokens*/[],
@@ -22,28 +14,12 @@ RtVoid RibWriter::MakeTextureV(RtString picturename, RtString texturename, RtTok
                  static_cast<double>(twidth));
 }
 
-RtVoid RibWriter::MakeLatLongEnvironment(RtString picturename, RtString texturename,
-                                         RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
-                                         ...) {
-  QUASTOR_COLLECT_PAIRS(twidth);
-  MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n, tokens, values);
-}
-
 RtVoid RibWriter::MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
                                           RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
                                           RtInt /*n*/, RtToken /*tokens*/[],
                                           RtPointer /*values*/[]) {
   WriteFormatted("MakeLatLongEnvironment \"%s\" \"%s\" \"%s\" %g %g\n", picturename, texturename,
                  FilterName(filterfunc), static_cast<double>(swidth), static_cast<double>(twidth));
-}
-
-RtVoid RibWriter::MakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny,
-                                          RtString pz, RtString nz, RtString texturename,
-                                          RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
-                                          RtFloat twidth, ...) {
-  QUASTOR_COLLECT_PAIRS(twidth);
-  MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth, twidth, n,
-                           tokens, values);
 }
 
 // The faces are written in the order received: +x, -x, +y, -y, +z, -z.
@@ -56,11 +32,6 @@ RtVoid RibWriter::MakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py
       "MakeCubeFaceEnvironment \"%s\" \"%s\" \"%s\" \"%s\" \"%s\" \"%s\" \"%s\" %g \"%s\" %g %g\n",
       px, nx, py, ny, pz, nz, texturename, static_cast<double>(fov), FilterName(filterfunc),
       static_cast<double>(swidth), static_cast<double>(twidth));
-}
-
-RtVoid RibWriter::MakeShadow(RtString picturename, RtString texturename, ...) {
-  QUASTOR_COLLECT_PAIRS(texturename);
-  MakeShadowV(picturename, texturename, n, tokens, values);
 }
 
 RtVoid RibWriter::MakeShadowV(RtString picturename, RtString texturename, RtInt /*n*/,

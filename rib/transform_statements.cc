@@ -64,14 +64,6 @@ RtPoint* RibWriter::TransformPoints(RtToken, RtToken, RtInt, RtPoint[]) { return
 RtVoid RibWriter::TransformBegin() { WriteText("TransformBegin\n"); }
 RtVoid RibWriter::TransformEnd() { WriteText("TransformEnd\n"); }
 
-RtVoid RibWriter::MotionBegin(RtInt n, ...) {
-  va_list args;
-  va_start(args, n);
-  MotionTimes times(n, args);
-  va_end(args);
-  if (times.Times() != nullptr) MotionBeginV(n, times.Times());
-}
-
 RtVoid RibWriter::MotionBeginV(RtInt n, RtFloat times[]) {
   WriteText("MotionBegin ");
   WriteFloatArray(times, n);

@@ -1,8 +1,9 @@
 #include "symtab/declarations.h"
 
-#include <cstdint>  // INT32_MAX: ValueCount
+#include <cstdint>  // INT32_MAX, int64_t: counts and sizes that never wrap
 #include <cstdio>   // snprintf: FormatDeclaration
 #include <cstring>  // memchr, memcmp, strlen: bounded keyword matching
+#include <new>      // nothrow: no allocation failure throws
 
 namespace quastor {
 
@@ -44,11 +45,7 @@ const int typeSizes[] = {0, 4, 12, 12, 4, 4, 12, 12, 16, 64, 0, 2, 2, 4, 1, 1, 6
 constexpr int typeCodeCount = static_cast<int>(sizeof typeSizes / sizeof typeSizes[0]);
 constexpr int classCodeCount = static_cast<int>(sizeof classNames / sizeof classNames[0]);
 
-struct Parsed {
-  int storageClass;
-  int type;
-  int count;
-};
+using Parsed = DeclarationParts;
 
 bool StartsWith(const char* p, const char* end, const Keyword& keyword) {
   return end - p >= keyword.length && std::memcmp(p, keyword.text, keyword.length) == 0;
@@ -80,46 +77,62 @@ int ReadArrayLength(const char* p, const char* end) {
   while (p < end && IsAtoiSpace(*p)) ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  int value = 0;
+  int64_t value = 0;
   for (; p < end && *p >= '0' && *p <= '9'; ++p) {
     value = value * 10 + (*p - '0');
-    if (value > maxDeclarationCount) value = maxDeclarationCount + 1;  // stays saturated
+    if (value > maxDeclarationCount) value = int64_t{maxDeclarationCount} + 1;  // stays saturated
   }
   if (negative) return 0;
-  return value > maxDeclarationCount ? maxDeclarationCount : value;
+  return value > maxDeclarationCount ? maxDeclarationCount : static_cast<int>(value);
 }
 
-// Parses the declaration text in [p, end).
-Parsed ParseText(const char* p, const char* end) {
+// Parses the declaration text in [p, end). *typeAt, when given, is set to
+// where the type keyword belongs.
+Parsed ParseText(const char* p, const char* end, const char** typeAt = nullptr) {
   Parsed parsed = {classUniform, typeNone, 1};
   p = SkipSpaces(p, end);
   p = MatchKeyword(p, end, classKeywords, &parsed.storageClass);
   p = SkipSpaces(p, end);
+  if (typeAt != nullptr) *typeAt = p;
   p = MatchKeyword(p, end, typeKeywords, &parsed.type);
   p = SkipSpaces(p, end);
   if (p < end && *p == '[') parsed.count = ReadArrayLength(p + 1, end);
   return parsed;
 }
 
+// Characters of the word at p: up to the next space or "[", or end.
+int WordLength(const char* p, const char* end) {
+  const char* q = p;
+  while (q < end && *q != ' ' && *q != '[') ++q;
+  return static_cast<int>(q - p);
+}
+
 void Apply(Declaration* declaration, const Parsed& parsed) {
   declaration->storageClass = static_cast<int8_t>(parsed.storageClass);
   declaration->type = static_cast<int8_t>(parsed.type);
-  declaration->count = static_cast<int16_t>(parsed.count);
+  declaration->count = parsed.count;
 }
 
-RtToken Enter(const char* name, const Parsed& parsed, const char* key, int forceNew) {
+RtToken Enter(SymbolTable& table, const char* name, const Parsed& parsed, const char* key,
+              int forceNew) {
   if (forceNew == 0) {
-    if (Declaration* existing = LookupDeclaration(name)) {
+    if (Declaration* existing = LookupDeclaration(table, name)) {
       Apply(existing, parsed);
       return existing->token;
     }
   }
   const char* token = InternToken(name);
-  Declaration* declaration = new Declaration(key != nullptr ? InternToken(key) : token, token);
+  const char* keyText = key != nullptr ? InternToken(key) : token;
+  if (token == nullptr || keyText == nullptr) return nullptr;
+  Declaration* declaration = new (std::nothrow) Declaration(keyText, token);
+  if (declaration == nullptr) return nullptr;
   Apply(declaration, parsed);
   // A key that is already taken leaves the table as it is; the record made
-  // for it is not kept.
-  if (DeclarationTable().Insert(declaration, 0) != 0) delete declaration;
+  // for it is not kept. A table without buckets declares nothing.
+  if (table.Insert(declaration, 0) != 0) {
+    delete declaration;
+    if (table.Size() == 0) return nullptr;
+  }
   return token;
 }
 
@@ -130,29 +143,83 @@ Declaration::Declaration(const char* key, const char* declaredToken)
 
 int Declaration::Size() const {
   const int elementSize = type >= 0 && type < typeCodeCount ? typeSizes[type] : 0;
-  return count * elementSize;
+  const int64_t size = int64_t{count} * elementSize;
+  return size > INT32_MAX ? INT32_MAX : static_cast<int>(size);
 }
 
 char* Declaration::Format(char* buffer, size_t bufferSize) const {
   return FormatDeclaration(buffer, bufferSize, storageClass, type, count);
 }
 
-RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew) {
+DeclarationParts ParseDeclarationText(const char* text) {
   if (text == nullptr) text = "";
-  return Enter(name, ParseText(text, text + std::strlen(text)), key, forceNew);
+  return ParseText(text, text + std::strlen(text));
 }
 
-Declaration* LookupDeclaration(const char* token) {
+Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts) {
+  Declaration* declaration = new (std::nothrow) Declaration(token, token);
+  if (declaration == nullptr) return nullptr;
+  Apply(declaration, parts);
+  if (table.Insert(declaration, 0) == 0) return declaration;
+  delete declaration;
+  declaration = static_cast<Declaration*>(table.Lookup(token));
+  if (declaration != nullptr) Apply(declaration, parts);
+  return declaration;
+}
+
+RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
+                         int forceNew) {
+  if (text == nullptr) text = "";
+  const Parsed parsed = ParseText(text, text + std::strlen(text));
+  if (parsed.type == typeNone) return nullptr;
+  return Enter(table, name, parsed, key, forceNew);
+}
+
+RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew) {
+  return ParseDeclaration(DeclarationTable(), name, text, key, forceNew);
+}
+
+Declaration* LookupDeclaration(SymbolTable& table, const char* token) {
   while (*token == ' ') ++token;
-  if (SymbolEntry* found = DeclarationTable().Lookup(token))
-    return static_cast<Declaration*>(found);
+  if (SymbolEntry* found = table.Lookup(token)) return static_cast<Declaration*>(found);
   const int length = DeclarationPrefixLength(token);
   if (length == 0) return nullptr;
   const char* name = token + length;
   while (*name == ' ') ++name;
   // The prefix is parsed in place, bounded by its length: no copy to cut it.
-  Enter(name, ParseText(token, token + length), token, 1);
-  return static_cast<Declaration*>(DeclarationTable().Lookup(token));
+  const Parsed parsed = ParseText(token, token + length);
+  if (parsed.type == typeNone) return nullptr;  // class words only
+  Enter(table, name, parsed, token, 1);
+  return static_cast<Declaration*>(table.Lookup(token));
+}
+
+Declaration* LookupDeclaration(const char* token) {
+  return LookupDeclaration(DeclarationTable(), token);
+}
+
+bool FindUnknownDeclarationWord(const char* text, const char** word, int* length) {
+  if (text == nullptr) text = "";
+  const char* const end = text + std::strlen(text);
+  const char* typeAt = nullptr;
+  if (ParseText(text, end, &typeAt).type != typeNone) return false;
+  *word = typeAt;
+  *length = WordLength(typeAt, end);
+  return true;
+}
+
+bool FindUnknownInlineWord(const char* token, const char** word, int* length) {
+  while (*token == ' ') ++token;
+  const int prefix = DeclarationPrefixLength(token);
+  if (prefix == 0) return false;
+  const char* typeAt = nullptr;
+  if (ParseText(token, token + prefix, &typeAt).type != typeNone) return false;
+  // Class words only: the word the type should have been is the one where
+  // the type belongs, or, past the last class word, the first of the name.
+  const char* const end = token + std::strlen(token);
+  if (typeAt == token + prefix) typeAt = SkipSpaces(typeAt, end);
+  *word = typeAt;
+  *length = WordLength(typeAt, end);
+  return true;
 }
 
 int DeclarationPrefixLength(const char* text) {
@@ -172,10 +239,12 @@ int DeclarationPrefixLength(const char* text) {
   return static_cast<int>(p - text);
 }
 
-int DeclarationSize(const char* token) {
-  const Declaration* declaration = LookupDeclaration(token);
+int DeclarationSize(SymbolTable& table, const char* token) {
+  const Declaration* declaration = LookupDeclaration(table, token);
   return declaration != nullptr ? declaration->Size() : 0;
 }
+
+int DeclarationSize(const char* token) { return DeclarationSize(DeclarationTable(), token); }
 
 int ValuesPerElement(int type) {
   switch (type) {
@@ -218,8 +287,11 @@ RtInt ValueCount(const Declaration& declaration, const ClassCounts& counts) {
       break;
   }
   if (classCount <= 0 || declaration.count <= 0) return 0;
-  const long long values =
-      static_cast<long long>(classCount) * declaration.count * ValuesPerElement(declaration.type);
+  // Each factor is below 2^31, so neither product passes 64 bits before it
+  // is clamped.
+  int64_t values = int64_t{classCount} * declaration.count;
+  if (values > INT32_MAX) values = INT32_MAX;
+  values *= ValuesPerElement(declaration.type);
   return values > INT32_MAX ? INT32_MAX : static_cast<RtInt>(values);
 }
 

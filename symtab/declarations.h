@@ -3,15 +3,17 @@
 //
 // A declaration is a storage class, a type and an array length, written as
 // text such as "constant float", "varying float[2]" or "vertex point". One
-// Declaration per declared name lives in the DeclarationTable. A token may
+// Declaration per declared name lives in a table of declarations: each
+// RibWriter has its own, so what one context declares never reaches another;
+// the forms without a table work on the global DeclarationTable. A token may
 // also carry its declaration inline, class and type keywords, a space, then
 // the name ("varying float Ka"); LookupDeclaration parses it on first use and
-// caches it under the whole token text.
+// caches it under the whole token text, in the table it was looked up in.
 #ifndef QUASTOR_SYMTAB_DECLARATIONS_H
 #define QUASTOR_SYMTAB_DECLARATIONS_H
 
 #include <cstddef>  // size_t: FormatDeclaration's buffer
-#include <cstdint>  // int8_t, int16_t: the packed declaration fields
+#include <cstdint>  // int8_t, int32_t, INT32_MAX: the declaration fields
 
 #include "ri/ri.h"
 #include "symtab/symbol_table.h"
@@ -28,10 +30,11 @@ constexpr int typeNone = 0, typeFloat = 1, typePoint = 2, typeColor = 3, typeStr
 constexpr int classNone = 0, classConstant = 1, classUniform = 2, classVarying = 3, classVertex = 4,
               classFacevarying = 5, classFacevertex = 6;
 
-// Largest array length a declaration holds. Lengths are clamped into
-// 0..maxDeclarationCount, so no value count taken from a declaration is ever
-// negative or wrapped.
-constexpr int maxDeclarationCount = 32767;
+// Largest array length a declaration holds: the largest RtInt. Lengths are
+// clamped into 0..maxDeclarationCount, so no value count taken from a
+// declaration is ever negative or wrapped, and every value of any array a
+// declaration can name is written.
+constexpr int maxDeclarationCount = INT32_MAX;
 
 // Room for any text FormatDeclaration writes, NUL included.
 constexpr size_t declarationTextSize = 32;
@@ -42,7 +45,7 @@ class Declaration : public SymbolEntry {
   // token text); declaredToken the interned bare name. Neither is owned.
   Declaration(const char* key, const char* declaredToken);
 
-  // count x the size in bytes of one element of type.
+  // count x the size in bytes of one element of type, at most INT32_MAX.
   int Size() const;
   // FormatDeclaration with this declaration's class, type and count.
   char* Format(char* buffer, size_t bufferSize) const;
@@ -50,29 +53,70 @@ class Declaration : public SymbolEntry {
   const char* token;    // interned bare name: what Declare returns
   int8_t type;          // type code
   int8_t storageClass;  // storage class code
-  int16_t count;        // array length, 1 without brackets, 0..maxDeclarationCount
+  int32_t count;        // array length, 1 without brackets, 0..maxDeclarationCount
 };
 
 // Declares name (not null) by the declaration text (null reads as ""), and
 // returns the interned name. Only the space counts as white space; keywords
 // are matched as prefixes. Class: "uniform", "varying", "vertex", "constant",
-// "facevarying" or "facevertex", else uniform. Type: "float", "integer", "int" (integer),
-// "point", "color", "string", "vector", "normal", "hpoint", "matrix",
-// "mpoint", else 0. Then optionally "[" and a decimal length read like atoi
-// (leading white space and a sign allowed, no digits give 0), clamped into
-// 0..maxDeclarationCount; without brackets the length is 1. Anything after
-// is ignored.
+// "facevarying" or "facevertex", else uniform. Type: "float", "integer",
+// "int" (integer), "point", "color", "string", "vector", "normal", "hpoint",
+// "matrix" or "mpoint"; a text without one where the type belongs (an
+// unknown word, a class alone, nothing at all) is no declaration: it is
+// refused, null is returned and the table is left as it is (see
+// FindUnknownDeclarationWord). Then optionally "[" and a decimal length
+// read like atoi (leading white space and a sign allowed, no digits give 0),
+// clamped into 0..maxDeclarationCount; without brackets the length is 1.
+// Anything after is ignored.
 // With forceNew 0 an existing declaration of name (found as LookupDeclaration
 // finds it) is changed in place and keeps its token. Otherwise a new
 // Declaration is entered, keyed by the interned key, or by the interned name
 // when key is null; if that key is already taken the table stays unchanged.
+// The names are interned process-wide; the declaration goes into table only.
+// Null also when memory for the declaration or a name cannot be had.
+RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
+                         int forceNew);
+// The same on the DeclarationTable.
 RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew);
 
+// The class, type and array length of a declaration text, read as
+// ParseDeclaration reads it (null reads as ""); type 0 for a text it refuses.
+struct DeclarationParts {
+  int storageClass;
+  int type;
+  int count;
+};
+DeclarationParts ParseDeclarationText(const char* text);
+
+// Declares token, which must be interned, under itself in table with parts:
+// a declaration already keyed by token is changed in place. Returns the
+// declaration in the table, null when there is no memory for it.
+Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts);
+
 // The declaration of token (not null; leading spaces skipped), or null when
-// it is neither declared nor carries an inline declaration. An inline
+// it is neither declared nor carries an inline declaration, or its inline
+// declaration has class words but no type (see FindUnknownInlineWord), or
+// there is no memory to keep the inline declaration. An
+// inline
 // declaration is parsed whole, whatever its length, on first use and cached
-// under the whole text; the bare name after it is never declared by this.
+// under the whole text in table; the bare name after it is never declared
+// by this.
+Declaration* LookupDeclaration(SymbolTable& table, const char* token);
+// The same on the DeclarationTable.
 Declaration* LookupDeclaration(const char* token);
+
+// Why a text is refused, for the caller to report: nothing here prints.
+// FindUnknownDeclarationWord returns false when ParseDeclaration accepts
+// text; otherwise it points *word at the place in text where the type
+// belongs and sets *length to the characters of the word there, up to the
+// next space, "[" or the end (0: no word, the type is simply missing).
+// FindUnknownInlineWord does the same for a token whose inline declaration
+// LookupDeclaration refuses (class words only); when the last class word is
+// followed by the name, the word is the name's first word ("flaot" of
+// "varying flaot Ka"). It returns false for a token without an inline
+// declaration, or with one that is accepted.
+bool FindUnknownDeclarationWord(const char* text, const char** word, int* length);
+bool FindUnknownInlineWord(const char* token, const char** word, int* length);
 
 // Number of characters of the inline declaration that begins text, trailing
 // spaces included, or 0. A keyword counts when a space or "[" follows it;
@@ -82,7 +126,10 @@ Declaration* LookupDeclaration(const char* token);
 // string, matrix, mpoint.
 int DeclarationPrefixLength(const char* text);
 
-// count x element size of token's declaration in bytes, 0 when undeclared.
+// count x element size of token's declaration in bytes (at most INT32_MAX),
+// 0 when undeclared;
+// in table, or in the DeclarationTable.
+int DeclarationSize(SymbolTable& table, const char* token);
 int DeclarationSize(const char* token);
 
 // How many elements of each storage class a primitive takes; constant is

@@ -1,7 +1,8 @@
-#include <cassert>  // assert: no null text; no refused insertion after a missed lookup
+#include <cassert>  // assert: no null text
 #include <cstdint>  // int32_t: bytes used in a chunk
 #include <cstdlib>  // atexit, malloc
 #include <cstring>  // memcpy, strlen
+#include <new>      // nothrow: no allocation failure throws
 
 #include "symtab/param_list.h"
 #include "symtab/tokens.h"
@@ -59,12 +60,12 @@ void DestroyDeclarationTable() {
 // and left for the process's end.
 void CreateTables() {
   if (tokenTable == nullptr) {
-    tokenTable = new SymbolTable(tokenTableSize);
-    if (!exitStarted) std::atexit(DestroyTokenTable);
+    tokenTable = new (std::nothrow) SymbolTable(tokenTableSize);
+    if (tokenTable != nullptr && !exitStarted) std::atexit(DestroyTokenTable);
   }
   if (declarationTable == nullptr) {
-    declarationTable = new SymbolTable(declarationTableSize);
-    if (!exitStarted) std::atexit(DestroyDeclarationTable);
+    declarationTable = new (std::nothrow) SymbolTable(declarationTableSize);
+    if (declarationTable != nullptr && !exitStarted) std::atexit(DestroyDeclarationTable);
   }
   if (!tablesCreated) {
     tablesCreated = true;
@@ -82,7 +83,8 @@ char* PoolPlaceFor(size_t length) {
   PoolChunk* chunk = newestChunk;
   while (chunk != nullptr && chunk->used + n + 2 >= poolChunkSize) chunk = chunk->older;
   if (chunk == nullptr) {
-    chunk = new PoolChunk;
+    chunk = new (std::nothrow) PoolChunk;
+    if (chunk == nullptr) return nullptr;
     chunk->used = 0;
     chunk->older = newestChunk;
     newestChunk = chunk;
@@ -94,6 +96,7 @@ char* PoolPlaceFor(size_t length) {
 
 char* LongPlaceFor(size_t length) {
   void* block = std::malloc(sizeof(LongString) + length + 1);
+  if (block == nullptr) return nullptr;
   LongString* link = static_cast<LongString*>(block);
   link->older = newestLongString;
   newestLongString = link;
@@ -102,14 +105,21 @@ char* LongPlaceFor(size_t length) {
 
 }  // namespace
 
+// Stands in for a global table that could not be allocated: it has no
+// buckets, so it holds nothing and refuses every entry.
+SymbolTable& NoTable() {
+  static SymbolTable none(0);
+  return none;
+}
+
 SymbolTable& TokenTable() {
   if (tokenTable == nullptr) CreateTables();
-  return *tokenTable;
+  return tokenTable != nullptr ? *tokenTable : NoTable();
 }
 
 SymbolTable& DeclarationTable() {
   if (declarationTable == nullptr) CreateTables();
-  return *declarationTable;
+  return declarationTable != nullptr ? *declarationTable : NoTable();
 }
 
 const char* InternToken(const char* text) {
@@ -119,10 +129,16 @@ const char* InternToken(const char* text) {
   const size_t length = std::strlen(text);
   char* copy =
       length > static_cast<size_t>(maxPooledLength) ? LongPlaceFor(length) : PoolPlaceFor(length);
+  if (copy == nullptr) return nullptr;
   std::memcpy(copy, text, length + 1);
-  const int refused = table.Insert(new SymbolEntry(copy), 0);
-  assert(refused == 0);
-  static_cast<void>(refused);
+  // A copy that cannot be indexed stays in the pool, unused: equal texts
+  // must keep giving one pointer, so it is not handed out.
+  SymbolEntry* entry = new (std::nothrow) SymbolEntry(copy);
+  if (entry == nullptr) return nullptr;
+  if (table.Insert(entry, 0) != 0) {  // only a table without buckets refuses
+    delete entry;
+    return nullptr;
+  }
   return copy;
 }
 

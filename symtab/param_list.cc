@@ -62,6 +62,10 @@ ParamEntry* InitEntry(ParamEntry* record, RtToken token, int type, int storageCl
   record->count = static_cast<int16_t>(count);
   record->size = words * 4;
   record->values = std::malloc(static_cast<size_t>(record->size));
+  if (record->values == nullptr && record->size > 0) {
+    record->size = 0;
+    return nullptr;
+  }
   if (source == nullptr) return record;
   std::memcpy(record->values, source, static_cast<size_t>(record->size));
   CountDataIn(record->size);
@@ -72,7 +76,14 @@ ParamEntry* InitEntry(ParamEntry* record, RtToken token, int type, int storageCl
         static_cast<size_t>(count) < fitting ? static_cast<size_t>(count) : fitting;
     const char** values = static_cast<const char**>(record->values);
     for (size_t i = 0; i < strings; ++i) {
-      if (values[i] != nullptr) values[i] = InternToken(values[i]);
+      if (values[i] == nullptr) continue;
+      values[i] = InternToken(values[i]);
+      if (values[i] == nullptr) {  // no memory for the copy: keep no pointer to the caller's
+        ReleaseValues(record);
+        record->values = nullptr;
+        record->size = 0;
+        return nullptr;
+      }
     }
   }
   return record;
@@ -81,8 +92,12 @@ ParamEntry* InitEntry(ParamEntry* record, RtToken token, int type, int storageCl
 ParamEntry* CloneEntry(const ParamEntry* record) {
   ParamEntry* copy = AllocEntry();
   if (copy == nullptr) return nullptr;
-  return InitEntry(copy, record->token, record->type, record->storageClass, record->count,
-                   record->values, record->size / 4);
+  if (InitEntry(copy, record->token, record->type, record->storageClass, record->count,
+                record->values, record->size / 4) == nullptr) {
+    FreeEntry(copy);
+    return nullptr;
+  }
+  return copy;
 }
 
 void ReleaseValues(ParamEntry* record) {

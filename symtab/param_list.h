@@ -50,11 +50,13 @@ void FreeEntry(ParamEntry* record);
 // array stays uninitialised and no data counter changes; otherwise the bytes
 // are copied and, for type string, the first count string pointers that fit
 // in the array are replaced by their interned copies (null pointers stay
-// null). Returns record.
+// null). Returns record; null when memory for the array or for an interned
+// copy runs out, and then record holds no values (values null, size 0) and
+// the counters are as before.
 ParamEntry* InitEntry(ParamEntry* record, RtToken token, int type, int storageClass, int count,
                       const void* source, int words);
 // A new record with record's token, type, class, count and a copy of its
-// values, or null when no record could be obtained.
+// values, or null when no record or no copy could be obtained.
 ParamEntry* CloneEntry(const ParamEntry* record);
 // Frees record's value array, if any; the field keeps its value.
 void ReleaseValues(ParamEntry* record);

@@ -2,6 +2,9 @@
 // interned standard tokens, entered at the start of every context.
 #include "symtab/standard_declarations.h"
 
+#include "symtab/declarations.h"  // ParseDeclaration: DeclareStandardTokens
+#include "symtab/tokens.h"        // InternToken
+
 namespace quastor {
 
 int echoDeclarations = 0;
@@ -267,7 +270,48 @@ const StandardToken standardTokens[] = {
     {"object", nullptr, &RI_OBJECT},
 };
 
+// Each entry's interned token and parsed declaration, made once: every
+// context enters the same declarations, so the texts are parsed only once.
+struct PreparedToken {
+  RtToken token;
+  DeclarationParts parts;
+};
+constexpr int standardTokenCount =
+    static_cast<int>(sizeof standardTokens / sizeof standardTokens[0]);
+PreparedToken preparedTokens[standardTokenCount];
+bool prepared = false;
+
+// Interning fails only when memory runs out; the tokens not yet interned
+// are tried again by the next call.
+bool Prepare() {
+  bool complete = true;
+  for (int i = 0; i < standardTokenCount; ++i) {
+    if (preparedTokens[i].token != nullptr) continue;
+    const StandardToken& entry = standardTokens[i];
+    preparedTokens[i].token = InternToken(entry.text);
+    preparedTokens[i].parts = ParseDeclarationText(entry.declaration);
+    if (preparedTokens[i].token == nullptr) complete = false;
+  }
+  prepared = complete;
+  return complete;
+}
+
 }  // namespace
+
+bool DeclareStandardTokens(SymbolTable& table) {
+  bool complete = prepared || Prepare();
+  for (int i = 0; i < standardTokenCount; ++i) {
+    const StandardToken& entry = standardTokens[i];
+    const RtToken token = preparedTokens[i].token;
+    if (token == nullptr) continue;
+    if (entry.declaration != nullptr &&
+        EnterDeclaration(table, token, preparedTokens[i].parts) == nullptr) {
+      complete = false;
+    }
+    if (entry.variable != nullptr) *entry.variable = token;
+  }
+  return complete;
+}
 
 void StandardDeclarations(RenderContext* context) {
   int echo = echoDeclarations;
@@ -275,7 +319,7 @@ void StandardDeclarations(RenderContext* context) {
   for (const StandardToken& entry : standardTokens) {
     const char* text = entry.variable ? *entry.variable : entry.text;
     RtToken token = context->Declare(text, entry.declaration);
-    if (entry.variable) *entry.variable = token;
+    if (entry.variable && token != nullptr) *entry.variable = token;
   }
   echoDeclarations = echo;
 }

@@ -3,6 +3,7 @@
 #define QUASTOR_SYMTAB_STANDARD_DECLARATIONS_H
 
 #include "ri/context.h"
+#include "symtab/symbol_table.h"
 
 namespace quastor {
 
@@ -11,11 +12,19 @@ namespace quastor {
 // StandardDeclarations clears it while it runs.
 extern int echoDeclarations;
 
-// Declares the 181 standard parameter tokens and interns 66 more through
-// context->Declare, with echoDeclarations cleared so that no Declare
-// statement is written, and points the token variables of the binding at
-// their interned copies. A client's redeclaration of a standard token lasts
-// until the next context runs this again.
+// Enters the 181 standard parameter declarations into table (a declaration
+// of the same name already there is overwritten), interns the 66 other
+// standard tokens, and points the token variables of the binding at their
+// interned copies. Writes nothing. Every RibWriter fills its own table so as
+// it opens; a reader of RIB can fill one of its own. Returns false when
+// memory ran out and some declaration or token is missing; a variable whose
+// token could not be interned keeps its value.
+bool DeclareStandardTokens(SymbolTable& table);
+
+// The same vocabulary through context->Declare, with echoDeclarations
+// cleared so that no Declare statement is written, for a context that keeps
+// its declarations behind Declare; also points the token variables at their
+// interned copies (a variable whose Declare returns null keeps its value).
 void StandardDeclarations(RenderContext* context);
 
 }  // namespace quastor

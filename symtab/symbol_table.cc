@@ -2,6 +2,7 @@
 
 #include <cstdint>  // INT32_MAX, int64_t: counters that stop at their largest value
 #include <cstring>  // strcmp: name comparison after hash and pointer
+#include <new>      // nothrow: buckets that cannot be had leave the table empty
 
 namespace quastor {
 
@@ -43,7 +44,8 @@ SymbolEntry::SymbolEntry(const char* entryName)
 SymbolEntry::~SymbolEntry() {}
 
 SymbolTable::SymbolTable(uint32_t bucketCount)
-    : buckets_(new SymbolEntry*[bucketCount]()), size_(bucketCount) {}
+    : buckets_(new (std::nothrow) SymbolEntry*[bucketCount]()),
+      size_(buckets_ != nullptr ? bucketCount : 0) {}
 
 SymbolTable::~SymbolTable() {
   for (uint32_t i = 0; i < size_; ++i) {

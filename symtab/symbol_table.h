@@ -54,7 +54,8 @@ class SymbolTable {
 
   // bucketCount is fixed for the table's life; the tables of the library use
   // primes. A table without buckets holds nothing: every Lookup misses and
-  // every Insert is refused.
+  // every Insert is refused. Nothing throws: when the buckets cannot be
+  // allocated the table has none, and Size() is 0.
   explicit SymbolTable(uint32_t bucketCount);
   // Destroys every entry still linked, bucket by bucket, head first.
   ~SymbolTable();

@@ -26,13 +26,15 @@ constexpr int maxPooledLength = 15;
 
 // The canonical copy of text, which must not be null. Equal texts, at
 // whatever address, yield the same pointer; a pointer this returned is
-// returned unchanged. The copy lives until the process ends.
+// returned unchanged. The copy lives until the process ends. Null when
+// memory for a new copy cannot be had; nothing throws.
 const char* InternToken(const char* text);
 
 // The global tables. At exit the DeclarationTable is destroyed, then the
 // TokenTable; code that still reaches for a table after that (a destructor
 // running later) gets a fresh, empty one that lives until the process ends,
-// never a destroyed one.
+// never a destroyed one. A table that cannot be allocated is replaced by
+// one without buckets, which holds nothing.
 SymbolTable& TokenTable();
 SymbolTable& DeclarationTable();
 

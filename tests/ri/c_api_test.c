@@ -1,5 +1,6 @@
 /* Proves the binding's header is C: includes it, calls it with pairs ended
- * by RI_NULL, and checks the file it wrote. Usage: c_api_test FILE */
+ * by RI_NULL, passing values in the header's own types, and checks the file
+ * it wrote. Usage: c_api_test FILE */
 #include <stdio.h>
 #include <string.h>
 
@@ -11,10 +12,15 @@ int main(int argc, char** argv) {
       "version 3.03\n"
       "Surface \"brick\" \"Ka\" [0.4]\n"
       "LightSource \"pointlight\" 1 \"from\" [0 0 -2.5]\n"
+      "Polygon \"P\" [0 0 0 1 0 0 0 1 0] \"N\" [0 0 1 0 0 1 0 0 1]\n"
+      "Points  \"Pw\" [0 0 0 1 2 2 2 0.5]\n"
       "\n";
   char written[sizeof expected + 16];
   RtFloat ka = 0.4f;
   RtPoint from = {0, 0, -2.5f};
+  RtPoint triangle[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  RtNormal normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  RtHpoint weighted[2] = {{0, 0, 0, 1}, {2, 2, 2, 0.5f}};
   RtLightHandle light;
   FILE* file;
   size_t length;
@@ -23,6 +29,8 @@ int main(int argc, char** argv) {
   RiBegin(argv[1]);
   RiSurface("brick", "Ka", &ka, RI_NULL);
   light = RiLightSource(RI_POINTLIGHT, RI_FROM, from, RI_NULL);
+  RiPolygon(3, RI_P, triangle, RI_N, normals, RI_NULL);
+  RiPoints(2, RI_PW, weighted, RI_NULL);
   RiEnd();
 
   file = fopen(argv[1], "rb");

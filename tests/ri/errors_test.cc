@@ -108,44 +108,40 @@ TEST(RiErrorPrintDeathTest, SevereRepeatReturns) {
       ExitedWithCode(7), Eq("WARNING: Parameters inconsistent\n    --> x\n"));
 }
 
-TEST(RiErrorPrintDeathTest, NeverRepeats) {
-  // An invalid token with a detail, code 0, and details too long to remember.
-  std::string longDetail(1023, 'd');
-  std::string once = "WARNING: Invalid token\n    --> Kx\n";
-  EXPECT_REPORTS(
-      {
-        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
-        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, "Kx");
-      },
-      once + once);
-  EXPECT_REPORTS(
-      {
-        RiErrorPrint(0, RIE_WARNING, "z");
-        RiErrorPrint(0, RIE_WARNING, "z");
-      },
-      "WARNING: \n    --> z\nWARNING: \n    --> z\n");
-  std::string longOnce = "INFO: Math error\n    --> " + longDetail + "\n";
-  EXPECT_REPORTS(
-      {
-        RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
-        RiErrorPrint(RIE_MATH, RIE_INFO, longDetail.c_str());
-      },
-      longOnce + longOnce);
-  // 1022 characters are remembered, so the second is a repeat.
-  std::string kept(1022, 'k');
-  EXPECT_REPORTS(
-      {
-        RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
-        RiErrorPrint(RIE_MATH, RIE_INFO, kept.c_str());
-      },
-      "INFO: Math error\n    --> " + kept + "\n");
-  // An invalid token without a detail repeats like any other.
-  EXPECT_REPORTS(
-      {
-        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
-        RiErrorPrint(RIE_BADTOKEN, RIE_WARNING, nullptr);
-      },
-      "WARNING: Invalid token\n");
+// The same message twice. An invalid token with a detail, code 0 and a
+// detail too long to remember are printed again; 1022 characters of detail
+// are remembered, and an invalid token without a detail repeats like any
+// other message.
+TEST(RiErrorPrintDeathTest, SameMessageTwice) {
+  const std::string longDetail(1023, 'd'), kept(1022, 'k');
+  struct Case {
+    const char* name;
+    RtInt code;
+    RtInt severity;
+    const char* detail;
+    std::string printed;  // by the first call
+    bool repeats;         // the second call is only counted
+  };
+  const Case cases[] = {
+      {"invalid token with a detail", RIE_BADTOKEN, RIE_WARNING, "Kx",
+       "WARNING: Invalid token\n    --> Kx\n", false},
+      {"code 0", 0, RIE_WARNING, "z", "WARNING: \n    --> z\n", false},
+      {"1023 characters of detail", RIE_MATH, RIE_INFO, longDetail.c_str(),
+       "INFO: Math error\n    --> " + longDetail + "\n", false},
+      {"1022 characters of detail", RIE_MATH, RIE_INFO, kept.c_str(),
+       "INFO: Math error\n    --> " + kept + "\n", true},
+      {"invalid token without a detail", RIE_BADTOKEN, RIE_WARNING, nullptr,
+       "WARNING: Invalid token\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_REPORTS(
+        {
+          RiErrorPrint(c.code, c.severity, c.detail);
+          RiErrorPrint(c.code, c.severity, c.detail);
+        },
+        c.repeats ? c.printed : c.printed + c.printed);
+  }
 }
 
 // The repeat test compares the code with RiLastError, which RiErrorIgnore

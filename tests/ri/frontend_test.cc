@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ri/context.h"
+#include "ri/vararg_lists.h"
 #include "symtab/tokens.h"
 #include "tests/support/rib_capture.h"
 
@@ -208,6 +209,15 @@ TEST(RiArchiveRecord, PassesItsArguments) {
             CaptureRib([] { RiArchiveRecord("comment", "frame %d of %s", 3, "10"); }));
 }
 
+// RiVArchiveRecord as a client's own printf-like function calls it.
+void RecordThroughVaList(const char* format, ...) QUASTOR_PRINTF_FORMAT(1, 2);
+void RecordThroughVaList(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  RiVArchiveRecord("comment", format, args);
+  va_end(args);
+}
+
 // Without a context every forwarding function is a severe error whose detail
 // line names the function itself.
 TEST(FrontEndDeathTest, CallWithoutContextNamesTheFunction) {
@@ -293,16 +303,7 @@ TEST(FrontEndDeathTest, CallWithoutContextNamesTheFunction) {
       {"RiImagerV", [] { RiImagerV("background", 0, nullptr, nullptr); }},
       {"RiIlluminate", [] { RiIlluminate(nullptr, 1); }},
       {"RiArchiveRecord", [] { RiArchiveRecord("comment", "frame %d", 1); }},
-      {"RiVArchiveRecord",
-       [] {
-         auto record = [](const char* format, ...) {
-           va_list args;
-           va_start(args, format);
-           RiVArchiveRecord("comment", format, args);
-           va_end(args);
-         };
-         record("frame %d", 1);
-       }},
+      {"RiVArchiveRecord", [] { RecordThroughVaList("frame %d", 1); }},
       {"RiReadArchive", [] { RiReadArchive("teapot.rib", nullptr, RI_NULL); }},
       {"RiReadArchiveV", [] { RiReadArchiveV("teapot.rib", nullptr, 0, nullptr, nullptr); }},
       {"RiErrorHandler", [] { RiErrorHandler(RiErrorPrint); }},
@@ -314,17 +315,28 @@ TEST(FrontEndDeathTest, CallWithoutContextNamesTheFunction) {
   }
 }
 
-// The declaration, point and light calls report without a detail line.
+// The declaration, point and light calls report a missing context without a
+// detail line; should the report return, each gives 0.
+struct NoDetailCall {
+  const char* name;
+  const void* (*call)();
+};
+const NoDetailCall noDetailCalls[] = {
+    {"RiDeclare", []() -> const void* { return RiDeclare("x", "float"); }},
+    {"RiTransformPoints", []() -> const void* { return RiTransformPoints("a", "b", 0, nullptr); }},
+    {"RiLightSource", []() -> const void* { return RiLightSource("pointlight", RI_NULL); }},
+    {"RiLightSourceV",
+     []() -> const void* { return RiLightSourceV("pointlight", 0, nullptr, nullptr); }},
+    {"RiAreaLightSource", []() -> const void* { return RiAreaLightSource("arealight", RI_NULL); }},
+    {"RiAreaLightSourceV",
+     []() -> const void* { return RiAreaLightSourceV("arealight", 0, nullptr, nullptr); }},
+};
+
 TEST(FrontEndDeathTest, SixCallsReportWithoutDetail) {
-  const std::string noContext = "SEVERE ERROR: RiBegin not called\n";
-  EXPECT_EXIT(RiDeclare("x", "float"), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiTransformPoints("a", "b", 0, nullptr), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiLightSource("pointlight", RI_NULL), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiLightSourceV("pointlight", 0, nullptr, nullptr), ExitedWithCode(255),
-              Eq(noContext));
-  EXPECT_EXIT(RiAreaLightSource("arealight", RI_NULL), ExitedWithCode(255), Eq(noContext));
-  EXPECT_EXIT(RiAreaLightSourceV("arealight", 0, nullptr, nullptr), ExitedWithCode(255),
-              Eq(noContext));
+  for (const NoDetailCall& c : noDetailCalls) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(c.call(), ExitedWithCode(255), Eq("SEVERE ERROR: RiBegin not called\n"));
+  }
 }
 
 TEST(FrontEndDeathTest, RiEndTwice) {
@@ -339,17 +351,17 @@ TEST(FrontEndDeathTest, RiEndTwice) {
 }
 
 // Should the report return (a repeat is only counted), the call does
-// nothing more and a handle-returning call gives 0.
+// nothing more and a handle-returning call gives 0: the child's exit status
+// names the first call that did not.
 TEST(FrontEndDeathTest, CountedRepeatReturnsZero) {
   EXPECT_EXIT(
       {
         RiErrorPrint(RIE_NOTSTARTED, RIE_WARNING, nullptr);
-        if (RiDeclare("x", "float") != nullptr) std::exit(3);
-        if (RiTransformPoints("a", "b", 0, nullptr) != nullptr) std::exit(4);
-        if (RiLightSource("pointlight", RI_NULL) != nullptr) std::exit(5);
-        if (RiLightSourceV("pointlight", 0, nullptr, nullptr) != nullptr) std::exit(6);
-        if (RiAreaLightSource("arealight", RI_NULL) != nullptr) std::exit(7);
-        if (RiAreaLightSourceV("arealight", 0, nullptr, nullptr) != nullptr) std::exit(8);
+        int status = 3;
+        for (const NoDetailCall& c : noDetailCalls) {
+          if (c.call() != nullptr) std::exit(status);
+          ++status;
+        }
         std::exit(0);
       },
       ExitedWithCode(0), Eq("WARNING: RiBegin not called\n"));

@@ -54,8 +54,8 @@ TEST(GeometryStructure, ParameterValuesFollowThePrimitiveCounts) {
        [&](RibWriter& w) {
          w.PatchMeshV("bicubic", 7, "nonperiodic", 4, "nonperiodic", n, tokens, values);
        }},
-      // Cubic, step 3: 1 and 2 segments.
-      {"Curves", 11, 5, 3,
+      // Cubic, step 3: 1 and 2 segments, one uniform value set per curve.
+      {"Curves", 11, 5, 2,
        [&](RibWriter& w) {
          w.CurvesV("cubic", 2, curveVertices, "nonperiodic", n, tokens, values);
        }},

@@ -64,5 +64,44 @@ TEST(HostileStrings, EveryStringRoundTrips) {
   }
 }
 
+// A null name is an empty string, as every other null string is: it keeps
+// its place before the parameters, in the vararg and the V forms alike.
+TEST(HostileStrings, NullNamesAreWrittenEmpty) {
+  static RtFloat half = 0.5f;
+  static RtToken tokens[] = {"Ka"};
+  static RtPointer values[] = {&half};
+  struct Case {
+    const char* line;
+    void (*calls)();
+  };
+  const Case cases[] = {
+      {"Surface \"\" \"Ka\" [0.5]", [] { RiSurface(RI_NULL, "Ka", &half, RI_NULL); }},
+      {"Displacement \"\" \"Ka\" [0.5]", [] { RiDisplacementV(RI_NULL, 1, tokens, values); }},
+      {"Atmosphere \"\"", [] { RiAtmosphere(RI_NULL, RI_NULL); }},
+      {"Interior \"\" \"Ka\" [0.5]", [] { RiInterior(RI_NULL, "Ka", &half, RI_NULL); }},
+      {"Exterior \"\" \"Ka\" [0.5]", [] { RiExteriorV(RI_NULL, 1, tokens, values); }},
+      {"Imager \"\" \"Ka\" [0.5]", [] { RiImager(RI_NULL, "Ka", &half, RI_NULL); }},
+      {"LightSource \"\" 1 \"intensity\" [0.5]",
+       [] { RiLightSource(RI_NULL, "intensity", &half, RI_NULL); }},
+      {"AreaLightSource \"\" 1 \"Ka\" [0.5]",
+       [] { RiAreaLightSourceV(RI_NULL, 1, tokens, values); }},
+      {"Projection \"\" \"fov\" [0.5]", [] { RiProjection(RI_NULL, "fov", &half, RI_NULL); }},
+      {"Projection \"\"", [] { RiProjectionV(RI_NULL, 0, nullptr, nullptr); }},
+      {"Hider \"\" \"Ka\" [0.5]", [] { RiHider(RI_NULL, "Ka", &half, RI_NULL); }},
+      {"Option \"\" \"Ka\" [0.5]", [] { RiOption(RI_NULL, "Ka", &half, RI_NULL); }},
+      {"Option \"\" \"Ka\" [0.5]", [] { RiOptionV(RI_NULL, 1, tokens, values); }},
+      {"Attribute \"\" \"Ka\" [0.5]", [] { RiAttribute(RI_NULL, "Ka", &half, RI_NULL); }},
+      {"Geometry \"\" \"Ka\" [0.5]", [] { RiGeometryV(RI_NULL, 1, tokens, values); }},
+      {"ReadArchive \"\" \"Ka\" [0.5]",
+       [] { RiReadArchive(RI_NULL, nullptr, "Ka", &half, RI_NULL); }},
+      {"Display \"\" \"\" \"\" \"Ka\" [0.5]",
+       [] { RiDisplay(RI_NULL, RI_NULL, RI_NULL, "Ka", &half, RI_NULL); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(std::string(test::ribHeader) + c.line + "\n\n", test::CaptureRib(c.calls));
+  }
+}
+
 }  // namespace
 }  // namespace quastor

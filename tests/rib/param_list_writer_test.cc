@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,12 @@
 namespace quastor {
 namespace {
 
+using test::CaptureRib;
 using test::CaptureWriter;
 using test::Encoding;
 using test::FromHex;
 using test::Legible;
+using test::ribHeader;
 
 // Enough distinct values for the longest list below.
 struct Values {
@@ -71,8 +75,10 @@ TEST(WriteParamList, ValueCountsForEveryTypeAndClass) {
     EXPECT_EQ(head + c.geometry + "\n", CaptureWriter([&](RibWriter& w) {
                 w.WriteGeometryParamList(5, 4, 2, 1, tokens, values);
               }));
-    // The pairs form writes the same.
+    // The pairs forms write the same.
     const RtPointer pairs[] = {const_cast<char*>(c.token), value, nullptr};
+    EXPECT_EQ(" \"x\"" + head + c.shader + "\n",
+              CaptureWriter([&](RibWriter& w) { w.WriteParamList("x", 0, pairs); }));
     EXPECT_EQ(head + c.geometry + "\n",
               CaptureWriter([&](RibWriter& w) { w.WriteGeometryParamList(5, 4, 2, pairs); }));
   }
@@ -82,6 +88,10 @@ TEST(WriteParamList, TextAndNumberOnlyWhenGiven) {
   EXPECT_EQ(" \"distantlight\" 3\n", CaptureWriter([](RibWriter& w) {
               w.WriteParamList("distantlight", 3, 0, nullptr, nullptr);
             }));
+  const RtPointer noPairs[] = {nullptr};
+  EXPECT_EQ(" \"distantlight\" 3\n",
+            CaptureWriter([&](RibWriter& w) { w.WriteParamList("distantlight", 3, noPairs); }));
+  EXPECT_EQ("\n", CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, noPairs); }));
   EXPECT_EQ("\n",
             CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, 0, 0, nullptr, nullptr); }));
   EXPECT_EQ("\n", CaptureWriter(
@@ -133,6 +143,33 @@ TEST(WriteGeometryParamList, LongArrayBetweenOtherParameters) {
             }));
 }
 
+// A declared array longer than 32767 elements is written whole, declared
+// by Declare or inline, in both encodings.
+TEST(WriteParamList, DeclarationsLongerThan32767Elements) {
+  constexpr int length = 40000;
+  std::vector<RtFloat> lut(length);
+  for (int i = 0; i < length; ++i) lut[i] = static_cast<RtFloat>(i);
+  std::string binaryValues = FromHex("C9 9C 40");  // 40000 floats follow
+  for (int i = 0; i < length; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &lut[i], sizeof bits);
+    for (int shift = 24; shift >= 0; shift -= 8) binaryValues += static_cast<char>(bits >> shift);
+  }
+  const auto calls = [&] {
+    RiDeclare("lut", "uniform float[40000]");
+    RiSurface("ramp", "lut", lut.data(), RI_NULL);
+    RiSurface("ramp", "uniform float[40000] inlineLut", lut.data(), RI_NULL);
+  };
+  EXPECT_EQ(std::string(ribHeader) + "Declare \"lut\" \"uniform float[40000]\"\n" +
+                "Surface \"ramp\" \"lut\" " + Floats(length) + "\n" +
+                "Surface \"ramp\" \"uniform float[40000] inlineLut\" " + Floats(length) + "\n\n",
+            CaptureRib(calls));
+  EXPECT_EQ(std::string(ribHeader) + "Declare \"lut\" \"uniform float[40000]\"\n" +
+                "Surface \"ramp\" \"lut\" " + binaryValues + "\n" +
+                "Surface \"ramp\" \"uniform float[40000] inlineLut\" " + binaryValues + "\n\n",
+            CaptureRib(calls, Encoding::binary));
+}
+
 // An undeclared token is reported and left out; the rest is written.
 TEST(WriteParamList, UndeclaredTokenBetweenDeclaredOnes) {
   RtFloat ka = 0.4f, kx = 9, ks = 0.7f;
@@ -159,11 +196,45 @@ TEST(WriteParamList, InlineDeclarationWrittenWhole) {
   RtFloat pair[] = {1, 2};
   RtToken tokens[] = {"  varying float[2] inlinePair"};
   RtPointer values[] = {pair};
-  EXPECT_EQ(" \"  varying float[2] inlinePair\" [1 2]\n",
-            CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, 1, tokens, values); }));
-  const Declaration* first = LookupDeclaration("varying float[2] inlinePair");
-  EXPECT_EQ(first, LookupDeclaration("varying float[2] inlinePair"));
-  EXPECT_EQ(nullptr, LookupDeclaration("inlinePair"));
+  EXPECT_EQ(" \"  varying float[2] inlinePair\" [1 2]\n", CaptureWriter([&](RibWriter& w) {
+              w.WriteParamList(nullptr, 0, 1, tokens, values);
+              const Declaration* first = w.FindDeclaration("varying float[2] inlinePair");
+              ASSERT_NE(nullptr, first);
+              EXPECT_EQ(first, w.FindDeclaration("varying float[2] inlinePair"));
+              EXPECT_EQ(nullptr, w.FindDeclaration("inlinePair"));
+            }));
+}
+
+// An inline declaration with class words but no type is reported with the
+// word where the type belongs, then left out as undeclared; nothing is cached,
+// so each use reports again.
+TEST(WriteParamList, InlineDeclarationWithoutATypeIsLeftOut) {
+  struct Case {
+    const char* token;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"varying flaot typo", "inline declaration \"varying flaot typo\": unknown word \"flaot\""},
+      {"varying colour c", "inline declaration \"varying colour c\": unknown word \"colour\""},
+      {"uniform Ka", "inline declaration \"uniform Ka\": unknown word \"Ka\""},
+      {"constant[2] x", "inline declaration \"constant[2] x\": no type"},
+  };
+  RtFloat values[16] = {};
+  RtFloat ka = 0.25f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    RtToken tokens[] = {c.token, "Ka"};
+    RtPointer pointers[] = {values, &ka};
+    const std::string report = "libquastor error: " + std::string(c.message) +
+                               "\nlibquastor error: undeclared parameter \"" + c.token + "\"\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(" \"s\" \"Ka\" [0.25]\n \"Ka\" [0.25]\n", CaptureWriter([&](RibWriter& w) {
+                w.WriteParamList("s", 0, 2, tokens, pointers);
+                w.WriteGeometryParamList(4, 4, 1, 2, tokens, pointers);
+                EXPECT_EQ(nullptr, w.FindDeclaration(c.token));
+              }));
+    EXPECT_EQ(report + report, testing::internal::GetCapturedStderr());
+  }
 }
 
 TEST(WriteParamList, TokensAndStringsAreEscaped) {

@@ -26,18 +26,19 @@ TEST(CurvesStatement, CountsByTypeWrapAndStep) {
   };
   const Case cases[] = {
       {"cubic", {4}, "nonperiodic", 3, 4, 2, 1},
-      {"cubic", {7}, "nonperiodic", 3, 7, 3, 2},
-      {"cubic", {7}, "nonperiodic", 1, 7, 5, 4},
-      {"cubic", {6}, "periodic", 3, 6, 2, 2},
-      {"cubic", {6}, "periodic", 1, 6, 6, 6},
-      {"cubic", {4, 7}, "nonperiodic", 3, 11, 5, 3},
-      {"linear", {3, 5}, "nonperiodic", 3, 8, 8, 6},
-      {"linear", {3, 5}, "periodic", 3, 8, 8, 8},
+      {"cubic", {7}, "nonperiodic", 3, 7, 3, 1},
+      {"cubic", {7}, "nonperiodic", 1, 7, 5, 1},
+      {"cubic", {6}, "periodic", 3, 6, 2, 1},
+      {"cubic", {6}, "periodic", 1, 6, 6, 1},
+      {"cubic", {4, 7}, "nonperiodic", 3, 11, 5, 2},
+      {"linear", {3, 5}, "nonperiodic", 3, 8, 8, 2},
+      {"linear", {3, 5}, "periodic", 3, 8, 8, 2},
       {"linear", {2}, "nonperiodic", 3, 2, 2, 1},
+      {"cubic", {4, 10, 7}, "periodic", 2, 21, 10, 3},
       // Only the exact words count: this is linear and nonperiodic.
-      {"Cubic", {4}, "Periodic", 3, 4, 4, 3},
+      {"Cubic", {4}, "Periodic", 3, 4, 4, 1},
       // Linear curves never divide by the step.
-      {"linear", {4}, "nonperiodic", 0, 4, 4, 3},
+      {"linear", {4}, "nonperiodic", 0, 4, 4, 1},
   };
   for (const Case& c : cases) {
     std::string counts = "[";
@@ -63,7 +64,7 @@ TEST(CurvesStatement, CubicCurvesUseTheVStepOfBasis) {
   EXPECT_EQ(
       "Basis \"bezier\" 3 \"b-spline\" 1\n"
       "Curves \"cubic\"[7 ] \"nonperiodic\" " +
-          ClassProbe::Expected(7, 5, 4),
+          ClassProbe::Expected(7, 5, 1),
       CaptureWriter([&](RibWriter& w) {
         w.Basis(RiBezierBasis, 3, RiBSplineBasis, 1);
         w.CurvesV("cubic", 1, vertices, "nonperiodic", probe.n, probe.tokens, probe.values);
@@ -71,11 +72,31 @@ TEST(CurvesStatement, CubicCurvesUseTheVStepOfBasis) {
   EXPECT_EQ(
       "Basis \"bezier\" 0 \"bezier\" 3\n"
       "Curves \"cubic\"[7 ] \"nonperiodic\" " +
-          ClassProbe::Expected(7, 3, 2),
+          ClassProbe::Expected(7, 3, 1),
       CaptureWriter([&](RibWriter& w) {
         w.Basis(RiBezierBasis, 0, RiBezierBasis, 3);
         w.CurvesV("cubic", 1, vertices, "nonperiodic", probe.n, probe.tokens, probe.values);
       }));
+}
+
+// Uniform values are one per curve, however many segments each has: two
+// cubic curves of 7 vertices take two colours, read from a heap block of
+// exactly six floats so the address sanitizer sees any read past it.
+TEST(CurvesStatement, UniformValuesAreOnePerCurve) {
+  std::vector<RtInt> vertices = {7, 7};
+  std::vector<RtFloat> colours = {1, 0, 0, 0, 0.5f, 1};
+  RtToken tokens[] = {"uniform color Cs"};
+  RtPointer values[] = {colours.data()};
+  auto call = [&](RibWriter& w) {
+    w.CurvesV("cubic", 2, vertices.data(), "nonperiodic", 1, tokens, values);
+  };
+  const std::string zero = "00 00 00 00 ";
+  EXPECT_EQ("Curves \"cubic\"[7 7 ] \"nonperiodic\"  \"uniform color Cs\" [1 0 0 0 0.5 1]\n",
+            CaptureWriter(call));
+  EXPECT_EQ(Legible("Curves \"cubic\"[7 7 ] \"nonperiodic\"  \"uniform color Cs\" " +
+                    FromHex("C8 06 3F 80 00 00 " + zero + zero + zero + "3F 00 00 00 3F 80 00 00") +
+                    "\n"),
+            Legible(CaptureWriter(call, Encoding::binary)));
 }
 
 TEST(CurvesStatement, CubicCurvesWithoutUsableStepWriteNothing) {
@@ -264,6 +285,52 @@ TEST(BlobbyStatement, CodeWalkStaysInsideTheCode) {
   }
 }
 
+// Every operation code, each followed by entries that the walk must pass
+// over (segments, 23 floats each, if it lands on them) and then one
+// ellipsoid (16 floats) that it must land on. Codes 8 and 1004 to 1007 are
+// no operations the walk knows and take one entry. The counts show in the
+// messages, since no argument count (-1) ever matches.
+TEST(BlobbyStatement, CodeWalkOverEveryOperation) {
+  struct Case {
+    std::vector<RtInt> code;
+    int leaves, floats, strings;
+  };
+  const Case cases[] = {
+      {{0, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{1, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{2, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{3, 2, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{4, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{5, 1002, 1002, 1001, 0}, 1, 16, 0},
+      {{6, 1002, 1001, 0}, 1, 16, 0},
+      {{7, 1002, 1001, 0}, 1, 16, 0},
+      {{8, 1001, 0}, 1, 16, 0},
+      {{1000, 1002, 1001, 0}, 2, 17, 0},
+      {{1001, 1002, 1001, 0}, 2, 32, 0},
+      {{1002, 1002, 1001, 0}, 2, 39, 0},
+      {{1003, 1002, 1002, 1001, 0}, 2, 20, 1},
+      {{1004, 1001, 0}, 1, 16, 0},
+      {{1005, 1001, 0}, 1, 16, 0},
+      {{1006, 1001, 0}, 1, 16, 0},
+      {{1007, 1001, 0}, 1, 16, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("code " + std::to_string(c.code[0]));
+    std::vector<RtInt> code = c.code;
+    testing::internal::CaptureStderr();
+    CaptureWriter([&](RibWriter& w) {
+      w.BlobbyV(-1, static_cast<RtInt>(code.size()), code.data(), -1, nullptr, -1, nullptr, 0,
+                nullptr, nullptr);
+    });
+    EXPECT_EQ(
+        "\nlibquastor error: RiBlobby nleaf [-1] !=  leaf count [" + std::to_string(c.leaves) +
+            "]\nlibquastor error: RiBlobby nflt [-1] != float count [" + std::to_string(c.floats) +
+            "]\nlibquastor error: RiBlobby nstr [-1] != string count [" +
+            std::to_string(c.strings) + "]",
+        testing::internal::GetCapturedStderr());
+  }
+}
+
 // With parameters: the head line, the parameter line, an empty line; every
 // class count is the leaf count argument.
 TEST(BlobbyStatement, ParametersOnASecondLine) {
@@ -314,6 +381,18 @@ TEST(ProceduralStatement, StandardFunctionsByName) {
     EXPECT_EQ(std::string(c.head) + "[-1 1 -1 1 -1 1]\n", CaptureWriter(call));
     EXPECT_EQ(Legible(c.head + boundBytes + "\n"), Legible(CaptureWriter(call, Encoding::binary)));
   }
+}
+
+// Null data reads no strings: each is written empty.
+TEST(ProceduralStatement, NullDataWritesEmptyStrings) {
+  RtBound bound = {-1, 1, -1, 1, -1, 1};
+  EXPECT_EQ(
+      "Procedural \"DelayedReadArchive\" [\"\"] [-1 1 -1 1 -1 1]\n"
+      "Procedural \"RunProgram\" [\"\" \"\"] [-1 1 -1 1 -1 1]\n",
+      CaptureWriter([&](RibWriter& w) {
+        w.Procedural(nullptr, bound, RiProcDelayedReadArchive, nullptr);
+        w.Procedural(nullptr, bound, RiProcRunProgram, nullptr);
+      }));
 }
 
 TEST(ProceduralStatement, ClientFunctionIsReportedAndNotWritten) {

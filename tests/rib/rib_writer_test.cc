@@ -1,11 +1,15 @@
-#include <fcntl.h>  // fcntl
+#include <dirent.h>  // opendir: the descriptors of this process
+#include <fcntl.h>   // fcntl
 #include <gtest/gtest.h>
 #include <sys/resource.h>  // setrlimit
 #include <sys/stat.h>      // mkdir
 #include <unistd.h>        // chdir, close, dup, getcwd, rmdir, unlink
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/rib_capture.h"
 
@@ -42,7 +46,7 @@ TEST(RibWriter, PipeRunsTheCommandAndWaitsForIt) {
   std::string destination = "|cat > '" + path + "'";
   {
     RibWriter writer(destination.c_str(), RI_NULL);
-    EXPECT_EQ(1, writer.isPipe);
+    EXPECT_TRUE(writer.isPipe);
     EXPECT_EQ(destination.substr(1), writer.destination);
     writer.WorldBegin();
   }
@@ -56,11 +60,77 @@ TEST(RibWriter, StandardOutputStaysOpen) {
     RibWriter writer(nullptr, RI_NULL);
     EXPECT_EQ(stdout, writer.stream);
     EXPECT_EQ(nullptr, writer.destination);
-    EXPECT_EQ(0, writer.isPipe);
+    EXPECT_FALSE(writer.isPipe);
     writer.FrameEnd();
   }
   std::fputs("still open", stdout);
   EXPECT_EQ(Header() + "FrameEnd\n\nstill open", testing::internal::GetCapturedStdout());
+}
+
+// The descriptors this process has open, each with what it refers to (a
+// path, or "pipe:[inode]").
+std::map<int, std::string> OpenDescriptors() {
+  std::map<int, std::string> open;
+  DIR* directory = opendir("/proc/self/fd");
+  if (directory == nullptr) return open;
+  while (dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.') continue;
+    int fd = std::atoi(entry->d_name);
+    if (fd == dirfd(directory)) continue;
+    char target[4096];
+    ssize_t length =
+        readlink(("/proc/self/fd/" + std::string(entry->d_name)).c_str(), target, sizeof target);
+    open[fd] = length > 0 ? std::string(target, static_cast<size_t>(length)) : "";
+  }
+  closedir(directory);
+  return open;
+}
+
+// What the descriptors of a shell started by system() and by a pipe's
+// command refer to: each writes the targets of its own /proc/$$/fd into a
+// file, one per line.
+std::string ListChildDescriptors(const std::string& list) {
+  return "for f in /proc/$$/fd/*; do readlink \"$f\" || :; done > '" + list + "'";
+}
+
+// No destination of one context reaches a child process: not the shell of a
+// client's system(), not the command of a later pipe. So a command started
+// in the background cannot hold a pipe open (and RiEnd wait for it), and no
+// command can write into another context's file.
+TEST(RibWriter, DestinationsAreClosedOnExec) {
+  struct Case {
+    const char* name;
+    std::string destination;
+  };
+  const Case cases[] = {
+      {"file", TemporaryPath("kept.rib")},
+      {"pipe", "|cat > /dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<int, std::string> before = OpenDescriptors();
+    RibWriter writer(c.destination.c_str(), RI_NULL);
+    std::vector<std::string> opened;
+    for (const auto& [fd, target] : OpenDescriptors()) {
+      if (before.count(fd) != 0) continue;
+      opened.push_back(target);
+      EXPECT_NE(0, fcntl(fd, F_GETFD) & FD_CLOEXEC) << target;
+    }
+    ASSERT_EQ(1u, opened.size());
+
+    std::string fromSystem = TemporaryPath("system.txt");
+    ASSERT_EQ(0, std::system(ListChildDescriptors(fromSystem).c_str()));
+    std::string fromPipe = TemporaryPath("pipe.txt");
+    {
+      RibWriter later(("|" + ListChildDescriptors(fromPipe) + "; cat > /dev/null").c_str(),
+                      RI_NULL);
+    }
+    for (const std::string& list : {fromSystem, fromPipe}) {
+      std::string targets = ReadFile(list);
+      EXPECT_NE("", targets);
+      EXPECT_EQ(std::string::npos, targets.find(opened[0] + "\n")) << targets;
+    }
+  }
 }
 
 // Renderer names are exact: another capitalisation is a file name.
@@ -72,7 +142,7 @@ TEST(RibWriter, RendererNamesAreCaseSensitive) {
   ASSERT_EQ(0, chdir(directory.c_str()));
   {
     RibWriter writer("Prman", RI_NULL);
-    EXPECT_EQ(0, writer.isPipe);
+    EXPECT_FALSE(writer.isPipe);
   }
   EXPECT_EQ(Header() + "\n", ReadFile("Prman"));
   unlink("Prman");
@@ -119,7 +189,9 @@ TEST(RibWriterDeathTest, UnopenablePipeEndsWithStatusOne) {
   }
 }
 
-// Options apply in order; a later one overrides an earlier one.
+// Options apply in order; a later one overrides an earlier one. A pair
+// whose value is null is passed over, and so is one whose token is null
+// (possible in the array form only).
 TEST(RibWriter, EncodingOptionsInOrder) {
   RtInt one = 1, zero = 0;
   RtString binary = "binary", ascii = "ascii";
@@ -130,29 +202,28 @@ TEST(RibWriter, EncodingOptionsInOrder) {
     RtPointer firstValue;
     RtToken second;
     RtPointer secondValue;
-    int expected;
+    bool expected;
   };
   const Case cases[] = {
-      {"ascii then binary 1", "format", &ascii, "binary", &one, 1},
-      {"binary 1 then ascii", "binary", &one, "format", &ascii, 0},
-      {"format binary", "format", &binary, "compression", &binary, 1},
-      {"binary 0", "gzip", &one, "binary", &zero, 0},
+      {"ascii then binary 1", "format", &ascii, "binary", &one, true},
+      {"binary 1 then ascii", "binary", &one, "format", &ascii, false},
+      {"format binary", "format", &binary, "compression", &binary, true},
+      {"binary 0", "gzip", &one, "binary", &zero, false},
+      {"binary 1 then a null binary", "binary", &one, "binary", nullptr, true},
+      {"format binary then a null format", "format", &binary, "format", nullptr, true},
+      {"null token then binary 1", nullptr, &zero, "binary", &one, true},
+      {"format binary then a null token", "format", &binary, nullptr, &zero, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RibWriter writer(path.c_str(), c.first, c.firstValue, c.second, c.secondValue, RI_NULL);
+    RtToken tokens[] = {c.first, c.second};
+    RtPointer values[] = {c.firstValue, c.secondValue};
+    RibWriter writer(path.c_str(), 2, tokens, values);
     EXPECT_EQ(c.expected, writer.binaryEncoding);
   }
-}
-
-TEST(RibWriter, FieldsStartAtTheirInitialValues) {
-  RibWriter writer(TemporaryPath("fields.rib").c_str(), RI_NULL);
-  EXPECT_EQ(3, writer.uStep);
-  EXPECT_EQ(3, writer.vStep);
-  EXPECT_EQ(1, writer.nextLightHandle);
-  EXPECT_EQ(1, writer.nextObjectHandle);
-  EXPECT_EQ(0, writer.binaryEncoding);
-  EXPECT_EQ(1, echoDeclarations);
+  // The vararg form reads the same pairs.
+  RibWriter writer(path.c_str(), "binary", &one, "binary", nullptr, "format", nullptr, RI_NULL);
+  EXPECT_TRUE(writer.binaryEncoding);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(ShaderStatements, SixKindsWithAndWithoutParameters) {
   EXPECT_EQ(
       "Surface \"plastic\" \"Ka\" [0.4]\nDisplacement \"dented\" \"Ka\" [0.4]\n"
       "Atmosphere \"fog\"\nInterior \"water\" \"Ka\" [0.4]\nExterior \"air\"\n"
-      "Imager \"background\" \"Ka\" [0.4]\nSurface\n",
+      "Imager \"background\" \"Ka\" [0.4]\nSurface \"\"\n",
       CaptureWriter([&](RibWriter& w) {
         w.Surface("plastic", "Ka", &ka, RI_NULL);
         w.DisplacementV("dented", 1, tokens, values);
@@ -41,7 +41,7 @@ TEST(LightSource, HandlesCountAcrossBlocksAndKinds) {
       "FrameBegin 1\nWorldBegin\nAttributeBegin\n"
       "LightSource \"spotlight\" 4\n"
       "AreaLightSource \"arealight\" 5 \"intensity\" [0.5]\n"
-      "AttributeEnd\nLightSource 6\nLightSource \"ambientlight\" 7\n"
+      "AttributeEnd\nLightSource \"\" 6\nLightSource \"ambientlight\" 7\n"
       "Illuminate 2 1\nIlluminate 7 0\nIlluminate 99 -1\n\n";
   RtLightHandle handles[7] = {};
   testing::internal::CaptureStderr();

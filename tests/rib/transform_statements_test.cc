@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "tests/support/rib_capture.h"
 
@@ -82,6 +84,12 @@ TEST(TransformStatements, VarargMotionBeginMatchesV) {
             CaptureWriter([](RibWriter& w) { w.MotionBegin(2, 0.0, 1.0); }));
 }
 
+// w.MotionBegin(n, 0.0, 1.0, ..., n - 1.0).
+template <size_t... I>
+void MotionBeginCountingUp(RibWriter& w, std::index_sequence<I...>) {
+  w.MotionBegin(static_cast<RtInt>(sizeof...(I)), static_cast<double>(I)...);
+}
+
 // Every time given is read and written, however many there are.
 TEST(TransformStatements, MotionBeginTakesMoreThanAHundredTimes) {
   std::string expected = "MotionBegin [0";
@@ -90,18 +98,8 @@ TEST(TransformStatements, MotionBeginTakesMoreThanAHundredTimes) {
   RtFloat times[150];
   for (int i = 0; i < 150; ++i) times[i] = static_cast<RtFloat>(i);
   EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) { w.MotionBeginV(150, times); }));
-  EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) {
-              w.MotionBegin(
-                  150, 0., 1., 2., 3., 4., 5., 6., 7., 8., 9., 10., 11., 12., 13., 14., 15., 16.,
-                  17., 18., 19., 20., 21., 22., 23., 24., 25., 26., 27., 28., 29., 30., 31., 32.,
-                  33., 34., 35., 36., 37., 38., 39., 40., 41., 42., 43., 44., 45., 46., 47., 48.,
-                  49., 50., 51., 52., 53., 54., 55., 56., 57., 58., 59., 60., 61., 62., 63., 64.,
-                  65., 66., 67., 68., 69., 70., 71., 72., 73., 74., 75., 76., 77., 78., 79., 80.,
-                  81., 82., 83., 84., 85., 86., 87., 88., 89., 90., 91., 92., 93., 94., 95., 96.,
-                  97., 98., 99., 100., 101., 102., 103., 104., 105., 106., 107., 108., 109., 110.,
-                  111., 112., 113., 114., 115., 116., 117., 118., 119., 120., 121., 122., 123.,
-                  124., 125., 126., 127., 128., 129., 130., 131., 132., 133., 134., 135., 136.,
-                  137., 138., 139., 140., 141., 142., 143., 144., 145., 146., 147., 148., 149.);
+  EXPECT_EQ(expected, CaptureWriter([](RibWriter& w) {
+              MotionBeginCountingUp(w, std::make_index_sequence<150>());
             }));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -39,19 +40,24 @@ TEST(ParseDeclaration, DeclarationStrings) {
       {"constant string", classConstant, typeString, 1},
       {"varying vector", classVarying, typeVector, 1},
       {"matrix", classUniform, typeMatrix, 1},
-      {"frobnicate float", classUniform, typeNone, 1},
-      {"", classUniform, typeNone, 1},
-      {"\tfloat", classUniform, typeNone, 1},  // only the space is white space
+      // Keywords are prefixes: a word that begins with one counts as it.
+      {"varying floatx", classVarying, typeFloat, 1},
+      {"vertexpoint", classVertex, typePoint, 1},
+      {"facevarying float[2]", classFacevarying, typeFloat, 2},
+      {"facevertex normal", classFacevertex, typeNormal, 1},
       {"float x[2]", classUniform, typeFloat, 1},
       {"float[3]junk", classUniform, typeFloat, 3},
       {"float[\t+5]", classUniform, typeFloat, 5},
       {"float[x]", classUniform, typeFloat, 0},
-      // Lengths are clamped into 0..32767: no negative or wrapped counts.
+      // Every length an RtInt holds is kept; longer ones are clamped to the
+      // largest, and none is negative or wrapped.
       {"float[32767]", classUniform, typeFloat, 32767},
       {"float[-3]", classUniform, typeFloat, 0},
-      {"float[40000]", classUniform, typeFloat, 32767},
-      {"float[65538]", classUniform, typeFloat, 32767},
-      {"float[99999999999]", classUniform, typeFloat, 32767},
+      {"float[40000]", classUniform, typeFloat, 40000},
+      {"float[65538]", classUniform, typeFloat, 65538},
+      {"float[2147483647]", classUniform, typeFloat, INT32_MAX},
+      {"float[2147483648]", classUniform, typeFloat, INT32_MAX},
+      {"float[99999999999]", classUniform, typeFloat, INT32_MAX},
       {"float[-99999999999]", classUniform, typeFloat, 0},
   };
   for (const Case& c : cases) {
@@ -68,14 +74,82 @@ TEST(ParseDeclaration, DeclarationStrings) {
   }
 }
 
-TEST(ParseDeclaration, NullTextDeclaresUniformNone) {
-  const std::string name = UniqueName("nullText");
-  ParseDeclaration(name.c_str(), nullptr, nullptr, 0);
-  const Declaration* declaration = LookupDeclaration(name.c_str());
-  ASSERT_NE(declaration, nullptr);
-  EXPECT_EQ(declaration->storageClass, classUniform);
-  EXPECT_EQ(declaration->type, typeNone);
-  EXPECT_EQ(declaration->count, 1);
+// A text with no type where the type belongs declares nothing; the word
+// found there is what a caller reports. An earlier declaration stays.
+TEST(ParseDeclaration, TextsWithoutATypeAreRefused) {
+  struct Case {
+    const char* text;
+    const char* word;  // as FindUnknownDeclarationWord cuts it out
+  };
+  const Case cases[] = {
+      {"varying flaot", "flaot"},
+      {"varying colour", "colour"},
+      {"colour", "colour"},
+      {"frobnicate float", "frobnicate"},
+      {"  vertx  point", "vertx"},
+      {"\tfloat", "\tfloat"},  // only the space is white space
+      {"varying", ""},
+      {"constant [2]", ""},
+      {"varying vertex", "vertex"},
+      {"uniform fl[3]", "fl"},
+      {"", ""},
+      {"   ", ""},
+      {nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+    const char* word = nullptr;
+    int length = -1;
+    ASSERT_TRUE(FindUnknownDeclarationWord(c.text, &word, &length));
+    EXPECT_EQ(std::string(word, static_cast<size_t>(length)), c.word);
+    const std::string name = UniqueName("refused");
+    const int added = DeclarationTable().Stats().entriesAdded;
+    EXPECT_EQ(ParseDeclaration(name.c_str(), c.text, nullptr, 0), nullptr);
+    EXPECT_EQ(LookupDeclaration(name.c_str()), nullptr);
+    EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+    EXPECT_EQ(ParseDeclarationText(c.text).type, typeNone);
+
+    ParseDeclaration(name.c_str(), "color", nullptr, 0);
+    EXPECT_EQ(ParseDeclaration(name.c_str(), c.text, nullptr, 0), nullptr);
+    ASSERT_NE(LookupDeclaration(name.c_str()), nullptr);
+    EXPECT_EQ(LookupDeclaration(name.c_str())->type, typeColor);
+  }
+  const char* word = nullptr;
+  int length = 0;
+  EXPECT_FALSE(FindUnknownDeclarationWord("varying float[2]", &word, &length));
+  EXPECT_FALSE(FindUnknownDeclarationWord("vertex mpoint", &word, &length));
+  EXPECT_EQ(word, nullptr);
+}
+
+// Class words with no type after them are no inline declaration: nothing is
+// declared or cached, and the word where the type belongs is found.
+TEST(LookupDeclaration, InlineClassWithoutTypeIsRefused) {
+  struct Case {
+    const char* token;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"varying flaot typo", "flaot"}, {"varying colour c", "colour"}, {"  uniform Ka", "Ka"},
+      {"varying vertex x", "vertex"},  {"constant[2] x", ""},          {"facevarying ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    const int added = DeclarationTable().Stats().entriesAdded;
+    EXPECT_EQ(LookupDeclaration(c.token), nullptr);
+    EXPECT_EQ(LookupDeclaration(c.token), nullptr);
+    EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+    const char* word = nullptr;
+    int length = -1;
+    ASSERT_TRUE(FindUnknownInlineWord(c.token, &word, &length));
+    EXPECT_EQ(std::string(word, static_cast<size_t>(length)), c.word);
+  }
+  // Declared names and accepted inline declarations have nothing to find.
+  for (const char* token : {"varying float x", "plainName", "float uniform Ka", "floaty x"}) {
+    SCOPED_TRACE(token);
+    const char* word = nullptr;
+    int length = 0;
+    EXPECT_FALSE(FindUnknownInlineWord(token, &word, &length));
+  }
 }
 
 TEST(ParseDeclaration, RedeclarationChangesTheEntryInPlace) {
@@ -194,7 +268,7 @@ TEST(LookupDeclaration, LongPrefixIsParsedWhole) {
       {"varying" + spaces + "normal ", classVarying, typeNormal, 1},
       {"vertex float[" + spaces + "12" + spaces + "] ", classVertex, typeFloat, 12},
       {"float[" + std::string(60, ' ') + "345] ", classUniform, typeFloat, 345},
-      {"color[" + std::string(200, '7') + "]" + spaces, classUniform, typeColor, 32767},
+      {"color[" + std::string(200, '7') + "]" + spaces, classUniform, typeColor, INT32_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix.size());
@@ -216,8 +290,9 @@ TEST(DeclarationSize, CountTimesElementSize) {
     int size;
   };
   const Case cases[] = {
-      {"varying color[3]", 36}, {"matrix", 64}, {"mpoint[2]", 128}, {"hpoint", 16},
-      {"string[2]", 8},         {"float[]", 0}, {"bogus", 0},       {"integer[5]", 20}};
+      {"varying color[3]", 36}, {"matrix", 64},           {"mpoint[2]", 128},
+      {"hpoint", 16},           {"string[2]", 8},         {"float[]", 0},
+      {"integer[5]", 20},       {"float[40000]", 160000}, {"matrix[2147483647]", INT32_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string name = UniqueName("size");
@@ -229,18 +304,33 @@ TEST(DeclarationSize, CountTimesElementSize) {
   EXPECT_EQ(DeclarationSize(("vertex point[2] " + UniqueName("inline")).c_str()), 24);
 }
 
-TEST(TypeNameAndClassName, EveryCode) {
-  const char* const types[] = {"",       "float",  "point",  "color",  "string", "integer",
-                               "vector", "normal", "hpoint", "matrix", "",       "",
-                               "",       "",       "",       "",       "mpoint"};
-  for (int code = 0; code < 17; ++code) EXPECT_STREQ(TypeName(code), types[code]) << code;
-  EXPECT_STREQ(TypeName(-1), "");
-  EXPECT_STREQ(TypeName(17), "");
-  const char* const classes[] = {"",       "constant",    "uniform",   "varying",
-                                 "vertex", "facevarying", "facevertex"};
-  for (int code = 0; code < 7; ++code) EXPECT_STREQ(ClassName(code), classes[code]) << code;
-  EXPECT_STREQ(ClassName(-1), "");
-  EXPECT_STREQ(ClassName(7), "");
+// Class count x array length x values per element, clamped to the largest
+// RtInt however large each factor is.
+TEST(ValueCount, LongArraysNeverWrap) {
+  struct Case {
+    int storageClass, type, count;
+    RtInt classCount;
+    RtInt values;
+  };
+  const Case cases[] = {
+      {classUniform, typeFloat, 40000, 1, 40000},
+      {classVarying, typeColor, 40000, 3, 360000},
+      {classVertex, typeMatrix, 70000, 2, 2240000},
+      {classVertex, typeMatrix, INT32_MAX, INT32_MAX, INT32_MAX},
+      {classVertex, typeHpoint, 1 << 29, 1, INT32_MAX},
+      {classFacevarying, typeFloat, INT32_MAX, 1, INT32_MAX},
+      {classVertex, typeFloat, INT32_MAX, -5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    Declaration declaration(InternToken("valueCount"), InternToken("valueCount"));
+    declaration.storageClass = static_cast<int8_t>(c.storageClass);
+    declaration.type = static_cast<int8_t>(c.type);
+    declaration.count = c.count;
+    ClassCounts counts;
+    counts.vertex = counts.varying = counts.uniform = counts.faceVarying = c.classCount;
+    EXPECT_EQ(ValueCount(declaration, counts), c.values);
+  }
 }
 
 TEST(FormatDeclaration, Texts) {
@@ -274,12 +364,13 @@ TEST(FormatDeclaration, Texts) {
 }
 
 TEST(FormatDeclaration, EveryClassAndTypeRoundTrips) {
-  const int classes[] = {classConstant, classUniform, classVarying, classVertex};
+  const int classes[] = {classConstant, classUniform,     classVarying,
+                         classVertex,   classFacevarying, classFacevertex};
   const int types[] = {typeFloat,  typePoint,  typeColor,  typeString, typeInteger,
                        typeVector, typeNormal, typeHpoint, typeMatrix, typeMpoint};
   for (int storageClass : classes) {
     for (int type : types) {
-      for (const char* suffix : {"", "[2]"}) {
+      for (const char* suffix : {"", "[2]", "[40000]"}) {
         const std::string text =
             std::string(ClassName(storageClass)) + " " + TypeName(type) + suffix;
         SCOPED_TRACE(text);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "symtab/declarations.h"
 #include "symtab/tokens.h"
@@ -20,38 +22,274 @@ TEST(StandardDeclarations, WriteNoDeclareStatement) {
             CaptureRib([] { RiDeclare("mine", "float"); }));
 }
 
-TEST(StandardDeclarations, SpotChecks) {
-  CaptureRib([] {});
-  struct Case {
-    const char* token;
-    int storageClass, type, count;
+// The whole standard table, grouped by declaration: every token's class,
+// type and count, nothing declared beyond it, and the interned-only tokens
+// left undeclared ("name" is declared a string as well).
+struct StandardGroup {
+  int storageClass, type, count;
+  std::vector<const char*> tokens;
+};
+
+const std::vector<StandardGroup>& StandardGroups() {
+  static const std::vector<StandardGroup> groups = {
+      {classUniform,
+       typeFloat,
+       1,
+       {"intensity",
+        "coneangle",
+        "conedeltaangle",
+        "beamdistribution",
+        "Ka",
+        "Kd",
+        "Ks",
+        "Kr",
+        "roughness",
+        "mindistance",
+        "maxdistance",
+        "distance",
+        "amplitude",
+        "fov",
+        "patch_multiplier",
+        "branch_ratio",
+        "max_branch_ratio",
+        "patchsize",
+        "elemsize",
+        "minsize",
+        "minshadowbias",
+        "maxshadowbias",
+        "refractionindex",
+        "displacement",
+        "bias0",
+        "bias1",
+        "zlerp",
+        "sphere",
+        "backfacetolerance",
+        "maxerror",
+        "maxpixeldist"}},
+      {classUniform,
+       typeColor,
+       1,
+       {"lightcolor", "specularcolor", "background", "averagecolor", "emissioncolor",
+        "refractioncolor", "clearcolor", "zthreshold", "othreshold"}},
+      {classUniform, typePoint, 1, {"from", "to", "Np"}},
+      {classUniform,
+       typeString,
+       1,
+       {"texturename",
+        "rgb",
+        "archive",
+        "include",
+        "texture",
+        "shader",
+        "procedural",
+        "serverresource",
+        "resource",
+        "display",
+        "casts_shadows",
+        "shadows",
+        "zonal",
+        "verbosity",
+        "cache",
+        "name",
+        "shadinggroup",
+        "algorithm",
+        "interleave",
+        "coordinatesystem",
+        "sense",
+        "framebufferaddr",
+        "scanlinecallback",
+        "resolutionunit",
+        "compression",
+        "zcompression",
+        "rowsperstrip",
+        "filename",
+        "mpcachedir",
+        "seedfile",
+        "savefile",
+        "resize",
+        "__category"}},
+      {classVarying, typeNormal, 1, {"N"}},
+      {classVertex, typePoint, 1, {"P"}},
+      {classVertex, typeFloat, 1, {"Pz", "_$w"}},
+      {classVertex, typeHpoint, 1, {"Pw"}},
+      {classVarying, typeColor, 1, {"Cs", "Os"}},
+      {classVarying, typeFloat, 1, {"s", "t", "width", "__nondiffuse", "__nonspecular"}},
+      {classVarying, typeFloat, 2, {"st"}},
+      {classConstant, typeFloat, 1, {"constantwidth", "minwidth"}},
+      {classUniform,
+       typeInteger,
+       1,
+       {"look_behind",
+        "patch_maxlevel",
+        "patch_minlevel",
+        "patch_splitdepth",
+        "verbose",
+        "maxsamples",
+        "minsamples",
+        "use_hierarchy",
+        "max_raylevel",
+        "debug",
+        "has_caustics",
+        "has_shadows",
+        "shadowrays",
+        "steps",
+        "minpatchsamples",
+        "prmanspecular",
+        "cooktorrancespecular",
+        "truedisplacement",
+        "use_shadingrate",
+        "visibility",
+        "gridsize",
+        "binary",
+        "eyesplits",
+        "jitter",
+        "texturememory",
+        "geommemory",
+        "derivmemory",
+        "enable gaussian",
+        "enable lerp",
+        "disable",
+        "automatic",
+        "pdisc",
+        "pdisk",
+        "endofframe",
+        "profile_shaders",
+        "merge",
+        "nsamples",
+        "primary",
+        "secondary",
+        "shadow",
+        "udivisions",
+        "vdivisions",
+        "windowid",
+        "windowdpy",
+        "windowrc",
+        "windowstyle",
+        "windowvi",
+        "windowcmap",
+        "clearfb",
+        "waitforlastframe",
+        "doublebuffer",
+        "dumpimage",
+        "extremedisplacement",
+        "doubleshaded",
+        "outputalldeclares",
+        "rasterorient",
+        "subpixel",
+        "strategy",
+        "mpcache",
+        "mpmemory",
+        "mpcachestride",
+        "ysplits",
+        "timer",
+        "opacitycull",
+        "hair",
+        "clampwidth",
+        "safetyfile",
+        "centered",
+        "extrapolate",
+        "curvethinning",
+        "curvethinthreshold",
+        "useprmandspy",
+        "useprmannoise",
+        "minvalid",
+        "interpolate",
+        "preseed",
+        "stitch",
+        "maxdepth",
+        "vpimage",
+        "vpdepth",
+        "enable",
+        "newgroup"}},
+      {classUniform, typeInteger, 2, {"origin", "bucketsize"}},
+      {classUniform, typeFloat, 2, {"colorclamp", "resolution"}},
+      {classUniform, typeInteger, 2, {"windowlocation"}},
+      {classUniform, typeFloat, 4, {"pickregion"}},
+      {classUniform, typeMatrix, 1, {"transform"}},
+      {classUniform, typeFloat, 6, {"zblur"}},
   };
-  const Case cases[] = {
-      {"st", classVarying, typeFloat, 2},
-      {"P", classVertex, typePoint, 1},
-      {"Pw", classVertex, typeHpoint, 1},
-      {"N", classVarying, typeNormal, 1},
-      {"Cs", classVarying, typeColor, 1},
-      {"constantwidth", classConstant, typeFloat, 1},
-      {"transform", classUniform, typeMatrix, 1},
-      {"zblur", classUniform, typeFloat, 6},
-      {"windowlocation", classUniform, typeInteger, 2},
-      {"Ka", classUniform, typeFloat, 1},
-      {"enable gaussian", classUniform, typeInteger, 1},
-      {"name", classUniform, typeString, 1},
-      {"_$w", classVertex, typeFloat, 1},
-      {"origin", classUniform, typeInteger, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.token);
-    const Declaration* declaration = LookupDeclaration(c.token);
-    ASSERT_NE(nullptr, declaration);
-    EXPECT_EQ(c.storageClass, declaration->storageClass);
-    EXPECT_EQ(c.type, declaration->type);
-    EXPECT_EQ(c.count, declaration->count);
+  return groups;
+}
+
+const std::vector<const char*> internedOnly = {"box",         "catmull-rom",
+                                               "gaussian",    "triangle",
+                                               "sinc",        "filter",
+                                               "swidth",      "twidth",
+                                               "fill",        "fidelity",
+                                               "samples",     "blur",
+                                               "sblur",       "tblur",
+                                               "bias",        "lerp",
+                                               "gapbias",     "gapopt",
+                                               "source",      "refblur",
+                                               "srefblur",    "trefblur",
+                                               "ignoreabove", "bilinear",
+                                               "bicubic",     "linear",
+                                               "cubic",       "comment",
+                                               "structure",   "verbatim",
+                                               "identifier",  "name",
+                                               "ignore",      "print",
+                                               "abort",       "handler",
+                                               "constant",    "smooth",
+                                               "hidden",      "paint",
+                                               "inside",      "outside",
+                                               "lh",          "rh",
+                                               "periodic",    "nonperiodic",
+                                               "clamp",       "black",
+                                               "primitive",   "intersection",
+                                               "union",       "difference",
+                                               "perspective", "orthographic",
+                                               "hole",        "crease",
+                                               "corner",      "interpolateboundary",
+                                               "raster",      "screen",
+                                               "NDC",         "camera",
+                                               "eye",         "world",
+                                               "current",     "object"};
+
+int entries = 0;
+void CountEntry(SymbolEntry*) { ++entries; }
+
+void ExpectWholeTable(const std::function<const Declaration*(const char*)>& find) {
+  size_t declared = 0;
+  for (const StandardGroup& group : StandardGroups()) {
+    for (const char* token : group.tokens) {
+      SCOPED_TRACE(token);
+      ++declared;
+      const Declaration* declaration = find(token);
+      ASSERT_NE(nullptr, declaration);
+      EXPECT_EQ(group.storageClass, declaration->storageClass);
+      EXPECT_EQ(group.type, declaration->type);
+      EXPECT_EQ(group.count, declaration->count);
+      EXPECT_EQ(InternToken(token), declaration->token);
+    }
   }
-  EXPECT_EQ(nullptr, LookupDeclaration("box"));
-  EXPECT_EQ(nullptr, LookupDeclaration("bilinear"));
+  EXPECT_EQ(181u, declared);
+  for (const char* token : internedOnly) {
+    SCOPED_TRACE(token);
+    if (std::string(token) == "name") continue;
+    EXPECT_EQ(nullptr, find(token));
+  }
+  EXPECT_EQ(66u, internedOnly.size());
+}
+
+TEST(StandardDeclarations, WholeTableInAFreshTable) {
+  SymbolTable table(509);
+  ParseDeclaration(table, "Ka", "varying color", nullptr, 0);  // overwritten
+  EXPECT_TRUE(DeclareStandardTokens(table));
+  ExpectWholeTable([&](const char* token) { return LookupDeclaration(table, token); });
+  entries = 0;
+  table.ForEach(CountEntry);
+  EXPECT_EQ(181, entries);
+  // Filling it again changes nothing.
+  EXPECT_TRUE(DeclareStandardTokens(table));
+  entries = 0;
+  table.ForEach(CountEntry);
+  EXPECT_EQ(181, entries);
+}
+
+TEST(StandardDeclarations, WholeTableInEveryWriter) {
+  CaptureWriter([](RibWriter& writer) {
+    ExpectWholeTable([&](const char* token) { return writer.FindDeclaration(token); });
+  });
 }
 
 TEST(StandardDeclarations, TokenVariablesPointAtInternedCopies) {

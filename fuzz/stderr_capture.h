@@ -1,0 +1,47 @@
+// Standard error held in memory while a fuzz run calls the library, so that
+// a target can compare every message printed with the messages it expects.
+#ifndef QUASTOR_FUZZ_STDERR_CAPTURE_H
+#define QUASTOR_FUZZ_STDERR_CAPTURE_H
+
+#include <cstdio>   // FILE, stderr, open_memstream, fclose
+#include <cstdlib>  // abort, free
+#include <string>
+
+namespace quastor {
+namespace fuzz {
+
+// From construction to Take, everything written to stderr goes into memory;
+// Take gives stderr back and returns the text.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : capture_(open_memstream(&text_, &size_)), saved_(stderr) {
+    if (capture_ == nullptr) std::abort();
+    stderr = capture_;
+  }
+  ~StandardErrorCapture() {
+    if (capture_ != nullptr) Take();
+  }
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+  std::string Take() {
+    stderr = saved_;
+    std::fclose(capture_);
+    capture_ = nullptr;
+    std::string text(text_, size_);
+    std::free(text_);
+    text_ = nullptr;
+    return text;
+  }
+
+ private:
+  char* text_ = nullptr;
+  size_t size_ = 0;
+  FILE* capture_;
+  FILE* saved_;
+};
+
+}  // namespace fuzz
+}  // namespace quastor
+
+#endif  // QUASTOR_FUZZ_STDERR_CAPTURE_H

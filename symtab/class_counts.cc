@@ -1,0 +1,183 @@
+// Class counts of the primitives.
+#include "symtab/class_counts.h"
+
+#include <cstdint>  // INT32_MAX, INT32_MIN
+#include <cstring>  // strcmp: type and wrap words
+
+namespace quastor {
+namespace {
+
+// Exact, case-sensitive comparison; a null text is no word.
+bool IsWord(const char* text, const char* word) {
+  return text != nullptr && std::strcmp(text, word) == 0;
+}
+
+// A dimension as a count: below 0 it counts as 0.
+long long Dimension(RtInt n) { return n > 0 ? n : 0; }
+
+// a times b (both at least 0) held within RtInt.
+RtInt ProductCount(long long a, long long b) {
+  long long product;
+  if (__builtin_mul_overflow(a, b, &product)) return INT32_MAX;
+  return ClampToRtInt(product);
+}
+
+// Segments and varying value sets along one direction of a patch mesh or
+// NURBS patch, or of one curve; both at least 0.
+struct Span {
+  long long segments = 0;
+  long long varying = 0;
+};
+
+// A span of points points (at least 0) and segments segments. Along a
+// direction that does not wrap, varying values sit on both ends of every
+// segment: one set more than segments, counted before a negative segment
+// count is held at 0, so -1 segments give none and 0 segments one. A span
+// without points has neither segments nor varying values.
+Span MakeSpan(long long points, long long segments, bool periodic) {
+  Span span;
+  if (points == 0) return span;
+  span.segments = segments > 0 ? segments : 0;
+  const long long varying = segments + (periodic ? 0 : 1);
+  span.varying = varying > 0 ? varying : 0;
+  return span;
+}
+
+// n control points (at least 0) of a cubic basis advancing step (above 0)
+// points per segment; division truncates toward zero.
+Span CubicSpan(long long n, bool periodic, RtInt step) {
+  return MakeSpan(n, periodic ? n / step : (n - 4) / step + 1, periodic);
+}
+
+// Bilinear: one segment fewer than points unless the direction wraps.
+Span BilinearSpan(long long n, bool periodic) {
+  return MakeSpan(n, periodic ? n : n - 1, periodic);
+}
+
+// One direction of a NURBS patch: n - order + 1 segments, never wrapping. A
+// negative order leaves the direction without segments.
+Span NurbsSpan(RtInt n, RtInt order) {
+  if (order < 0) return Span();
+  return MakeSpan(Dimension(n), Dimension(n) - order + 1, false);
+}
+
+}  // namespace
+
+RtInt ClampToRtInt(long long count) {
+  if (count > INT32_MAX) return INT32_MAX;
+  if (count < INT32_MIN) return INT32_MIN;
+  return static_cast<RtInt>(count);
+}
+
+RtInt SumOfCounts(const RtInt counts[], RtInt n) {
+  long long sum = 0;
+  for (RtInt i = 0; i < n; ++i) sum += Dimension(counts[i]);
+  return ClampToRtInt(sum);
+}
+
+RtInt PointCount(const RtInt indices[], RtInt n) {
+  RtInt largest = 0;
+  for (RtInt i = 0; i < n; ++i) {
+    if (indices[i] > largest) largest = indices[i];
+  }
+  return ClampToRtInt(static_cast<long long>(largest) + 1);
+}
+
+RtInt KnotCount(RtInt npoints, RtInt order) {
+  if (npoints < 0 || order < 0) return 0;
+  return ClampToRtInt(static_cast<long long>(npoints) + order);
+}
+
+ClassCounts QuadricClassCounts() { return ClassCounts{4, 4, 1, 4}; }
+
+ClassCounts PolygonClassCounts(RtInt nvertices) {
+  const RtInt vertices = ClampToRtInt(Dimension(nvertices));
+  return ClassCounts{vertices, vertices, 1, vertices};
+}
+
+ClassCounts GeneralPolygonClassCounts(RtInt nloops, const RtInt nvertices[]) {
+  const RtInt total = SumOfCounts(nvertices, nloops);
+  return ClassCounts{total, total, 1, total};
+}
+
+ClassCounts PointsPolygonsClassCounts(RtInt npolys, const RtInt nvertices[],
+                                      const RtInt vertices[]) {
+  const RtInt corners = SumOfCounts(nvertices, npolys);
+  const RtInt points = PointCount(vertices, corners);
+  const RtInt polygons = ClampToRtInt(Dimension(npolys));
+  return ClassCounts{points, points, polygons, corners};
+}
+
+ClassCounts PointsGeneralPolygonsClassCounts(RtInt npolys, const RtInt nloops[],
+                                             const RtInt nvertices[], const RtInt vertices[]) {
+  const RtInt loops = SumOfCounts(nloops, npolys);
+  const RtInt corners = SumOfCounts(nvertices, loops);
+  const RtInt points = PointCount(vertices, corners);
+  const RtInt polygons = ClampToRtInt(Dimension(npolys));
+  return ClassCounts{points, points, polygons, corners};
+}
+
+ClassCounts PatchClassCounts(RtToken type) {
+  return ClassCounts{IsWord(type, "bilinear") ? 4 : 16, 4, 1, 4};
+}
+
+CountStatus PatchMeshClassCounts(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
+                                 RtInt ustep, RtInt vstep, ClassCounts* counts) {
+  const bool bilinear = IsWord(type, "bilinear");
+  if (!bilinear && !IsWord(type, "bicubic")) return CountStatus::unknownType;
+  if (!bilinear && (ustep <= 0 || vstep <= 0)) return CountStatus::stepBelowOne;
+  const bool uPeriodic = IsWord(uwrap, "periodic");
+  const bool vPeriodic = IsWord(vwrap, "periodic");
+  const long long uPoints = Dimension(nu), vPoints = Dimension(nv);
+  const Span u = bilinear ? BilinearSpan(uPoints, uPeriodic) : CubicSpan(uPoints, uPeriodic, ustep);
+  const Span v = bilinear ? BilinearSpan(vPoints, vPeriodic) : CubicSpan(vPoints, vPeriodic, vstep);
+  const RtInt varying = ProductCount(u.varying, v.varying);
+  *counts = ClassCounts{ProductCount(uPoints, vPoints), varying,
+                        ProductCount(u.segments, v.segments), varying};
+  return CountStatus::counted;
+}
+
+ClassCounts NuPatchClassCounts(RtInt nu, RtInt uorder, RtInt nv, RtInt vorder) {
+  const Span u = NurbsSpan(nu, uorder), v = NurbsSpan(nv, vorder);
+  const RtInt varying = ProductCount(u.varying, v.varying);
+  return ClassCounts{ProductCount(Dimension(nu), Dimension(nv)), varying,
+                     ProductCount(u.segments, v.segments), varying};
+}
+
+CountStatus CurvesClassCounts(RtToken type, RtInt ncurves, const RtInt nvertices[], RtToken wrap,
+                              RtInt vstep, ClassCounts* counts) {
+  const bool cubic = IsWord(type, "cubic");
+  if (cubic && vstep <= 0) return CountStatus::stepBelowOne;
+  const bool periodic = IsWord(wrap, "periodic");
+  long long vertices = 0, varying = 0;
+  for (RtInt i = 0; i < ncurves; ++i) {
+    const long long nv = Dimension(nvertices[i]);
+    vertices += nv;
+    // Linear curves have a varying value on every vertex.
+    varying += cubic ? CubicSpan(nv, periodic, vstep).varying : nv;
+  }
+  const RtInt varyingCount = ClampToRtInt(varying);
+  *counts = ClassCounts{ClampToRtInt(vertices), varyingCount, ClampToRtInt(Dimension(ncurves)),
+                        varyingCount};
+  return CountStatus::counted;
+}
+
+ClassCounts PointsClassCounts(RtInt npoints) {
+  const RtInt points = ClampToRtInt(Dimension(npoints));
+  return ClassCounts{points, points, 1, points};
+}
+
+ClassCounts SubdivisionMeshClassCounts(RtInt nfaces, const RtInt nvertices[],
+                                       const RtInt vertices[]) {
+  const RtInt corners = SumOfCounts(nvertices, nfaces);
+  const RtInt points = PointCount(vertices, corners);
+  const RtInt faces = ClampToRtInt(Dimension(nfaces));
+  return ClassCounts{points, points, faces, corners};
+}
+
+ClassCounts BlobbyClassCounts(RtInt nleaf) {
+  const RtInt leaves = ClampToRtInt(Dimension(nleaf));
+  return ClassCounts{leaves, leaves, leaves, leaves};
+}
+
+}  // namespace quastor

@@ -1,0 +1,75 @@
+#include "symtab/class_counts.h"
+
+#include <gtest/gtest.h>
+
+namespace quastor {
+namespace {
+
+// The statements that can refuse say why, and leave the caller's counts as
+// they were; null words are no words.
+TEST(ClassCounts, RefusedStatementsLeaveTheCountsUnchanged) {
+  struct Case {
+    const char* name;
+    CountStatus (*count)(ClassCounts*);
+    CountStatus status;
+  };
+  const Case cases[] = {
+      {"patch mesh of an unknown type",
+       [](ClassCounts* c) {
+         return PatchMeshClassCounts("Bilinear", 2, "periodic", 2, "periodic", 3, 3, c);
+       },
+       CountStatus::unknownType},
+      {"patch mesh of a null type",
+       [](ClassCounts* c) {
+         return PatchMeshClassCounts(nullptr, 2, "periodic", 2, "periodic", 3, 3, c);
+       },
+       CountStatus::unknownType},
+      {"bicubic patch mesh with u step 0",
+       [](ClassCounts* c) {
+         return PatchMeshClassCounts("bicubic", 4, "nonperiodic", 4, "nonperiodic", 0, 3, c);
+       },
+       CountStatus::stepBelowOne},
+      {"bicubic patch mesh with v step -1",
+       [](ClassCounts* c) {
+         return PatchMeshClassCounts("bicubic", 4, "nonperiodic", 4, "nonperiodic", 3, -1, c);
+       },
+       CountStatus::stepBelowOne},
+      {"cubic curves with v step 0",
+       [](ClassCounts* c) {
+         RtInt vertices[] = {4};
+         return CurvesClassCounts("cubic", 1, vertices, "nonperiodic", 0, c);
+       },
+       CountStatus::stepBelowOne},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClassCounts counts{7, 8, 9, 10};
+    EXPECT_EQ(c.status, c.count(&counts));
+    EXPECT_EQ(7, counts.vertex);
+    EXPECT_EQ(8, counts.varying);
+    EXPECT_EQ(9, counts.uniform);
+    EXPECT_EQ(10, counts.faceVarying);
+  }
+}
+
+// Steps play no part in what does not divide by them: bilinear meshes and
+// linear curves (a null type is linear, a null wrap does not wrap).
+TEST(ClassCounts, StepsOnlyMatterToCubicTypes) {
+  ClassCounts mesh;
+  ASSERT_EQ(CountStatus::counted,
+            PatchMeshClassCounts("bilinear", 3, nullptr, 2, "periodic", 0, -1, &mesh));
+  EXPECT_EQ(6, mesh.vertex);
+  EXPECT_EQ(6, mesh.varying);
+  EXPECT_EQ(4, mesh.uniform);
+  EXPECT_EQ(6, mesh.faceVarying);
+  RtInt vertices[] = {3, 5};
+  ClassCounts curves;
+  ASSERT_EQ(CountStatus::counted, CurvesClassCounts(nullptr, 2, vertices, nullptr, 0, &curves));
+  EXPECT_EQ(8, curves.vertex);
+  EXPECT_EQ(8, curves.varying);
+  EXPECT_EQ(2, curves.uniform);
+  EXPECT_EQ(8, curves.faceVarying);
+}
+
+}  // namespace
+}  // namespace quastor
