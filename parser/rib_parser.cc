@@ -47,6 +47,9 @@ struct RibParser::State {
     std::vector<std::pair<Kind, std::string>> comments;
   };
   Frame* frame = nullptr;
+  // The outermost input's frame, kept so that its pools keep their room
+  // from one input to the next.
+  Frame outermost;
   bool atStart = true;
 
   int Parse(ByteSource& bytes, const char* name);
@@ -310,11 +313,16 @@ void RibParser::State::Run(const Place& where) {
 
 int RibParser::State::Parse(ByteSource& bytes, const char* name) {
   int before = errorCount;
-  Frame own;
+  std::unique_ptr<Frame> nested;
   Frame* outer = frame;
   std::string outerSource = source;
   RibLocation outerLocation = location;
-  frame = &own;
+  if (outer == nullptr) {
+    frame = &outermost;
+  } else {
+    nested.reset(new Frame);
+    frame = nested.get();
+  }
   source = name ? name : "";
   location = {source.c_str(), 0, 0};
   RibLexer lexer(bytes);
