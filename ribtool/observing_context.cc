@@ -3,15 +3,9 @@
 // then calls the same operation of the target.
 #include "ribtool/observing_context.h"
 
+#include "ri/vararg_lists.h"       // QUASTOR_COLLECT_PAIRS
 #include "symtab/declarations.h"  // ParseDeclaration
 #include "symtab/tokens.h"        // InternToken
-
-// Some vararg operations have a float as their last named argument
-// (Sphere's thetamax, ...), which clang's -Wvarargs flags at va_start; the
-// pairs after it are pointers and are read as such.
-#if defined(__clang__)
-#pragma clang diagnostic ignored "-Wvarargs"
-#endif
 
 namespace quastor {
 

@@ -3,17 +3,19 @@
 #include <cmath>  // floor
 #include <vector>
 
-#include "symtab/declarations.h"  // LookupDeclaration, typeInteger, typeString
+#include "symtab/declarations.h"  // typeInteger, typeString, ValuesPerElement
 
 namespace quastor {
 namespace {
 
 enum class ArrayType { asGiven, floats, integers };
 
-// What the token before an array declares its values to be.
-ArrayType DeclaredArrayType(const RibValue* before) {
+// What the token before an array declares its values to be, by the
+// declarations the writer writes with.
+ArrayType DeclaredArrayType(RibWriter& writer, const RibValue* before) {
   if (before == nullptr || before->kind != RibValue::Kind::String) return ArrayType::asGiven;
-  const Declaration* declaration = LookupDeclaration(before->strings[0].c_str());
+  const Declaration* declaration =
+      writer.FindDeclaration(const_cast<RtToken>(before->strings[0].c_str()));
   if (declaration == nullptr || ValuesPerElement(declaration->type) == 0) {
     return ArrayType::asGiven;
   }
@@ -51,7 +53,7 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
       writer.WriteQuoted(value.strings[0].c_str());
       break;
     case RibValue::Kind::IntegerArray:
-      if (DeclaredArrayType(before) == ArrayType::floats) {
+      if (DeclaredArrayType(writer, before) == ArrayType::floats) {
         std::vector<RtFloat> floats(value.ints.begin(), value.ints.end());
         writer.WriteFloatArray(floats.data(), static_cast<RtInt>(floats.size()));
       } else {
@@ -59,7 +61,7 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
       }
       break;
     case RibValue::Kind::FloatArray:
-      if (DeclaredArrayType(before) == ArrayType::integers && AllWhole(value.floats)) {
+      if (DeclaredArrayType(writer, before) == ArrayType::integers && AllWhole(value.floats)) {
         std::vector<RtInt> ints(value.floats.begin(), value.floats.end());
         writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
       } else {
