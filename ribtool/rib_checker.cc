@@ -5,7 +5,8 @@
 #include <unordered_map>
 #include <utility>  // move
 
-#include "symtab/declarations.h"  // LookupDeclaration
+#include "symtab/class_counts.h"  // the writer's class counts of each primitive
+#include "symtab/declarations.h"  // LookupDeclaration, ValueCount
 
 namespace quastor {
 namespace {
@@ -277,6 +278,165 @@ void RibChecker::End(Block block, const char* request) {
                std::to_string(ended.motionTimes) + " times");
   }
   open_.pop_back();
+}
+
+RtVoid RibChecker::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
+  ObservingContext::Basis(ubasis, ustep, vbasis, vstep);
+  uStep_ = ustep;
+  vStep_ = vstep;
+}
+
+// The parser hands on only declared parameters, so the stream's own list is
+// read again: each declared token against the values after it. A token of
+// a type without values (mpoint) may stand without any.
+void RibChecker::CheckCounts(const char* request, const ClassCounts& counts, size_t fixed) {
+  if (shapes_ == nullptr) return;
+  const std::vector<ArgumentShape>* arguments = shapes_->At(where_().offset);
+  if (arguments == nullptr) return;
+  size_t i = fixed;
+  while (i < arguments->size() && (*arguments)[i].kind != ArgumentShape::Kind::string) ++i;
+  for (; i < arguments->size(); i += 2) {
+    const ArgumentShape& token = (*arguments)[i];
+    if (token.kind != ArgumentShape::Kind::string) return;
+    const Declaration* declaration = LookupDeclaration(token.text.c_str());
+    if (declaration != nullptr && ValuesPerElement(declaration->type) == 0 &&
+        (i + 1 == arguments->size() ||
+         (*arguments)[i + 1].kind == ArgumentShape::Kind::string)) {
+      --i;
+      continue;
+    }
+    if (i + 1 == arguments->size()) return;
+    if (declaration == nullptr) continue;
+    const long long needed = ValueCount(*declaration, counts);
+    const long long given = static_cast<long long>((*arguments)[i + 1].count);
+    if (given != needed) {
+      Report(where_(), request,
+             "parameter \"" + token.text + "\" holds " + std::to_string(given) + " value" +
+                 (given == 1 ? "" : "s") + " where its class counts take " +
+                 std::to_string(needed));
+    }
+  }
+}
+
+RtVoid RibChecker::ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
+                         RtToken tokens[], RtPointer values[]) {
+  ObservingContext::ConeV(height, radius, thetamax, n, tokens, values);
+  CheckCounts("Cone", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
+                             RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
+  CheckCounts("Cylinder", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
+                         RtToken tokens[], RtPointer values[]) {
+  ObservingContext::DiskV(height, radius, thetamax, n, tokens, values);
+  CheckCounts("Disk", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
+                                RtToken tokens[], RtPointer values[]) {
+  ObservingContext::HyperboloidV(point1, point2, thetamax, n, tokens, values);
+  CheckCounts("Hyperboloid", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
+                               RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
+  CheckCounts("Paraboloid", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
+                           RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
+  CheckCounts("Sphere", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin,
+                          RtFloat phimax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                          RtPointer values[]) {
+  ObservingContext::TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
+  CheckCounts("Torus", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PolygonV(nvertices, n, tokens, values);
+  CheckCounts("Polygon", PolygonClassCounts(nvertices), 0);
+}
+
+RtVoid RibChecker::GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
+                                   RtPointer values[]) {
+  ObservingContext::GeneralPolygonV(nloops, nvertices, n, tokens, values);
+  CheckCounts("GeneralPolygon", GeneralPolygonClassCounts(nloops, nvertices), 1);
+}
+
+RtVoid RibChecker::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
+                                   RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
+  CheckCounts("PointsPolygons", PointsPolygonsClassCounts(npolys, nvertices, vertices), 2);
+}
+
+RtVoid RibChecker::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
+                                          RtInt vertices[], RtInt n, RtToken tokens[],
+                                          RtPointer values[]) {
+  ObservingContext::PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
+  CheckCounts("PointsGeneralPolygons",
+              PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices), 3);
+}
+
+RtVoid RibChecker::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PatchV(type, n, tokens, values);
+  CheckCounts("Patch", PatchClassCounts(type), 1);
+}
+
+RtVoid RibChecker::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
+                              RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
+  ClassCounts counts;
+  if (PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, uStep_, vStep_, &counts) ==
+      CountStatus::counted) {
+    CheckCounts("PatchMesh", counts, 5);
+  }
+}
+
+RtVoid RibChecker::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
+                            RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
+                            RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n,
+                             tokens, values);
+  CheckCounts("NuPatch", NuPatchClassCounts(nu, uorder, nv, vorder), 10);
+}
+
+RtVoid RibChecker::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
+                           RtToken tokens[], RtPointer values[]) {
+  ObservingContext::CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
+  ClassCounts counts;
+  if (CurvesClassCounts(type, ncurves, nvertices, wrap, vStep_, &counts) == CountStatus::counted) {
+    CheckCounts("Curves", counts, 3);
+  }
+}
+
+RtVoid RibChecker::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PointsV(npoints, n, tokens, values);
+  CheckCounts("Points", PointsClassCounts(npoints), 0);
+}
+
+RtVoid RibChecker::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                    RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                    RtInt intargs[], RtFloat floatargs[], RtInt n,
+                                    RtToken tokens[], RtPointer values[]) {
+  ObservingContext::SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs,
+                                     intargs, floatargs, n, tokens, values);
+  CheckCounts("SubdivisionMesh", SubdivisionMeshClassCounts(nfaces, nvertices, vertices), 1);
+}
+
+RtVoid RibChecker::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
+                           RtInt nstr, RtToken str[], RtInt n, RtToken tokens[],
+                           RtPointer values[]) {
+  ObservingContext::BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
+  CheckCounts("Blobby", BlobbyClassCounts(nleaf), 1);
 }
 
 }  // namespace quastor

@@ -415,6 +415,30 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       // A binary request is placed by its byte offset: here a defined
       // request (code 0) for WorldBegin, used at byte 13.
       {std::string("\xCC\x00\x9AWorldBegin\xA6\x00", 15), "-: byte 13: WorldBegin: not ended\n"},
+      // More values than the primitive's class counts take, as the writer
+      // counts them (a cubic curve of 7 vertices is one uniform value set,
+      // 3 varying ones); constant is always one set. Too few the parser
+      // refuses.
+      {"WorldBegin\n"
+       "PointsPolygons [3] [0 1 2] \"P\" [0 0 0 1 0 0 0 1 0 1 1 1]\n"
+       "Sphere 1 -1 1 360 \"constant float c\" [1 2] \"varying float v\" [1 2 3 4]\n"
+       "Declare \"w\" \"uniform float\"\n"
+       "Curves \"cubic\" [7] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"w\" [1 2] \"varying float t\" [1 2 3 4]\n"
+       "Basis \"bezier\" 3 \"b-spline\" 1\n"
+       "Curves \"cubic\" [7] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"varying float t\" [1 2 3 4 5 6]\n"
+       "WorldEnd\n",
+       "-:2: PointsPolygons: parameter \"P\" holds 12 values where its class counts take 9\n"
+       "-:3: Sphere: parameter \"constant float c\" holds 2 values where its class counts take 1\n"
+       "-:5: Curves: parameter \"w\" holds 2 values where its class counts take 1\n"
+       "-:5: Curves: parameter \"varying float t\" holds 4 values where its class counts take 3\n"
+       "-:7: Curves: parameter \"varying float t\" holds 6 values where its class counts take 5\n"},
+      // Binary values are counted too: a float array of 12 for a triangle's
+      // "Cs" (9), in a Polygon called by a defined request at byte 21.
+      {std::string("WorldBegin\n\xCC\x01\x97Polygon\xA6\x01\x91P\xC8\x09") +
+           std::string(36, '\0') + "\x92" "Cs\xC8\x0C" + std::string(48, '\0') + "WorldEnd\n",
+       "-: byte 21: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -511,12 +535,42 @@ TEST(QuastorRib, WriteFailuresExitOne) {
             ReadFile(err));
 }
 
+// --help and -h: the whole help, with the usage, on standard output.
 TEST(QuastorRib, HelpGoesToStandardOutput) {
-  const ToolRun run = RunTool("--help");
-  EXPECT_EQ(0, run.status);
-  EXPECT_EQ("", run.err);
-  EXPECT_EQ(0u, run.out.find("quastor-rib: reads RIB"));
-  EXPECT_NE(std::string::npos, run.out.find("usage: quastor-rib convert"));
+  const std::string help =
+      "quastor-rib: reads RIB (ASCII, binary or both mixed, gzip-compressed or not)\n"
+      "and converts, checks or prints it. Without IN, or with -, standard input is\n"
+      "read. convert and print read several inputs in order as one stream; check\n"
+      "checks each input on its own.\n"
+      "\n"
+      "  convert   writes the inputs as one RIB stream, with one header\n"
+      "    --ascii   all values as text (the default)\n"
+      "    --binary  floats and float arrays in the binary encoding\n"
+      "    --gzip    compress the output with gzip\n"
+      "    -o OUT    write to OUT instead of standard output\n"
+      "  check     reports, with file and line, blocks that are not balanced,\n"
+      "            requests where they are not allowed (options in a world block,\n"
+      "            primitives outside one, motion blocks that do not hold one request\n"
+      "            per time), undeclared parameters, parameters whose values are more\n"
+      "            or fewer than the primitive's class counts take, primitives without\n"
+      "            positions, malformed and unknown requests\n"
+      "  print     writes ASCII RIB with nested blocks indented\n"
+      "    --indent N  spaces per level (default 2)\n"
+      "\n"
+      "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
+      "(check: anything found), 2 usage error or unreadable input.\n"
+      "\n"
+      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+      "       quastor-rib check [IN... | -]\n"
+      "       quastor-rib print [--indent N] [IN... | -]\n"
+      "       quastor-rib --help\n";
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const ToolRun run = RunTool(option);
+    EXPECT_EQ(help, run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+  }
 }
 
 }  // namespace
