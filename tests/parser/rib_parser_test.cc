@@ -3,9 +3,12 @@
 #include "parser/rib_parser.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>  // setrlimit: the address space of a child
+#include <unistd.h>        // _exit, sysconf
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>  // malloc: the probe of the limit
 #include <string>
 #include <vector>
 
@@ -221,6 +224,59 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
     EXPECT_EQ(Legible(header + c.written + (c.last ? "" : "Sphere 1 -1 1 360\n") + "\n"),
               Legible(parsed.rib));
   }
+}
+
+// The number of bytes this process's address space takes now.
+size_t AddressSpaceInUse() {
+  unsigned long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::abort();
+  std::fclose(statm);
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process: parses each input into a writer, its messages on
+// standard error, with the address space limited to headroom above what the
+// child holds; first makes sure that the limit bites, that an allocation of
+// probe bytes fails. Exits with the number of errors found.
+void ParseShortOfMemory(const std::vector<std::string>& inputs, size_t headroom, size_t probe) {
+  RibWriter writer(test::TemporaryPath("short-of-memory.rib").c_str(), RI_NULL);
+  RibParser parser(writer);
+  rlimit limit{AddressSpaceInUse() + headroom, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+  // Through a volatile, so that the compiler cannot drop the unused
+  // allocation and take it as granted.
+  void* volatile room = std::malloc(probe);
+  if (room != nullptr) _exit(101);
+  int errors = 0;
+  for (const std::string& input : inputs)
+    errors += parser.ParseBuffer(input.data(), input.size(), "in.rib");
+  _exit(errors);
+}
+
+// A length field alone allocates nothing: with 64 MiB left to the address
+// space, strings and float arrays whose lengths say 4 GiB, 16 GiB and
+// 256 MiB, with far less data after them, are read as far as the data goes
+// and reported as cut short.
+TEST(MalformedInputDeathTest, LengthFieldsAloneAllocateNothing) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr size_t headroom = 64 << 20, probe = 256 << 20;
+  const std::string someFloats(1 << 20, '\x3F');
+  const std::vector<std::string> inputs = {
+      "Surface " + Bytes("<A3 FF FF FF FF>") + std::string(1 << 20, 'a'),
+      "Bound " + Bytes("<CB FF FF FF FF>") + someFloats,
+      "Bound " + Bytes("<CB 04 00 00 00>") + someFloats,
+      "Surface " + Bytes("<CE 00 01 A3 10 00 00 00>") + std::string(1 << 20, 'b'),
+  };
+
+  EXPECT_EXIT(ParseShortOfMemory(inputs, headroom, probe), testing::ExitedWithCode(4),
+              testing::Eq("in.rib: byte 8: Surface: binary string cut short\n"
+                          "in.rib: byte 6: Bound: binary float array cut short\n"
+                          "in.rib: byte 6: Bound: binary float array cut short\n"
+                          "in.rib: byte 8: Surface: binary string cut short\n"));
 }
 
 std::string Gzip(const std::string& bytes) {
