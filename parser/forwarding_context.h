@@ -10,7 +10,8 @@
 //
 // Each vararg operation collects its arguments and calls this context's own
 // V form (ArchiveRecord its VArchiveRecord), so overriding the V form covers
-// both. Handles are the target's.
+// both; the vararg forms that read pairs or times are defined in the
+// library, which reads them as the writer does. Handles are the target's.
 #ifndef QUASTOR_PARSER_FORWARDING_CONTEXT_H
 #define QUASTOR_PARSER_FORWARDING_CONTEXT_H
 
@@ -19,14 +20,6 @@
 #include "ri/context.h"
 
 namespace quastor {
-
-// The binding's own signatures put a float before some pair lists (Sphere's
-// thetamax, ...), which clang's -Wvarargs flags at every va_start; the
-// pairs are pointers and read as such.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wvarargs"
-#endif
 
 class ForwardingContext : public RenderContext {
  public:
@@ -46,10 +39,7 @@ class ForwardingContext : public RenderContext {
   RtVoid CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax) override {
     target_.CropWindow(xmin, xmax, ymin, ymax);
   }
-  RtVoid Projection(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    ProjectionV(name, n, tokens, values);
-  }
+  RtVoid Projection(RtToken name, ...) override;
   RtVoid ProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.ProjectionV(name, n, tokens, values);
   }
@@ -71,18 +61,12 @@ class ForwardingContext : public RenderContext {
   RtVoid Quantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither) override {
     target_.Quantize(type, one, min, max, dither);
   }
-  RtVoid Display(RtToken name, RtToken type, RtToken mode, ...) override {
-    QUASTOR_COLLECT_PAIRS(mode);
-    DisplayV(name, type, mode, n, tokens, values);
-  }
+  RtVoid Display(RtToken name, RtToken type, RtToken mode, ...) override;
   RtVoid DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[],
                   RtPointer values[]) override {
     target_.DisplayV(name, type, mode, n, tokens, values);
   }
-  RtVoid Hider(RtToken type, ...) override {
-    QUASTOR_COLLECT_PAIRS(type);
-    HiderV(type, n, tokens, values);
-  }
+  RtVoid Hider(RtToken type, ...) override;
   RtVoid HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.HiderV(type, n, tokens, values);
   }
@@ -90,10 +74,7 @@ class ForwardingContext : public RenderContext {
     target_.ColorSamples(n, nRGB, RGBn);
   }
   RtVoid RelativeDetail(RtFloat relativedetail) override { target_.RelativeDetail(relativedetail); }
-  RtVoid Option(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    OptionV(name, n, tokens, values);
-  }
+  RtVoid Option(RtToken name, ...) override;
   RtVoid OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.OptionV(name, n, tokens, values);
   }
@@ -124,10 +105,7 @@ class ForwardingContext : public RenderContext {
   RtVoid AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.AttributeV(name, n, tokens, values);
   }
-  RtVoid Attribute(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    AttributeV(name, n, tokens, values);
-  }
+  RtVoid Attribute(RtToken name, ...) override;
   RtVoid Identity() override { target_.Identity(); }
   RtVoid ConcatTransform(RtMatrix transform) override { target_.ConcatTransform(transform); }
   RtVoid Transform(RtMatrix transform) override { target_.Transform(transform); }
@@ -148,68 +126,38 @@ class ForwardingContext : public RenderContext {
   }
   RtVoid TransformBegin() override { target_.TransformBegin(); }
   RtVoid TransformEnd() override { target_.TransformEnd(); }
-  RtVoid MotionBegin(RtInt n, ...) override {
-    va_list args;
-    va_start(args, n);
-    MotionTimes times(n, args);
-    va_end(args);
-    if (times.Times() != nullptr) MotionBeginV(n, times.Times());
-  }
+  RtVoid MotionBegin(RtInt n, ...) override;
   RtVoid MotionBeginV(RtInt n, RtFloat times[]) override { target_.MotionBeginV(n, times); }
   RtVoid MotionEnd() override { target_.MotionEnd(); }
-  RtVoid Surface(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    SurfaceV(name, n, tokens, values);
-  }
+  RtVoid Surface(RtToken name, ...) override;
   RtVoid SurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.SurfaceV(name, n, tokens, values);
   }
-  RtVoid Displacement(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    DisplacementV(name, n, tokens, values);
-  }
+  RtVoid Displacement(RtToken name, ...) override;
   RtVoid DisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.DisplacementV(name, n, tokens, values);
   }
-  RtVoid Atmosphere(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    AtmosphereV(name, n, tokens, values);
-  }
+  RtVoid Atmosphere(RtToken name, ...) override;
   RtVoid AtmosphereV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.AtmosphereV(name, n, tokens, values);
   }
-  RtVoid Interior(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    InteriorV(name, n, tokens, values);
-  }
+  RtVoid Interior(RtToken name, ...) override;
   RtVoid InteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.InteriorV(name, n, tokens, values);
   }
-  RtVoid Exterior(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    ExteriorV(name, n, tokens, values);
-  }
+  RtVoid Exterior(RtToken name, ...) override;
   RtVoid ExteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.ExteriorV(name, n, tokens, values);
   }
-  RtVoid Imager(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    ImagerV(name, n, tokens, values);
-  }
+  RtVoid Imager(RtToken name, ...) override;
   RtVoid ImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.ImagerV(name, n, tokens, values);
   }
-  RtLightHandle LightSource(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    return LightSourceV(name, n, tokens, values);
-  }
+  RtLightHandle LightSource(RtToken name, ...) override;
   RtLightHandle LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
     return target_.LightSourceV(name, n, tokens, values);
   }
-  RtLightHandle AreaLightSource(RtToken name, ...) override {
-    QUASTOR_COLLECT_PAIRS(name);
-    return AreaLightSourceV(name, n, tokens, values);
-  }
+  RtLightHandle AreaLightSource(RtToken name, ...) override;
   RtLightHandle AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
                                  RtPointer values[]) override {
     return target_.AreaLightSourceV(name, n, tokens, values);
@@ -217,91 +165,58 @@ class ForwardingContext : public RenderContext {
   RtVoid Illuminate(RtLightHandle light, RtBoolean onoff) override {
     target_.Illuminate(light, onoff);
   }
-  RtVoid Cone(RtFloat height, RtFloat radius, RtFloat thetamax, ...) override {
-    QUASTOR_COLLECT_PAIRS(thetamax);
-    ConeV(height, radius, thetamax, n, tokens, values);
-  }
+  RtVoid Cone(RtFloat height, RtFloat radius, RtFloat thetamax, ...) override;
   RtVoid ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                RtPointer values[]) override {
     target_.ConeV(height, radius, thetamax, n, tokens, values);
   }
-  RtVoid Cylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override {
-    QUASTOR_COLLECT_PAIRS(thetamax);
-    CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
-  }
+  RtVoid Cylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override;
   RtVoid CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                    RtToken tokens[], RtPointer values[]) override {
     target_.CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
   }
-  RtVoid Disk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) override {
-    QUASTOR_COLLECT_PAIRS(thetamax);
-    DiskV(height, radius, thetamax, n, tokens, values);
-  }
+  RtVoid Disk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) override;
   RtVoid DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                RtPointer values[]) override {
     target_.DiskV(height, radius, thetamax, n, tokens, values);
   }
-  RtVoid Hyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) override {
-    QUASTOR_COLLECT_PAIRS(thetamax);
-    HyperboloidV(point1, point2, thetamax, n, tokens, values);
-  }
+  RtVoid Hyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) override;
   RtVoid HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[],
                       RtPointer values[]) override {
     target_.HyperboloidV(point1, point2, thetamax, n, tokens, values);
   }
-  RtVoid Paraboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override {
-    QUASTOR_COLLECT_PAIRS(thetamax);
-    ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
-  }
+  RtVoid Paraboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override;
   RtVoid ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                      RtToken tokens[], RtPointer values[]) override {
     target_.ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
   }
-  RtVoid Sphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override {
-    QUASTOR_COLLECT_PAIRS(thetamax);
-    SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
-  }
+  RtVoid Sphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) override;
   RtVoid SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                  RtToken tokens[], RtPointer values[]) override {
     target_.SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
   }
   RtVoid Torus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
-               RtFloat thetamax, ...) override {
-    QUASTOR_COLLECT_PAIRS(thetamax);
-    TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
-  }
+               RtFloat thetamax, ...) override;
   RtVoid TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
                 RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
   }
-  RtVoid Polygon(RtInt nvertices, ...) override {
-    QUASTOR_COLLECT_PAIRS(nvertices);
-    PolygonV(nvertices, n, tokens, values);
-  }
+  RtVoid Polygon(RtInt nvertices, ...) override;
   RtVoid PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.PolygonV(nvertices, n, tokens, values);
   }
-  RtVoid GeneralPolygon(RtInt nloops, RtInt nvertices[], ...) override {
-    QUASTOR_COLLECT_PAIRS(nvertices);
-    GeneralPolygonV(nloops, nvertices, n, tokens, values);
-  }
+  RtVoid GeneralPolygon(RtInt nloops, RtInt nvertices[], ...) override;
   RtVoid GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
                          RtPointer values[]) override {
     target_.GeneralPolygonV(nloops, nvertices, n, tokens, values);
   }
-  RtVoid PointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...) override {
-    QUASTOR_COLLECT_PAIRS(vertices);
-    PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
-  }
+  RtVoid PointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...) override;
   RtVoid PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                          RtToken tokens[], RtPointer values[]) override {
     target_.PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
   }
   RtVoid PointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
-                               ...) override {
-    QUASTOR_COLLECT_PAIRS(vertices);
-    PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
-  }
+                               ...) override;
   RtVoid PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
                                 RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
@@ -309,17 +224,11 @@ class ForwardingContext : public RenderContext {
   RtVoid Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) override {
     target_.Basis(ubasis, ustep, vbasis, vstep);
   }
-  RtVoid Patch(RtToken type, ...) override {
-    QUASTOR_COLLECT_PAIRS(type);
-    PatchV(type, n, tokens, values);
-  }
+  RtVoid Patch(RtToken type, ...) override;
   RtVoid PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.PatchV(type, n, tokens, values);
   }
-  RtVoid PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...) override {
-    QUASTOR_COLLECT_PAIRS(vwrap);
-    PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
-  }
+  RtVoid PatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...) override;
   RtVoid PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n,
                     RtToken tokens[], RtPointer values[]) override {
     target_.PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
@@ -329,38 +238,25 @@ class ForwardingContext : public RenderContext {
     target_.TrimCurve(nloops, ncurves, order, knot, min, max, npoints, u, v, w);
   }
   RtVoid NuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
-                 RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...) override {
-    QUASTOR_COLLECT_PAIRS(vmax);
-    NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n, tokens, values);
-  }
+                 RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...) override;
   RtVoid NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
                   RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, RtInt n,
                   RtToken tokens[], RtPointer values[]) override {
     target_.NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n, tokens,
                      values);
   }
-  RtVoid Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) override {
-    QUASTOR_COLLECT_PAIRS(wrap);
-    CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
-  }
+  RtVoid Curves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...) override;
   RtVoid CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
                  RtToken tokens[], RtPointer values[]) override {
     target_.CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
   }
-  RtVoid Points(RtInt npoints, ...) override {
-    QUASTOR_COLLECT_PAIRS(npoints);
-    PointsV(npoints, n, tokens, values);
-  }
+  RtVoid Points(RtInt npoints, ...) override;
   RtVoid PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.PointsV(npoints, n, tokens, values);
   }
   RtVoid SubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
                          RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
-                         RtFloat floatargs[], ...) override {
-    QUASTOR_COLLECT_PAIRS(floatargs);
-    SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs, n,
-                     tokens, values);
-  }
+                         RtFloat floatargs[], ...) override;
   RtVoid SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
                           RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
                           RtFloat floatargs[], RtInt n, RtToken tokens[],
@@ -369,10 +265,7 @@ class ForwardingContext : public RenderContext {
                              floatargs, n, tokens, values);
   }
   RtVoid Blobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
-                RtToken str[], ...) override {
-    QUASTOR_COLLECT_PAIRS(str);
-    BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
-  }
+                RtToken str[], ...) override;
   RtVoid BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
                  RtToken str[], RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
@@ -381,10 +274,7 @@ class ForwardingContext : public RenderContext {
                     RtProcFreeFunc freefunc) override {
     target_.Procedural(data, bound, subdivfunc, freefunc);
   }
-  RtVoid Geometry(RtToken type, ...) override {
-    QUASTOR_COLLECT_PAIRS(type);
-    GeometryV(type, n, tokens, values);
-  }
+  RtVoid Geometry(RtToken type, ...) override;
   RtVoid GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) override {
     target_.GeometryV(type, n, tokens, values);
   }
@@ -394,11 +284,7 @@ class ForwardingContext : public RenderContext {
   RtVoid ObjectEnd() override { target_.ObjectEnd(); }
   RtVoid ObjectInstance(RtObjectHandle handle) override { target_.ObjectInstance(handle); }
   RtVoid MakeTexture(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
-                     RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...) override {
-    QUASTOR_COLLECT_PAIRS(twidth);
-    MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth, n, tokens,
-                 values);
-  }
+                     RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...) override;
   RtVoid MakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
                       RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
                       RtToken tokens[], RtPointer values[]) override {
@@ -406,11 +292,7 @@ class ForwardingContext : public RenderContext {
                          tokens, values);
   }
   RtVoid MakeLatLongEnvironment(RtString picturename, RtString texturename, RtFilterFunc filterfunc,
-                                RtFloat swidth, RtFloat twidth, ...) override {
-    QUASTOR_COLLECT_PAIRS(twidth);
-    MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n, tokens,
-                            values);
-  }
+                                RtFloat swidth, RtFloat twidth, ...) override;
   RtVoid MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
                                  RtToken tokens[], RtPointer values[]) override {
@@ -420,11 +302,7 @@ class ForwardingContext : public RenderContext {
   RtVoid MakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
                                  RtString nz, RtString texturename, RtFloat fov,
                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
-                                 ...) override {
-    QUASTOR_COLLECT_PAIRS(twidth);
-    MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth, twidth,
-                             n, tokens, values);
-  }
+                                 ...) override;
   RtVoid MakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
                                   RtString nz, RtString texturename, RtFloat fov,
                                   RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
@@ -432,10 +310,7 @@ class ForwardingContext : public RenderContext {
     target_.MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth,
                                      twidth, n, tokens, values);
   }
-  RtVoid MakeShadow(RtString picturename, RtString texturename, ...) override {
-    QUASTOR_COLLECT_PAIRS(texturename);
-    MakeShadowV(picturename, texturename, n, tokens, values);
-  }
+  RtVoid MakeShadow(RtString picturename, RtString texturename, ...) override;
   RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
                      RtPointer values[]) override {
     target_.MakeShadowV(picturename, texturename, n, tokens, values);
@@ -452,10 +327,7 @@ class ForwardingContext : public RenderContext {
   RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override {
     target_.VArchiveRecord(type, format, args);
   }
-  RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) override {
-    QUASTOR_COLLECT_PAIRS(callback);
-    ReadArchiveV(name, callback, n, tokens, values);
-  }
+  RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) override;
   RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                       RtPointer values[]) override {
     target_.ReadArchiveV(name, callback, n, tokens, values);
@@ -465,10 +337,6 @@ class ForwardingContext : public RenderContext {
  protected:
   RenderContext& target_;
 };
-
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 
 }  // namespace quastor
 

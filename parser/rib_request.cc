@@ -83,7 +83,28 @@ bool Matches(char letter, const RibArgument& a) {
 
 std::string Ordinal(size_t i) { return "argument " + std::to_string(i + 1); }
 
+// Why a declaration text is refused, from the word FindUnknownDeclarationWord
+// or FindUnknownInlineWord found.
+std::string Refusal(const char* word, int length) {
+  return length == 0 ? "no type" : "unknown word \"" + std::string(word, length) + "\"";
+}
+
 }  // namespace
+
+std::string RibStreamState::Declare(const char* name, const char* text) {
+  if (text == nullptr || text[0] == '\0') return "";
+  const char* word;
+  int length;
+  if (FindUnknownDeclarationWord(text, &word, &length)) return Refusal(word, length);
+  ParseDeclaration(declarations, name, text, nullptr, 0);
+  return "";
+}
+
+std::string RibStreamState::InlineRefusal(const char* token) {
+  const char* word;
+  int length;
+  return FindUnknownInlineWord(token, &word, &length) ? Refusal(word, length) : "";
+}
 
 void RibRequest::Clear() {
   arguments.clear();
@@ -214,7 +235,7 @@ size_t RibRequest::FloatVector(size_t first, size_t n, RtFloat* out) {
 RtInt RibRequest::VertexCountFromP(size_t first) {
   for (size_t i = first; i + 1 < arguments.size(); i += 2) {
     if (arguments[i].kind != Kind::String) continue;
-    const Declaration* d = stream->declarations.Lookup(String(i));
+    const Declaration* d = stream->Lookup(String(i));
     if (d == nullptr || d->token == nullptr) continue;
     int per = std::strcmp(d->token, "P") == 0 ? 3 : std::strcmp(d->token, "Pw") == 0 ? 4 : 0;
     if (per == 0) continue;
@@ -241,7 +262,7 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
                   KindName(token.kind));
     }
     RtString text = String(i);
-    const Declaration* d = stream->declarations.Lookup(text);
+    const Declaration* d = stream->Lookup(text);
     // A type without values (mpoint, or a type word not known) is written
     // as the bare token: no value need follow it.
     if (d != nullptr && ValuesPerElement(d->type) == 0 &&
@@ -257,7 +278,10 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
     }
     const RibArgument& value = arguments[i + 1];
     if (d == nullptr) {
-      Warn("undeclared parameter \"" + std::string(text) + "\" left out");
+      std::string refusal = RibStreamState::InlineRefusal(text);
+      Warn(refusal.empty() ? "undeclared parameter \"" + std::string(text) + "\" left out"
+                           : "inline declaration \"" + std::string(text) + "\": " + refusal +
+                                 "; parameter left out");
       continue;
     }
     RtInt needed = ValueCount(*d, counts);

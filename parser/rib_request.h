@@ -4,13 +4,16 @@
 #define QUASTOR_PARSER_RIB_REQUEST_H
 
 #include <cstddef>  // size_t
+#include <cstdint>  // uint32_t
 #include <map>
 #include <string>
 #include <vector>
 
-#include "parser/parser_declarations.h"
 #include "parser/rib_lexer.h"  // RibFloats
 #include "parser/rib_parser.h"
+#include "symtab/declarations.h"           // Declaration, ClassCounts
+#include "symtab/standard_declarations.h"  // DeclareStandardTokens
+#include "symtab/symbol_table.h"
 
 namespace quastor {
 
@@ -40,7 +43,27 @@ struct RibStreamState {
   // a string.
   std::map<std::string, RtLightHandle> lights;
   std::map<std::string, RtObjectHandle> objects;
-  ParserDeclarations declarations;
+  // The declarations the lists are typed by, this parser's own as each
+  // writer has its own: the standard ones, the stream's Declare statements
+  // and the inline declarations of its tokens, entered and parsed by the
+  // functions the writer uses. A standard declaration that memory ran out
+  // for is missing, and its tokens are reported as undeclared.
+  SymbolTable declarations{declarationBuckets};
+
+  RibStreamState() { DeclareStandardTokens(declarations); }
+
+  // The declaration of token (inline ones included), or null.
+  const Declaration* Lookup(const char* token) { return LookupDeclaration(declarations, token); }
+  // Enters a Declare statement of the stream as a writer does: an empty
+  // text only names the token. A text the writer refuses (no type, or an
+  // unknown word where the type belongs) leaves the table as it is and
+  // returns why; otherwise returns "".
+  std::string Declare(const char* name, const char* text);
+  // Why the inline declaration of token is refused, or "" when it is not.
+  static std::string InlineRefusal(const char* token);
+
+ private:
+  static constexpr uint32_t declarationBuckets = 509;
 };
 
 class RibRequest {

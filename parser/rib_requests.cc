@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "parser/rib_request.h"
+#include "symtab/class_counts.h"
 
 namespace quastor {
 namespace {
@@ -82,12 +83,12 @@ bool AtLeast(RibRequest& r, size_t i, long long n) {
   }
 
 // Primitives of fixed float arguments: quadrics.
-#define QUASTOR_QUADRIC(Request, signature, ...)                                          \
-  [](RibRequest& r, RenderContext& c) {                                                   \
-    RibParamList list;                                                                    \
-    const size_t fixed = sizeof(signature) - 2;                                           \
-    if (!r.Check(signature) || !r.Params(fixed, parser_counts::Quadric(), &list)) return; \
-    c.Request##V(__VA_ARGS__, list.Count(), list.Tokens(), list.Values());                \
+#define QUASTOR_QUADRIC(Request, signature, ...)                                      \
+  [](RibRequest& r, RenderContext& c) {                                               \
+    RibParamList list;                                                                \
+    const size_t fixed = sizeof(signature) - 2;                                       \
+    if (!r.Check(signature) || !r.Params(fixed, QuadricClassCounts(), &list)) return; \
+    c.Request##V(__VA_ARGS__, list.Count(), list.Tokens(), list.Values());            \
   }
 
 #define F(i) r.Float(i)
@@ -127,7 +128,7 @@ void SubdivisionMesh(RibRequest& r, RenderContext& c) {
   RtInt* nargs = noIntegers;
   RtInt* intargs = noIntegers;
   RtFloat* floatargs = noFloats;
-  if (!NoNegative(r, 1) || !AtLeast(r, 2, parser_counts::Sum(r.Ints(1), r.Size(1)))) return;
+  if (!NoNegative(r, 1) || !AtLeast(r, 2, SumOfCounts(r.Ints(1), r.Size(1)))) return;
   if (isArray(i)) {
     if (r.At(i).kind != K::StringArray && r.At(i).kind != K::EmptyArray) {
       r.Fail("argument 4 must be the tags (a string array)");
@@ -168,7 +169,7 @@ void SubdivisionMesh(RibRequest& r, RenderContext& c) {
     }
   }
   RibParamList list;
-  ClassCounts counts = parser_counts::SubdivisionMesh(r.Size(1), r.Ints(1), r.Ints(2));
+  ClassCounts counts = SubdivisionMeshClassCounts(r.Size(1), r.Ints(1), r.Ints(2));
   if (!r.Params(i, counts, &list)) return;
   c.SubdivisionMeshV(r.String(0), r.Size(1), r.Ints(1), r.Ints(2), ntags, tags, nargs, intargs,
                      floatargs, list.Count(), list.Tokens(), list.Values());
@@ -179,7 +180,7 @@ void TrimCurve(RibRequest& r, RenderContext& c) {
   for (size_t k : {0, 1, 5}) {
     if (!NoNegative(r, k)) return;
   }
-  RtInt curves = parser_counts::Sum(r.Ints(0), r.Size(0));
+  RtInt curves = SumOfCounts(r.Ints(0), r.Size(0));
   if (!AtLeast(r, 1, curves) || !AtLeast(r, 3, curves) || !AtLeast(r, 4, curves) ||
       !AtLeast(r, 5, curves)) {
     return;
@@ -414,7 +415,7 @@ const std::unordered_map<std::string, Handler>& Handlers() {
       {"Disk", QUASTOR_QUADRIC(Disk, "fffP", F(0), F(1), F(2))},
       {"Hyperboloid", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
-         if (!r.Check("fffffffP") || !r.Params(7, parser_counts::Quadric(), &list)) return;
+         if (!r.Check("fffffffP") || !r.Params(7, QuadricClassCounts(), &list)) return;
          RtPoint a = {F(0), F(1), F(2)}, b = {F(3), F(4), F(5)};
          c.HyperboloidV(a, b, F(6), list.Count(), list.Tokens(), list.Values());
        }},
@@ -430,20 +431,20 @@ const std::unordered_map<std::string, Handler>& Handlers() {
            r.Fail("needs \"P\" or \"Pw\" to count its vertices");
            return;
          }
-         if (!r.Params(0, parser_counts::Polygon(vertices), &list)) return;
+         if (!r.Params(0, PolygonClassCounts(vertices), &list)) return;
          c.PolygonV(vertices, list.Count(), list.Tokens(), list.Values());
        }},
       {"GeneralPolygon", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
          if (!r.Check("IP") || !NoNegative(r, 0)) return;
-         if (!r.Params(1, parser_counts::GeneralPolygon(r.Size(0), r.Ints(0)), &list)) return;
+         if (!r.Params(1, GeneralPolygonClassCounts(r.Size(0), r.Ints(0)), &list)) return;
          c.GeneralPolygonV(r.Size(0), r.Ints(0), list.Count(), list.Tokens(), list.Values());
        }},
       {"PointsPolygons", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
          if (!r.Check("IIP") || !NoNegative(r, 0)) return;
-         if (!AtLeast(r, 1, parser_counts::Sum(r.Ints(0), r.Size(0)))) return;
-         ClassCounts counts = parser_counts::PointsPolygons(r.Size(0), r.Ints(0), r.Ints(1));
+         if (!AtLeast(r, 1, SumOfCounts(r.Ints(0), r.Size(0)))) return;
+         ClassCounts counts = PointsPolygonsClassCounts(r.Size(0), r.Ints(0), r.Ints(1));
          if (!r.Params(2, counts, &list)) return;
          c.PointsPolygonsV(r.Size(0), r.Ints(0), r.Ints(1), list.Count(), list.Tokens(),
                            list.Values());
@@ -451,11 +452,11 @@ const std::unordered_map<std::string, Handler>& Handlers() {
       {"PointsGeneralPolygons", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
          if (!r.Check("IIIP") || !NoNegative(r, 0) || !NoNegative(r, 1)) return;
-         if (!AtLeast(r, 1, parser_counts::Sum(r.Ints(0), r.Size(0)))) return;
-         RtInt loops = parser_counts::Sum(r.Ints(0), r.Size(0));
-         if (!AtLeast(r, 2, parser_counts::Sum(r.Ints(1), loops))) return;
+         if (!AtLeast(r, 1, SumOfCounts(r.Ints(0), r.Size(0)))) return;
+         RtInt loops = SumOfCounts(r.Ints(0), r.Size(0));
+         if (!AtLeast(r, 2, SumOfCounts(r.Ints(1), loops))) return;
          ClassCounts counts =
-             parser_counts::PointsGeneralPolygons(r.Size(0), r.Ints(0), r.Ints(1), r.Ints(2));
+             PointsGeneralPolygonsClassCounts(r.Size(0), r.Ints(0), r.Ints(1), r.Ints(2));
          if (!r.Params(3, counts, &list)) return;
          c.PointsGeneralPolygonsV(r.Size(0), r.Ints(0), r.Ints(1), r.Ints(2), list.Count(),
                                   list.Tokens(), list.Values());
@@ -472,25 +473,27 @@ const std::unordered_map<std::string, Handler>& Handlers() {
        }},
       {"Patch", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
-         if (!r.Check("sP") || !r.Params(1, parser_counts::Patch(r.String(0)), &list)) return;
+         if (!r.Check("sP") || !r.Params(1, PatchClassCounts(r.String(0)), &list)) return;
          c.PatchV(r.String(0), list.Count(), list.Tokens(), list.Values());
        }},
       {"PatchMesh", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
          if (!r.Check("sisisP")) return;
          const char* type = r.String(0);
-         if (!Is(type, "bilinear") && !Is(type, "bicubic")) {
-           r.Fail("unknown patch type \"" + std::string(type) + "\"");
-           return;
-         }
          RtInt uStep = r.stream->uStep, vStep = r.stream->vStep;
-         if (Is(type, "bicubic") && (uStep <= 0 || vStep <= 0)) {
-           r.Fail("a bicubic mesh needs basis steps above 0, not " + std::to_string(uStep) +
-                  " and " + std::to_string(vStep));
-           return;
+         ClassCounts counts;
+         switch (PatchMeshClassCounts(type, r.Int(1), r.String(2), r.Int(3), r.String(4), uStep,
+                                      vStep, &counts)) {
+           case CountStatus::counted:
+             break;
+           case CountStatus::unknownType:
+             r.Fail("unknown patch type \"" + std::string(type) + "\"");
+             return;
+           case CountStatus::stepBelowOne:
+             r.Fail("a bicubic mesh needs basis steps above 0, not " + std::to_string(uStep) +
+                    " and " + std::to_string(vStep));
+             return;
          }
-         ClassCounts counts = parser_counts::PatchMesh(type, r.Int(1), r.String(2), r.Int(3),
-                                                       r.String(4), uStep, vStep);
          if (!r.Params(5, counts, &list)) return;
          c.PatchMeshV(type, r.Int(1), r.String(2), r.Int(3), r.String(4), list.Count(),
                       list.Tokens(), list.Values());
@@ -508,21 +511,20 @@ const std::unordered_map<std::string, Handler>& Handlers() {
              !AtLeast(r, 7, static_cast<long long>(nv) + vorder)) {
            return;
          }
-         if (!r.Params(10, parser_counts::NuPatch(nu, uorder, nv, vorder), &list)) return;
+         if (!r.Params(10, NuPatchClassCounts(nu, uorder, nv, vorder), &list)) return;
          c.NuPatchV(nu, uorder, r.Floats(2), F(3), F(4), nv, vorder, r.Floats(7), F(8), F(9),
                     list.Count(), list.Tokens(), list.Values());
        }},
       {"Curves", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
          if (!r.Check("sIsP")) return;
-         bool cubic = Is(r.String(0), "cubic");
-         if (cubic && r.stream->vStep <= 0) {
+         ClassCounts counts;
+         if (CurvesClassCounts(r.String(0), r.Size(1), r.Ints(1), r.String(2), r.stream->vStep,
+                               &counts) != CountStatus::counted) {
            r.Fail("cubic curves need a basis v step above 0, not " +
                   std::to_string(r.stream->vStep));
            return;
          }
-         ClassCounts counts = parser_counts::Curves(r.String(0), r.Size(1), r.Ints(1),
-                                                    r.String(2), r.stream->vStep);
          if (!r.Params(3, counts, &list)) return;
          c.CurvesV(r.String(0), r.Size(1), r.Ints(1), r.String(2), list.Count(), list.Tokens(),
                    list.Values());
@@ -536,13 +538,13 @@ const std::unordered_map<std::string, Handler>& Handlers() {
            r.Fail("needs \"P\" or \"Pw\" to count its points");
            return;
          }
-         if (!r.Params(0, parser_counts::Points(points), &list)) return;
+         if (!r.Params(0, PointsClassCounts(points), &list)) return;
          c.PointsV(points, list.Count(), list.Tokens(), list.Values());
        }},
       {"SubdivisionMesh", SubdivisionMesh},
       {"Blobby", [](RibRequest& r, RenderContext& c) {
          RibParamList list;
-         if (!r.Check("iIFSP") || !r.Params(4, parser_counts::Blobby(r.Int(0)), &list)) return;
+         if (!r.Check("iIFSP") || !r.Params(4, BlobbyClassCounts(r.Int(0)), &list)) return;
          c.BlobbyV(r.Int(0), r.Size(1), r.Ints(1), r.Size(2), r.Floats(2), r.Size(3),
                    r.Strings(3), list.Count(), list.Tokens(), list.Values());
        }},
@@ -598,7 +600,10 @@ const std::unordered_map<std::string, Handler>& Handlers() {
       {"Declare", [](RibRequest& r, RenderContext& c) {
          if (!r.Check("ss")) return;
          c.Declare(r.String(0), r.String(1));
-         r.stream->declarations.Declare(r.String(0), r.String(1));
+         std::string refusal = r.stream->Declare(r.String(0), r.String(1));
+         if (!refusal.empty()) {
+           r.Warn("\"" + std::string(r.String(0)) + "\" \"" + r.String(1) + "\": " + refusal);
+         }
        }},
       {"ReadArchive", [](RibRequest& r, RenderContext& c) {
          RibParamList list;

@@ -62,9 +62,9 @@ class SurfaceRecorder final : public ForwardingContext {
   std::string text;
 };
 
-// In a process of its own, where no writer ever entered the standard
-// declarations: the parser enters them itself.
-TEST(ParserDeclarationsDeathTest, StandardDeclarationsWithoutAnyWriter) {
+// In a process of its own, where no writer was ever opened: the parser's
+// own table holds the standard declarations.
+TEST(RibParserDeathTest, StandardDeclarationsWithoutAnyWriter) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {

@@ -3,9 +3,12 @@
 #include "parser/rib_parser.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>  // setrlimit: the address space of a child
+#include <unistd.h>        // _exit, sysconf
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>  // malloc: the probe of the limit
 #include <string>
 #include <vector>
 
@@ -223,6 +226,59 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
   }
 }
 
+// The number of bytes this process's address space takes now.
+size_t AddressSpaceInUse() {
+  unsigned long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::abort();
+  std::fclose(statm);
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process: parses each input into a writer, its messages on
+// standard error, with the address space limited to headroom above what the
+// child holds; first makes sure that the limit bites, that an allocation of
+// probe bytes fails. Exits with the number of errors found.
+void ParseShortOfMemory(const std::vector<std::string>& inputs, size_t headroom, size_t probe) {
+  RibWriter writer(test::TemporaryPath("short-of-memory.rib").c_str(), RI_NULL);
+  RibParser parser(writer);
+  rlimit limit{AddressSpaceInUse() + headroom, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+  // Through a volatile, so that the compiler cannot drop the unused
+  // allocation and take it as granted.
+  void* volatile room = std::malloc(probe);
+  if (room != nullptr) _exit(101);
+  int errors = 0;
+  for (const std::string& input : inputs)
+    errors += parser.ParseBuffer(input.data(), input.size(), "in.rib");
+  _exit(errors);
+}
+
+// A length field alone allocates nothing: with 64 MiB left to the address
+// space, strings and float arrays whose lengths say 4 GiB, 16 GiB and
+// 256 MiB, with far less data after them, are read as far as the data goes
+// and reported as cut short.
+TEST(MalformedInputDeathTest, LengthFieldsAloneAllocateNothing) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr size_t headroom = 64 << 20, probe = 256 << 20;
+  const std::string someFloats(1 << 20, '\x3F');
+  const std::vector<std::string> inputs = {
+      "Surface " + Bytes("<A3 FF FF FF FF>") + std::string(1 << 20, 'a'),
+      "Bound " + Bytes("<CB FF FF FF FF>") + someFloats,
+      "Bound " + Bytes("<CB 04 00 00 00>") + someFloats,
+      "Surface " + Bytes("<CE 00 01 A3 10 00 00 00>") + std::string(1 << 20, 'b'),
+  };
+
+  EXPECT_EXIT(ParseShortOfMemory(inputs, headroom, probe), testing::ExitedWithCode(4),
+              testing::Eq("in.rib: byte 8: Surface: binary string cut short\n"
+                          "in.rib: byte 6: Bound: binary float array cut short\n"
+                          "in.rib: byte 6: Bound: binary float array cut short\n"
+                          "in.rib: byte 8: Surface: binary string cut short\n"));
+}
+
 std::string Gzip(const std::string& bytes) {
   z_stream stream = {};
   deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
@@ -379,12 +435,13 @@ TEST(Declarations, TypeAndCountEveryList) {
       "Patch \"bilinear\" \"Kx\" [1 2 3]\n"
       "Surface \"s\" \"uniform integer[2] count\" [3 4] \"string[2] names\" [\"a\" \"b\"]\n"
       "Basis \"bezier\" 1 \"bezier\" 1\n"
-      "Curves \"cubic\" [7] \"nonperiodic\" \"uniform float w\" [1 2 3 4]\n"
-      "Curves \"cubic\" [7] \"nonperiodic\" \"uniform float w\" [1 2 3]\n",
+      "Curves \"cubic\" [7] \"nonperiodic\" \"varying float w\" [1 2 3 4 5] \"uniform float u\" "
+      "[9]\n"
+      "Curves \"cubic\" [7] \"nonperiodic\" \"varying float w\" [1 2 3 4]\n",
       Encoding::ascii);
   EXPECT_EQ(
       "in.rib:5: Patch: parameter \"Kx\" needs 12 values, not 3\n"
-      "in.rib:9: Curves: parameter \"uniform float w\" needs 4 values, not 3\n",
+      "in.rib:9: Curves: parameter \"varying float w\" needs 5 values, not 4\n",
       parsed.messages);
   EXPECT_EQ(2, parsed.errors);
   EXPECT_EQ(header +
@@ -395,8 +452,85 @@ TEST(Declarations, TypeAndCountEveryList) {
                 "Surface \"s\" \"uniform integer[2] count\" [3 4 ] \"string[2] names\" "
                 "[\"a\" \"b\"]\n"
                 "Basis \"bezier\" 1 \"bezier\" 1\n"
-                "Curves \"cubic\"[7 ] \"nonperiodic\"  \"uniform float w\" [1 2 3 4]\n\n",
+                "Curves \"cubic\"[7 ] \"nonperiodic\"  \"varying float w\" [1 2 3 4 5] "
+                "\"uniform float u\" [9]\n\n",
             parsed.rib);
+}
+
+// A declaration text the writer refuses (no type, or an unknown word where
+// the type belongs) is reported where the stream gives it and declares
+// nothing: the token keeps its earlier declaration, or stays undeclared.
+TEST(Declarations, RefusedTextsAreReportedAndDeclareNothing) {
+  test::Parsed parsed = ParseInto(
+      "Declare \"Kz\" \"uniform float\"\n"
+      "Declare \"Kz\" \"uniform flaot\"\n"
+      "Declare \"Kw\" \"varying\"\n"
+      "Surface \"s\" \"Kz\" 1 \"Kw\" 2 \"varying flaot Ka\" 3 \"uniform Kb\" 4\n",
+      Encoding::ascii);
+  EXPECT_EQ(
+      "in.rib:2: Declare: \"Kz\" \"uniform flaot\": unknown word \"flaot\"\n"
+      "in.rib:3: Declare: \"Kw\" \"varying\": no type\n"
+      "in.rib:4: Surface: undeclared parameter \"Kw\" left out\n"
+      "in.rib:4: Surface: inline declaration \"varying flaot Ka\": unknown word \"flaot\"; "
+      "parameter left out\n"
+      "in.rib:4: Surface: inline declaration \"uniform Kb\": unknown word \"Kb\"; parameter "
+      "left out\n",
+      parsed.messages);
+  EXPECT_EQ(5, parsed.errors);
+  EXPECT_EQ(header +
+                "Declare \"Kz\" \"uniform float\"\n"
+                "Surface \"s\" \"Kz\" [1]\n\n",
+            parsed.rib);
+}
+
+// Each parser types lists by a table of its own, as each writer writes by
+// its own: two parsers alive at once give one token different declarations,
+// and neither sees the other's.
+TEST(Declarations, EachParserHasItsOwnTable) {
+  std::string pathA = test::TemporaryPath("own-table-a.rib");
+  std::string pathB = test::TemporaryPath("own-table-b.rib");
+  FILE* messages = std::tmpfile();
+  int errorsA = 0, errorsB = 0;
+  {
+    RibWriter writerA(pathA.c_str(), RI_NULL);
+    RibWriter writerB(pathB.c_str(), RI_NULL);
+    RibParser a(writerA);
+    RibParser b(writerB);
+    a.SetErrorStream(messages);
+    b.SetErrorStream(messages);
+    const std::string declareA = "Declare \"Kq\" \"uniform float[2]\"\n";
+    const std::string declareB = "Declare \"Kq\" \"uniform string\"\n";
+    const std::string useA = "Surface \"s\" \"Kq\" [1 2]\n";
+    const std::string useB = "Surface \"s\" \"Kq\" \"x\"\n";
+    const std::string declared = "Surface \"s\" \"Kd\" 0.5 \"Kp\" 1\n";
+    errorsA += a.ParseBuffer(declareA.data(), declareA.size(), "a.rib");
+    errorsB += b.ParseBuffer(useA.data(), useA.size(), "b.rib");
+    errorsB += b.ParseBuffer(declareB.data(), declareB.size(), "b.rib");
+    errorsA += a.ParseBuffer(useA.data(), useA.size(), "a.rib");
+    errorsB += b.ParseBuffer(useB.data(), useB.size(), "b.rib");
+    errorsA += a.ParseBuffer(declared.data(), declared.size(), "a.rib");
+  }
+  std::rewind(messages);
+  std::string printed;
+  int c;
+  while ((c = std::fgetc(messages)) != EOF) printed += static_cast<char>(c);
+  std::fclose(messages);
+  EXPECT_EQ(
+      "b.rib:1: Surface: undeclared parameter \"Kq\" left out\n"
+      "a.rib:1: Surface: undeclared parameter \"Kp\" left out\n",
+      printed);
+  EXPECT_EQ(1, errorsA);
+  EXPECT_EQ(1, errorsB);
+  EXPECT_EQ(header +
+                "Declare \"Kq\" \"uniform float[2]\"\n"
+                "Surface \"s\" \"Kq\" [1 2]\n"
+                "Surface \"s\" \"Kd\" [0.5]\n\n",
+            test::ReadFile(pathA));
+  EXPECT_EQ(header +
+                "Surface \"s\"\n"
+                "Declare \"Kq\" \"uniform string\"\n"
+                "Surface \"s\" \"Kq\" [\"x\"]\n\n",
+            test::ReadFile(pathB));
 }
 
 }  // namespace
