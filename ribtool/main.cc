@@ -328,8 +328,9 @@ int Check(int argc, char** argv) {
   CountedErrors messages;
   std::unique_ptr<RibParser> parser;
   RibChecker checker([&parser] { return parser->Location(); }, stderr);
-  // The parser types lists by the process's declarations, which hold the
-  // standard ones only once some context has entered them.
+  // The checker finds declarations in the process's table (where its own
+  // Declare puts the stream's), which holds the standard ones only once some
+  // context has entered them; the parser types lists by a table of its own.
   StandardDeclarations(&checker);
   parser.reset(new RibParser(checker));
   parser->SetErrorStream(messages.stream());
