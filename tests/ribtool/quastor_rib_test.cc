@@ -535,6 +535,42 @@ TEST(QuastorRib, WriteFailuresExitOne) {
             ReadFile(err));
 }
 
+// The text of the README from the end of marker on up to the next end, which
+// must follow; empty (and a failure) when either is missing.
+std::string ReadmeText(const std::string& marker, const std::string& end) {
+  const std::string readme = ReadFile(QUASTOR_README);
+  const size_t from = readme.find(marker);
+  EXPECT_NE(std::string::npos, from) << marker;
+  if (from == std::string::npos) return "";
+  const size_t to = readme.find(end, from + marker.size());
+  EXPECT_NE(std::string::npos, to) << end;
+  if (to == std::string::npos) return "";
+  return readme.substr(from + marker.size(), to - from - marker.size());
+}
+
+// The README's examples of check and print, run on the inputs it shows:
+// the same messages, output and status.
+TEST(QuastorRib, ReadmeExamples) {
+  const std::string faulty =
+      WriteTemporary("faulty.rib", ReadmeText("`faulty.rib`:\n\n```\n", "```\n"));
+  const ToolRun checked = RunTool("check " + faulty);
+  // The README names the file as typed in its directory.
+  std::string messages = checked.err;
+  for (size_t at; (at = messages.find(faulty)) != std::string::npos;) {
+    messages.replace(at, faulty.size(), "faulty.rib");
+  }
+  EXPECT_EQ(ReadmeText("$ quastor-rib check faulty.rib\n", "$ echo $?\n"), messages);
+  EXPECT_EQ("", checked.out);
+  EXPECT_EQ(ReadmeText("$ echo $?\n", "\n```"), std::to_string(checked.status));
+
+  const std::string lit =
+      WriteTemporary("lit.rib", ReadmeText("`lit.rib`:\n\n```\n", "```\n"));
+  const ToolRun printed = RunTool("print " + lit);
+  EXPECT_EQ(ReadmeText("$ quastor-rib print lit.rib\n", "```\n"), printed.out);
+  EXPECT_EQ("", printed.err);
+  EXPECT_EQ(0, printed.status);
+}
+
 // --help and -h: the whole help, with the usage, on standard output.
 TEST(QuastorRib, HelpGoesToStandardOutput) {
   const std::string help =
