@@ -1,6 +1,7 @@
-// The vararg forms of ForwardingContext that read token/value pairs or
-// motion times: each collects them in its own frame, as the writer's vararg
-// forms do, and calls this context's V form with them.
+// The vararg forms of ForwardingContext: those that read token/value pairs
+// or motion times collect them in their own frame, as the writer's vararg
+// forms do, and call this context's V form with them; ArchiveRecord calls
+// VArchiveRecord.
 #include "parser/forwarding_context.h"
 
 #include <cstdarg>  // va_list, va_start, va_end: MotionBegin's times
@@ -109,6 +110,17 @@ RtVoid ForwardingContext::MotionBegin(RtInt n, ...) {
   MotionTimes times(n, args);
   va_end(args);
   if (times.Times() != nullptr) MotionBeginV(n, times.Times());
+}
+
+RtVoid ForwardingContext::ArchiveRecord(RtToken type, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VArchiveRecord(type, format, args);
+  va_end(args);
+}
+
+RtVoid ForwardingContext::VArchiveRecord(RtToken type, const char* format, va_list args) {
+  target_.VArchiveRecord(type, format, args);
 }
 
 }  // namespace quastor

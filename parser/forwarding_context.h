@@ -10,8 +10,8 @@
 //
 // Each vararg operation collects its arguments and calls this context's own
 // V form (ArchiveRecord its VArchiveRecord), so overriding the V form covers
-// both; the vararg forms that read pairs or times are defined in the
-// library, which reads them as the writer does. Handles are the target's.
+// both; the vararg forms are defined in the library, which reads pairs
+// and times as the writer does. Handles are the target's.
 #ifndef QUASTOR_PARSER_FORWARDING_CONTEXT_H
 #define QUASTOR_PARSER_FORWARDING_CONTEXT_H
 
@@ -318,15 +318,9 @@ class ForwardingContext : public RenderContext {
   RtToken Declare(const char* name, const char* declaration) override {
     return target_.Declare(name, declaration);
   }
-  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override {
-    va_list args;
-    va_start(args, format);
-    VArchiveRecord(type, format, args);
-    va_end(args);
-  }
-  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override {
-    target_.VArchiveRecord(type, format, args);
-  }
+  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override QUASTOR_PRINTF_FORMAT(3, 4);
+  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override
+      QUASTOR_PRINTF_FORMAT(3, 0);
   RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) override;
   RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                       RtPointer values[]) override {
