@@ -193,8 +193,9 @@ class ObservingContext : public RenderContext {
   RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
                      RtPointer values[]) override;
   RtToken Declare(const char* name, const char* declaration) override;
-  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override;
-  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override;
+  RtVoid ArchiveRecord(RtToken type, const char* format, ...) override QUASTOR_PRINTF_FORMAT(3, 4);
+  RtVoid VArchiveRecord(RtToken type, const char* format, va_list args) override
+      QUASTOR_PRINTF_FORMAT(3, 0);
   RtVoid ReadArchive(RtToken name, RtArchiveCallback callback, ...) override;
   RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                       RtPointer values[]) override;
