@@ -360,8 +360,8 @@ TEST(QuastorRibPrint, BinaryInputPrintsAsText) {
   EXPECT_EQ(0, run.status);
 }
 
-// Each faulty stream beside every report it gets; read from standard input
-// ("-").
+// Each stream beside every report it gets and the status (1 with reports,
+// 0 without); read from standard input ("-").
 TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
   struct Case {
     std::string input;
@@ -439,13 +439,29 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       {std::string("WorldBegin\n\xCC\x01\x97Polygon\xA6\x01\x91P\xC8\x09") +
            std::string(36, '\0') + "\x92" "Cs\xC8\x0C" + std::string(48, '\0') + "WorldEnd\n",
        "-: byte 21: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
+      // Clean streams: no message, status 0. Values exactly as the class
+      // counts take them (two curves: two uniform values; a bilinear 2 x 3
+      // mesh: two uniform, six varying), a motion block of one request per
+      // time, an object instanced in the world, a mpoint token without
+      // values, and comments.
+      {"# a comment\n##Scene clean\nFormat 64 48 1\nObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\n"
+       "WorldBegin\n"
+       "Curves \"linear\" [2 3] \"nonperiodic\" \"P\" [0 0 0 1 0 0 0 1 0 1 1 0 2 1 0] "
+       "\"uniform float w\" [1 2] \"varying float t\" [1 2 3 4 5]\n"
+       "PatchMesh \"bilinear\" 2 \"nonperiodic\" 3 \"nonperiodic\" "
+       "\"P\" [0 0 0 1 0 0 0 1 0 1 1 0 0 2 0 1 2 0] \"uniform float u\" [1 2] "
+       "\"varying float v\" [1 2 3 4 5 6] \"constant string name\" \"mesh\"\n"
+       "MotionBegin [0 1]\nTranslate 0 0 0\nTranslate 1 0 0\nMotionEnd\n"
+       "Points \"P\" [0 0 0 1 1 1] \"mpoint m\" \"width\" [1 2]\n"
+       "ObjectInstance 1\nWorldEnd\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     const ToolRun run = RunTool("check", c.input);
     EXPECT_EQ(c.messages, run.err);
     EXPECT_EQ("", run.out);
-    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(c.messages[0] == '\0' ? 0 : 1, run.status);
   }
 }
 
