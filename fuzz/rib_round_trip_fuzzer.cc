@@ -58,7 +58,7 @@ struct Pool {
 
 class Calls {
  public:
-  explicit Calls(FuzzedDataProvider& input) : in_(input) {}
+  Calls(FuzzedDataProvider& input, RibWriter& writer) : in_(input), writer_(writer) {}
 
   RtFloat Float() {
     if (in_.ConsumeBool()) return static_cast<RtFloat>(in_.ConsumeIntegralInRange<int>(-4, 4)) / 2;
@@ -110,7 +110,9 @@ class Calls {
     int n = in_.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < n; ++i) {
       const char* token = in_.PickValueInArray(names);
-      const quastor::Declaration* d = quastor::LookupDeclaration(token);
+      // As the writer that writes the list declares it, Declare calls of
+      // this run included.
+      const quastor::Declaration* d = writer_.FindDeclaration(const_cast<RtToken>(token));
       Check(d != nullptr, "a declared token");
       RtInt count = quastor::ValueCount(*d, counts);
       if (count > 4096) continue;
@@ -266,6 +268,7 @@ class Calls {
 
  private:
   FuzzedDataProvider& in_;
+  RibWriter& writer_;
   Pool pool_;
 };
 
@@ -277,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string first = Scratch("first.rib"), second = Scratch("second.rib");
   {
     RibWriter writer(first.c_str(), "binary", &binary, RI_NULL);
-    Calls calls(input);
+    Calls calls(input, writer);
     for (int i = 0; i < 40 && input.remaining_bytes() > 0; ++i) calls.One(writer);
   }
   std::string written = ReadAll(first);
