@@ -22,9 +22,14 @@ void Check(bool condition, const char* what) {
 std::string Scratch(const char* name) {
   static std::string directory;
   if (directory.empty()) {
-    char pattern[] = "/tmp/rib_parser_fuzzer.XXXXXX";
-    Check(mkdtemp(pattern) != nullptr, "scratch directory");
-    directory = pattern;
+    // In memory where the system has it: each run writes and reads back
+    // two files, which on a disk cost more than the run itself.
+    char inMemory[] = "/dev/shm/rib_parser_fuzzer.XXXXXX";
+    char onDisk[] = "/tmp/rib_parser_fuzzer.XXXXXX";
+    const char* made = mkdtemp(inMemory);
+    if (made == nullptr) made = mkdtemp(onDisk);
+    Check(made != nullptr, "scratch directory");
+    directory = made;
   }
   return directory + "/" + name;
 }
