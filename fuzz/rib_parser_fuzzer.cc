@@ -22,9 +22,14 @@ void Check(bool condition, const char* what) {
 std::string Scratch(const char* name) {
   static std::string directory;
   if (directory.empty()) {
-    char pattern[] = "/tmp/rib_parser_fuzzer.XXXXXX";
-    Check(mkdtemp(pattern) != nullptr, "scratch directory");
-    directory = pattern;
+    // In memory where the system has it: each run writes and reads back
+    // two files, which on a disk cost more than the run itself.
+    char inMemory[] = "/dev/shm/rib_parser_fuzzer.XXXXXX";
+    char onDisk[] = "/tmp/rib_parser_fuzzer.XXXXXX";
+    const char* made = mkdtemp(inMemory);
+    if (made == nullptr) made = mkdtemp(onDisk);
+    Check(made != nullptr, "scratch directory");
+    directory = made;
   }
   return directory + "/" + name;
 }
@@ -57,10 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string first = Scratch("first.rib"), second = Scratch("second.rib");
   Replay(input, binary, first);
   std::string written = ReadAll(first);
-  // Declarations are process-wide: a Declare of this run lasts into the
-  // read-back (and into later runs), which may then type a list before the
-  // Declare differently. The replayed stream is read back only without them.
-  if (written.find("\nDeclare \"") != std::string::npos) return 0;
+  // Each parser and writer has its own declarations, so the read-back types
+  // every list as the first parse did, Declare statements included.
   Check(Replay(written, binary, second) == 0, "the replayed stream reads without error");
   Check(ReadAll(second) == written, "the replayed stream reads back to the same bytes");
   return 0;

@@ -30,9 +30,14 @@ void Check(bool condition, const char* what) {
 std::string Scratch(const char* name) {
   static std::string directory;
   if (directory.empty()) {
-    char pattern[] = "/tmp/rib_round_trip_fuzzer.XXXXXX";
-    Check(mkdtemp(pattern) != nullptr, "scratch directory");
-    directory = pattern;
+    // In memory where the system has it: each run writes and reads back
+    // two files, which on a disk cost more than the run itself.
+    char inMemory[] = "/dev/shm/rib_round_trip_fuzzer.XXXXXX";
+    char onDisk[] = "/tmp/rib_round_trip_fuzzer.XXXXXX";
+    const char* made = mkdtemp(inMemory);
+    if (made == nullptr) made = mkdtemp(onDisk);
+    Check(made != nullptr, "scratch directory");
+    directory = made;
   }
   return directory + "/" + name;
 }
@@ -58,7 +63,7 @@ struct Pool {
 
 class Calls {
  public:
-  explicit Calls(FuzzedDataProvider& input) : in_(input) {}
+  Calls(FuzzedDataProvider& input, RibWriter& writer) : in_(input), writer_(writer) {}
 
   RtFloat Float() {
     if (in_.ConsumeBool()) return static_cast<RtFloat>(in_.ConsumeIntegralInRange<int>(-4, 4)) / 2;
@@ -110,7 +115,9 @@ class Calls {
     int n = in_.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < n; ++i) {
       const char* token = in_.PickValueInArray(names);
-      const quastor::Declaration* d = quastor::LookupDeclaration(token);
+      // As the writer that writes the list declares it, Declare calls of
+      // this run included.
+      const quastor::Declaration* d = writer_.FindDeclaration(const_cast<RtToken>(token));
       Check(d != nullptr, "a declared token");
       RtInt count = quastor::ValueCount(*d, counts);
       if (count > 4096) continue;
@@ -266,6 +273,7 @@ class Calls {
 
  private:
   FuzzedDataProvider& in_;
+  RibWriter& writer_;
   Pool pool_;
 };
 
@@ -277,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string first = Scratch("first.rib"), second = Scratch("second.rib");
   {
     RibWriter writer(first.c_str(), "binary", &binary, RI_NULL);
-    Calls calls(input);
+    Calls calls(input, writer);
     for (int i = 0; i < 40 && input.remaining_bytes() > 0; ++i) calls.One(writer);
   }
   std::string written = ReadAll(first);

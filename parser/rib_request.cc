@@ -237,15 +237,20 @@ RtInt RibRequest::VertexCountFromP(size_t first) {
     if (arguments[i].kind != Kind::String) continue;
     const Declaration* d = stream->Lookup(String(i));
     if (d == nullptr || d->token == nullptr) continue;
-    int per = std::strcmp(d->token, "P") == 0 ? 3 : std::strcmp(d->token, "Pw") == 0 ? 4 : 0;
-    if (per == 0) continue;
+    if (std::strcmp(d->token, "P") != 0 && std::strcmp(d->token, "Pw") != 0) continue;
+    // As declared now: the writer writes as many value sets of it as there
+    // are vertices only when its class follows the vertices.
+    bool perVertex = d->storageClass == classVertex || d->storageClass == classVarying ||
+                     d->storageClass == classFacevarying || d->storageClass == classFacevertex;
+    long long per = static_cast<long long>(ValuesPerElement(d->type)) * d->count;
+    if (!perVertex || per == 0) continue;
     size_t values = arguments[i + 1].count;
-    if (values % static_cast<size_t>(per) != 0) {
+    if (values % static_cast<unsigned long long>(per) != 0) {
       Fail("\"" + std::string(String(i)) + "\" holds " + std::to_string(values) +
            " values, not a whole number of vertices");
       return -1;
     }
-    size_t vertices = values / static_cast<size_t>(per);
+    unsigned long long vertices = values / static_cast<unsigned long long>(per);
     return vertices > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<RtInt>(vertices);
   }
   return 0;

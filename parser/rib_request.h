@@ -113,9 +113,11 @@ class RibRequest {
   // and counted by counts. Undeclared tokens are reported and left out;
   // anything else wrong fails the request.
   bool Params(size_t first, const ClassCounts& counts, RibParamList* list);
-  // The number of vertices "P" (3 floats each) or "Pw" (4) gives in the list
-  // from argument first, 0 when there is neither; -1 (with a message) when
-  // the values do not divide evenly.
+  // The number of vertices "P" or "Pw" gives in the list from argument
+  // first: its values over the values of one element of its declaration (3
+  // for the standard point, 4 for the hpoint), when its class follows the
+  // vertices (vertex, varying or a face class); 0 when there is no such
+  // parameter; -1 (with a message) when the values do not divide evenly.
   RtInt VertexCountFromP(size_t first);
 
   // Fails the request: message tells what was wrong.

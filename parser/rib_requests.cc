@@ -185,11 +185,10 @@ void TrimCurve(RibRequest& r, RenderContext& c) {
       !AtLeast(r, 5, curves)) {
     return;
   }
-  long long knots = 0, points = 0;
-  for (RtInt k = 0; k < curves; ++k) {
-    knots += static_cast<long long>(r.Ints(1)[k]) + r.Ints(5)[k];
-    points += r.Ints(5)[k];
-  }
+  // The knots and points the writer writes for these counts.
+  long long knots = 0;
+  for (RtInt k = 0; k < curves; ++k) knots += KnotCount(r.Ints(5)[k], r.Ints(1)[k]);
+  const RtInt points = SumOfCounts(r.Ints(5), curves);
   if (!AtLeast(r, 2, knots) || !AtLeast(r, 6, points) || !AtLeast(r, 7, points) ||
       !AtLeast(r, 8, points)) {
     return;
@@ -507,8 +506,7 @@ const std::unordered_map<std::string, Handler>& Handlers() {
            r.Fail("counts and orders must not be negative");
            return;
          }
-         if (!AtLeast(r, 2, static_cast<long long>(nu) + uorder) ||
-             !AtLeast(r, 7, static_cast<long long>(nv) + vorder)) {
+         if (!AtLeast(r, 2, KnotCount(nu, uorder)) || !AtLeast(r, 7, KnotCount(nv, vorder))) {
            return;
          }
          if (!r.Params(10, NuPatchClassCounts(nu, uorder, nv, vorder), &list)) return;

@@ -457,6 +457,29 @@ TEST(Declarations, TypeAndCountEveryList) {
             parsed.rib);
 }
 
+// Polygon and Points have no vertex count of their own: "P" or "Pw" gives
+// it, by the values of one element as declared now, and only while its
+// class follows the vertices.
+TEST(Declarations, PolygonAndPointsCountVerticesByTheDeclarationOfP) {
+  test::Parsed parsed = ParseInto(
+      "Declare \"P\" \"vertex float[2]\"\n"
+      "Polygon \"P\" [1 2 3 4] \"Cs\" [1 0 0 0 1 0]\n"
+      "Points \"P\" [1 2 3 4 5 6]\n"
+      "Declare \"P\" \"uniform point\"\n"
+      "Polygon \"P\" [1 2 3]\n"
+      "Polygon \"P\" [1 2 3] \"Pw\" [1 2 3 4 5 6 7 8]\n",
+      Encoding::ascii);
+  EXPECT_EQ("in.rib:5: Polygon: needs \"P\" or \"Pw\" to count its vertices\n", parsed.messages);
+  EXPECT_EQ(1, parsed.errors);
+  EXPECT_EQ(header +
+                "Declare \"P\" \"vertex float[2]\"\n"
+                "Polygon \"P\" [1 2 3 4] \"Cs\" [1 0 0 0 1 0]\n"
+                "Points  \"P\" [1 2 3 4 5 6]\n"
+                "Declare \"P\" \"uniform point\"\n"
+                "Polygon \"P\" [1 2 3] \"Pw\" [1 2 3 4 5 6 7 8]\n\n",
+            parsed.rib);
+}
+
 // A declaration text the writer refuses (no type, or an unknown word where
 // the type belongs) is reported where the stream gives it and declares
 // nothing: the token keeps its earlier declaration, or stays undeclared.
