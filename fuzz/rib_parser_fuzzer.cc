@@ -1,0 +1,70 @@
+// Arbitrary bytes as a RIB stream, parsed into a writer of either encoding
+// (the first byte chooses). The parser must neither crash nor read outside
+// its input, and what it replayed must read back: parsing the writer's
+// output again gives no error and exactly the same bytes.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "parser/rib_parser.h"
+#include "rib/rib_writer.h"
+
+namespace {
+
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "check failed: %s\n", what);
+  std::abort();
+}
+
+std::string Scratch(const char* name) {
+  static std::string directory;
+  if (directory.empty()) {
+    // In memory where the system has it: each run writes and reads back
+    // two files, which on a disk cost more than the run itself.
+    char inMemory[] = "/dev/shm/rib_parser_fuzzer.XXXXXX";
+    char onDisk[] = "/tmp/rib_parser_fuzzer.XXXXXX";
+    const char* made = mkdtemp(inMemory);
+    if (made == nullptr) made = mkdtemp(onDisk);
+    Check(made != nullptr, "scratch directory");
+    directory = made;
+  }
+  return directory + "/" + name;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  Check(file != nullptr, "reading the output back");
+  char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  std::fclose(file);
+  return bytes;
+}
+
+// Parses bytes into a writer on path; returns the error count.
+int Replay(const std::string& bytes, RtInt binary, const std::string& path) {
+  quastor::RibWriter writer(path.c_str(), "binary", &binary, RI_NULL);
+  quastor::RibParser parser(writer);
+  parser.SetErrorStream(nullptr);
+  return parser.ParseBuffer(bytes.data(), bytes.size(), "fuzz");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  RtInt binary = data[0] & 1;
+  std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string first = Scratch("first.rib"), second = Scratch("second.rib");
+  Replay(input, binary, first);
+  std::string written = ReadAll(first);
+  // Each parser and writer has its own declarations, so the read-back types
+  // every list as the first parse did, Declare statements included.
+  Check(Replay(written, binary, second) == 0, "the replayed stream reads without error");
+  Check(ReadAll(second) == written, "the replayed stream reads back to the same bytes");
+  return 0;
+}

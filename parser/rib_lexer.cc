@@ -1,0 +1,751 @@
+// The RIB tokenizer: ASCII tokens by RIB's rules (brackets and quotes end a
+// token, a number ends where its syntax ends) and the binary encoding.
+#include "parser/rib_lexer.h"
+
+#include <charconv>  // from_chars: numbers the fast path cannot take exactly
+#include <cmath>     // copysign
+#include <cstdarg>   // va_list: Printed
+#include <cstdio>    // snprintf: messages
+#include <cstring>   // memcpy, memmove
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>  // integer arrays sixteen bytes at a time
+#endif
+
+namespace quastor {
+namespace {
+
+// Bytes read from the source at a time; the window grows beyond it only for
+// a single token longer than half of it.
+constexpr size_t chunkSize = 256 * 1024;
+// An ASCII number of fewer bytes is never cut by the end of the window.
+constexpr ptrdiff_t numberRoom = 64;
+
+enum : unsigned char { space = 1, digit = 2, numberStart = 4, nameStart = 8, nameChar = 16 };
+
+struct ByteClasses {
+  unsigned char of[256];
+  constexpr ByteClasses() : of() {
+    for (int c = 0; c < 256; ++c) {
+      unsigned char k = 0;
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') k |= space;
+      if (c >= '0' && c <= '9') k |= digit | numberStart;
+      if (c == '+' || c == '-' || c == '.') k |= numberStart;
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') k |= nameStart;
+      if (c > ' ' && c < 0x7F && c != '"' && c != '[' && c != ']' && c != '#') k |= nameChar;
+      of[c] = k;
+    }
+  }
+};
+constexpr ByteClasses byteClasses;
+
+inline bool Is(char c, unsigned char kind) {
+  return (byteClasses.of[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+inline unsigned Byte(const char* p) { return static_cast<unsigned char>(*p); }
+
+// Big-endian unsigned of n bytes.
+inline uint32_t ReadUnsigned(const char* p, int n) {
+  uint32_t value = 0;
+  for (int i = 0; i < n; ++i) value = (value << 8) | Byte(p + i);
+  return value;
+}
+
+inline RtFloat ReadFloatBits(const char* p) {
+  uint32_t bits = ReadUnsigned(p, 4);
+  RtFloat value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Powers of ten that a float holds exactly.
+constexpr float exactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+__attribute__((format(printf, 1, 2))) std::string Printed(const char* format, ...) {
+  char text[64];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+// The integer of 1 to 7 digits at text, eight bytes of which are readable,
+// when no point or exponent follows it: its length, or 0. All eight bytes
+// are looked at and converted at once: a byte is a digit when, with '0'
+// taken away, it is below 10; the digits, moved to the top of the word
+// behind leading zeros, are combined pairwise, then in fours.
+inline int ShortInteger(const char* text, RtInt* value) {
+  uint64_t chunk;
+  std::memcpy(&chunk, text, sizeof chunk);
+  const uint64_t x = chunk ^ 0x3030303030303030ULL;
+  const uint64_t notDigit =
+      (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+  if (notDigit == 0) return 0;
+  int length = __builtin_ctzll(notDigit) >> 3;
+  if (length == 0) return 0;
+  char next = text[length];
+  if (next == '.' || next == 'e' || next == 'E') return 0;
+  uint64_t v = x << (8 * (8 - length));
+  v = (v * 10) + (v >> 8);
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
+  *value = static_cast<RtInt>(v);
+  return length;
+}
+
+}  // namespace
+
+const char* ParseRibNumber(const char* text, RibNumber* number) {
+  const char* q = text;
+  bool negative = false;
+  if (*q == '+' || *q == '-') {
+    negative = *q == '-';
+    ++q;
+  }
+  // The common case first: a short integer (up to nine digits, so it cannot
+  // overflow) that no point or exponent follows.
+  if (Is(*q, digit)) {
+    uint32_t value = static_cast<uint32_t>(*q - '0');
+    const char* d = q + 1;
+    while (Is(*d, digit) && d - q < 9) value = value * 10 + static_cast<uint32_t>(*d++ - '0');
+    char next = *d;
+    if (!Is(next, digit) && next != '.' && next != 'e' && next != 'E' &&
+        !(negative && value == 0)) {
+      number->isInteger = true;
+      number->integer = negative ? -static_cast<RtInt>(value) : static_cast<RtInt>(value);
+      number->real = static_cast<RtFloat>(number->integer);
+      return d;
+    }
+  }
+  uint64_t mantissa = 0;
+  int digits = 0;    // significant digits in mantissa
+  int exponent = 0;  // value = mantissa x 10^exponent
+  bool exact = true;
+  bool any = false;
+  bool integer = true;
+  for (; Is(*q, digit); ++q) {
+    any = true;
+    unsigned d = static_cast<unsigned>(*q - '0');
+    if (digits < 19) {
+      mantissa = mantissa * 10 + d;
+      if (mantissa != 0) ++digits;
+    } else {
+      ++exponent;
+      if (d != 0) exact = false;
+    }
+  }
+  if (*q == '.') {
+    integer = false;
+    for (++q; Is(*q, digit); ++q) {
+      any = true;
+      unsigned d = static_cast<unsigned>(*q - '0');
+      if (digits < 19) {
+        mantissa = mantissa * 10 + d;
+        if (mantissa != 0) ++digits;
+        --exponent;
+      } else if (d != 0) {
+        exact = false;
+      }
+    }
+  }
+  if (!any) return nullptr;
+  if (*q == 'e' || *q == 'E') {
+    const char* e = q + 1;
+    bool negativeExponent = false;
+    if (*e == '+' || *e == '-') {
+      negativeExponent = *e == '-';
+      ++e;
+    }
+    // Without digits the "e" belongs to what follows: 1Exposure is 1, then
+    // a request.
+    if (Is(*e, digit)) {
+      integer = false;
+      int value = 0;
+      for (; Is(*e, digit); ++e) {
+        if (value < 100000) value = value * 10 + (*e - '0');
+      }
+      exponent += negativeExponent ? -value : value;
+      q = e;
+    }
+  }
+  if (integer && digits <= 10 && exponent == 0 && !(negative && mantissa == 0)) {
+    long long value =
+        negative ? -static_cast<long long>(mantissa) : static_cast<long long>(mantissa);
+    if (value >= std::numeric_limits<RtInt>::min() && value <= std::numeric_limits<RtInt>::max()) {
+      number->isInteger = true;
+      number->integer = static_cast<RtInt>(value);
+      number->real = static_cast<RtFloat>(value);
+      return q;
+    }
+  }
+  // "-0" is a float: only a float keeps its sign.
+  number->isInteger = false;
+  number->integer = 0;
+  if (exact && mantissa <= (1u << 24) && exponent >= -10 && exponent <= 10) {
+    // Both operands are exact floats, so the one rounding of the division or
+    // product gives the nearest float.
+    float value = static_cast<float>(mantissa);
+    value = exponent < 0 ? value / exactPowers[-exponent] : value * exactPowers[exponent];
+    number->real = negative ? -value : value;
+    return q;
+  }
+  const char* from = *text == '+' ? text + 1 : text;
+  float value = 0;
+  std::from_chars_result result = std::from_chars(from, q, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = digits + exponent > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    if (negative) value = -value;
+  }
+  number->real = value;
+  return q;
+}
+
+RibLexer::RibLexer(ByteSource& source)
+    : source_(source), buffer_(new char[chunkSize + 1]), capacity_(chunkSize) {
+  p_ = end_ = buffer_.get();
+  buffer_[0] = '\0';
+}
+
+bool RibLexer::Refill(const char*& keep) {
+  if (eof_) return false;
+  char* base = buffer_.get();
+  size_t keepAt = static_cast<size_t>(keep - base);
+  size_t tail = static_cast<size_t>(end_ - keep);
+  size_t pAt = static_cast<size_t>(p_ - base);
+  if (tail > capacity_ / 2) {
+    // One token fills half the window: double it.
+    size_t grown = capacity_ * 2;
+    std::unique_ptr<char[]> bigger(new char[grown + 1]);
+    std::memcpy(bigger.get(), keep, tail);
+    buffer_ = std::move(bigger);
+    capacity_ = grown;
+  } else if (keepAt > 0) {
+    std::memmove(base, keep, tail);
+  }
+  base_ += static_cast<long long>(keepAt);
+  base = buffer_.get();
+  size_t got = 0;
+  while (got == 0) {
+    got = source_.Read(base + tail, capacity_ - tail);
+    if (got == 0) break;
+  }
+  end_ = base + tail + got;
+  *const_cast<char*>(end_) = '\0';
+  p_ = base + (pAt - keepAt);
+  keep = base;
+  if (got == 0) {
+    eof_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool RibLexer::Need(size_t n) {
+  while (static_cast<size_t>(end_ - p_) < n) {
+    const char* keep = p_;
+    if (!Refill(keep)) return false;
+  }
+  return true;
+}
+
+void RibLexer::SkipSpace() {
+  for (;;) {
+    while (Is(*p_, space)) {
+      if (*p_ == '\n') ++line_;
+      ++p_;
+    }
+    if (p_ != end_) return;
+    const char* keep = p_;
+    if (!Refill(keep)) return;
+  }
+}
+
+void RibLexer::CutShort(Token& token, const char* message) {
+  p_ = end_;
+  Fail(token, message);
+}
+
+void RibLexer::Fail(Token& token, std::string message) {
+  token.kind = Kind::Error;
+  token.text = std::move(message);
+}
+
+void RibLexer::Next(Token& token) {
+  for (;;) {
+    token.text.clear();
+    token.binary = false;
+    SkipSpace();
+    token.line = line_;
+    token.offset = Offset();
+    if (p_ == end_) {
+      token.kind = Kind::End;
+      return;
+    }
+    unsigned c = Byte(p_);
+    if (c >= 0x80) {
+      token.binary = true;
+      ReadBinary(token);
+      // A definition gives no token: go on with the next.
+      if (token.kind == Kind::End) continue;
+      return;
+    }
+    switch (c) {
+      case '[':
+        ++p_;
+        token.kind = Kind::ArrayBegin;
+        return;
+      case ']':
+        ++p_;
+        token.kind = Kind::ArrayEnd;
+        return;
+      case '"':
+        ReadString(token);
+        return;
+      case '#':
+        ReadComment(token);
+        return;
+      default:
+        break;
+    }
+    if (Is(*p_, numberStart)) {
+      ReadNumber(token);
+    } else if (Is(*p_, nameStart)) {
+      ReadName(token);
+    } else {
+      ++p_;
+      Fail(token, Printed("bad byte 0x%02X", c));
+    }
+    return;
+  }
+}
+
+void RibLexer::ReadName(Token& token) {
+  const char* start = p_;
+  for (;;) {
+    while (Is(*p_, nameChar)) ++p_;
+    if (p_ != end_ || !Refill(start)) break;
+  }
+  token.text.assign(start, p_);
+  if (token.text == "inf" || token.text == "nan") {
+    token.kind = Kind::Float;
+    token.real = token.text[0] == 'i' ? std::numeric_limits<float>::infinity()
+                                      : std::numeric_limits<float>::quiet_NaN();
+    token.text.clear();
+    return;
+  }
+  token.kind = Kind::Name;
+}
+
+void RibLexer::ReadNumber(Token& token) {
+  for (;;) {
+    Need(numberRoom);
+    RibNumber number;
+    const char* end = ParseRibNumber(p_, &number);
+    if (end == end_ && !eof_) {
+      const char* keep = p_;
+      Refill(keep);
+      continue;
+    }
+    if (end != nullptr) {
+      p_ = end;
+      token.kind = number.isInteger ? Kind::Integer : Kind::Float;
+      token.integer = number.integer;
+      token.real = number.real;
+      return;
+    }
+    // A sign before inf or nan, as the writer prints negative ones.
+    const char* word = p_ + 1;
+    if ((*p_ == '-' || *p_ == '+') &&
+        (std::strncmp(word, "inf", 3) == 0 || std::strncmp(word, "nan", 3) == 0) &&
+        !Is(word[3], nameChar)) {
+      float value = word[0] == 'i' ? std::numeric_limits<float>::infinity()
+                                   : std::numeric_limits<float>::quiet_NaN();
+      token.kind = Kind::Float;
+      token.real = *p_ == '-' ? std::copysign(value, -1.0f) : value;
+      p_ = word + 3;
+      return;
+    }
+    const char* bad = p_;
+    while (Is(*p_, nameChar)) ++p_;
+    if (p_ == bad) ++p_;
+    Fail(token, "bad number \"" + std::string(bad, p_) + "\"");
+    return;
+  }
+}
+
+void RibLexer::ReadString(Token& token) {
+  ++p_;  // the opening quote
+  std::string problem;
+  std::string& text = token.text;
+  for (;;) {
+    const char* run = p_;
+    while (*p_ != '"' && *p_ != '\\' && *p_ != '\n' && *p_ != '\0') ++p_;
+    text.append(run, p_);
+    char c = *p_;
+    if (c == '"') {
+      ++p_;
+      break;
+    }
+    if (c == '\n') {
+      ++line_;
+      text += '\n';
+      ++p_;
+      continue;
+    }
+    if (c == '\0') {
+      if (p_ == end_) {
+        const char* keep = p_;
+        if (Refill(keep)) continue;
+        Fail(token, "unterminated string");
+        return;
+      }
+      if (problem.empty()) problem = "NUL byte in a string";
+      ++p_;
+      continue;
+    }
+    Need(4);  // a backslash and up to three more bytes
+    char e = p_[1];
+    if (e == '\0' && p_ + 1 == end_) {
+      p_ = end_;
+      Fail(token, "unterminated string");
+      return;
+    }
+    p_ += 2;
+    switch (e) {
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
+      case '\\':
+        text += '\\';
+        break;
+      case '"':
+        text += '"';
+        break;
+      case '\n':  // a backslash-newline joins the lines
+        ++line_;
+        break;
+      default:
+        if (e >= '0' && e <= '7') {
+          unsigned value = static_cast<unsigned>(e - '0');
+          for (int i = 0; i < 2 && *p_ >= '0' && *p_ <= '7'; ++i, ++p_) {
+            value = value * 8 + static_cast<unsigned>(*p_ - '0');
+          }
+          if ((value & 0xFF) == 0) {
+            if (problem.empty()) problem = "escape \\0 in a string";
+          } else {
+            text += static_cast<char>(value & 0xFF);
+          }
+        } else if (problem.empty()) {
+          if (Is(e, nameChar)) {
+            problem = std::string("unknown escape \\") + e;
+          } else {
+            problem = Printed("unknown escape \\ and byte 0x%02X", static_cast<unsigned char>(e));
+          }
+        }
+        break;
+    }
+  }
+  if (!problem.empty()) {
+    Fail(token, problem);
+    return;
+  }
+  token.kind = Kind::String;
+}
+
+void RibLexer::ReadComment(Token& token) {
+  Need(3);
+  bool structure = p_[1] == '#';
+  p_ += structure ? 2 : 1;
+  if (!structure && *p_ == ' ') ++p_;
+  for (;;) {
+    const char* run = p_;
+    while (*p_ != '\n' && *p_ != '\0') ++p_;
+    token.text.append(run, p_);
+    if (*p_ == '\n' || p_ != end_) {
+      if (*p_ == '\0') {
+        ++p_;  // a NUL inside a comment is dropped
+        continue;
+      }
+      break;
+    }
+    const char* keep = p_;
+    if (!Refill(keep)) break;
+  }
+  token.kind = structure ? Kind::Structure : Kind::Comment;
+}
+
+bool RibLexer::ReadBinaryString(size_t length, std::string& text, Token& token) {
+  while (length > 0) {
+    if (p_ == end_) {
+      const char* keep = p_;
+      if (!Refill(keep)) {
+        Fail(token, "binary string cut short");
+        return false;
+      }
+      continue;
+    }
+    size_t part = static_cast<size_t>(end_ - p_);
+    if (part > length) part = length;
+    text.append(p_, part);
+    p_ += part;
+    length -= part;
+  }
+  return true;
+}
+
+void RibLexer::ReadBinary(Token& token) {
+  unsigned c = Byte(p_);
+  if (c <= 0x8F) {  // integer, or fixed point with d bytes after the point
+    int width = static_cast<int>(c & 3) + 1;
+    int fraction = static_cast<int>((c >> 2) & 3);
+    if (!Need(1 + static_cast<size_t>(width))) return CutShort(token, "binary number cut short");
+    uint32_t bits = ReadUnsigned(p_ + 1, width);
+    p_ += 1 + width;
+    int shift = 32 - 8 * width;
+    int32_t value = static_cast<int32_t>(bits << shift) >> shift;
+    if (fraction == 0) {
+      token.kind = Kind::Integer;
+      token.integer = value;
+      token.real = static_cast<RtFloat>(value);
+    } else {
+      token.kind = Kind::Float;
+      token.real = static_cast<RtFloat>(static_cast<double>(value) / (1u << (8 * fraction)));
+    }
+    return;
+  }
+  if (c <= 0x9F) {  // a short string
+    ++p_;
+    if (ReadBinaryString(c - 0x90, token.text, token)) token.kind = Kind::String;
+    return;
+  }
+  if (c <= 0xA3) {  // a string with its length in 1 to 4 bytes
+    int width = static_cast<int>(c - 0xA0) + 1;
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary string length cut short");
+    size_t length = ReadUnsigned(p_ + 1, width);
+    p_ += 1 + width;
+    if (ReadBinaryString(length, token.text, token)) token.kind = Kind::String;
+    return;
+  }
+  if (c == 0xA4) {
+    if (!Need(5)) return CutShort(token, "binary float cut short");
+    token.kind = Kind::Float;
+    token.real = ReadFloatBits(p_ + 1);
+    p_ += 5;
+    return;
+  }
+  if (c == 0xA5) {
+    if (!Need(9)) return CutShort(token, "binary double cut short");
+    uint64_t bits =
+        (static_cast<uint64_t>(ReadUnsigned(p_ + 1, 4)) << 32) | ReadUnsigned(p_ + 5, 4);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    token.kind = Kind::Float;
+    token.real = static_cast<RtFloat>(value);
+    p_ += 9;
+    return;
+  }
+  if (c == 0xA6) {
+    if (!Need(2)) return CutShort(token, "binary request code cut short");
+    int code = static_cast<int>(Byte(p_ + 1));
+    p_ += 2;
+    auto found = requests_.find(code);
+    if (found == requests_.end()) return Fail(token, Printed("undefined request code %u", code));
+    token.kind = Kind::Name;
+    token.text = found->second;
+    return;
+  }
+  if (c >= 0xC8 && c <= 0xCB) {  // a float array: its length, then the floats
+    int width = static_cast<int>(c - 0xC8) + 1;
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary array length cut short");
+    token.kind = Kind::FloatArray;
+    token.count = ReadUnsigned(p_ + 1, width);
+    p_ += 1 + width;
+    return;
+  }
+  if (c >= 0xCC && c <= 0xCE) {  // a definition: a code or number, then a string
+    bool request = c == 0xCC;
+    int width = request ? 1 : static_cast<int>(c - 0xCD) + 1;
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary definition cut short");
+    uint32_t number = ReadUnsigned(p_ + 1, width);
+    p_ += 1 + width;
+    SkipSpace();
+    std::string text;
+    unsigned s = p_ == end_ ? 0 : Byte(p_);
+    Token inner;
+    if (s == '"') {
+      ReadString(inner);
+      if (inner.kind != Kind::String) return Fail(token, inner.text);
+      text = std::move(inner.text);
+    } else if (s >= 0x90 && s <= 0xA3) {
+      ReadBinary(inner);
+      if (inner.kind != Kind::String) return Fail(token, inner.text);
+      text = std::move(inner.text);
+    } else {
+      return Fail(token, request ? "request definition without a name string"
+                                 : "string definition without a string");
+    }
+    if (request) {
+      requests_[static_cast<int>(number)] = std::move(text);
+    } else {
+      strings_[number] = std::move(text);
+    }
+    token.kind = Kind::End;  // nothing to hand on
+    return;
+  }
+  if (c == 0xCF || c == 0xD0) {  // a defined string, by its number
+    int width = static_cast<int>(c - 0xCF) + 1;
+    if (!Need(1 + static_cast<size_t>(width)))
+      return CutShort(token, "binary string number cut short");
+    uint32_t number = ReadUnsigned(p_ + 1, width);
+    p_ += 1 + width;
+    auto found = strings_.find(number);
+    if (found == strings_.end()) return Fail(token, Printed("undefined string number %u", number));
+    token.kind = Kind::String;
+    token.text = found->second;
+    return;
+  }
+  ++p_;
+  Fail(token, Printed("reserved binary code 0%o", c));
+}
+
+bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
+  while (count > 0) {
+    size_t whole = static_cast<size_t>(end_ - p_) / 4;
+    if (whole == 0) {
+      const char* keep = p_;
+      if (!Refill(keep)) {
+        p_ = end_;
+        error = "binary float array cut short";
+        return false;
+      }
+      continue;
+    }
+    size_t part = whole < count ? whole : count;
+    size_t at = out.size();
+    out.resize(at + part);
+    RtFloat* to = out.data() + at;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four at a time: swapping the bytes of each 16-bit half, then the two
+    // halves of each 32-bit value, reverses every value's four bytes.
+    for (; i + 4 <= part; i += 4) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + 4 * i));
+      v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+      v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+      v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    }
+#endif
+    for (; i < part; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, p_ + 4 * i, sizeof bits);
+      bits = __builtin_bswap32(bits);
+      std::memcpy(to + i, &bits, sizeof bits);
+    }
+    p_ += 4 * part;
+    count -= static_cast<uint32_t>(part);
+  }
+  return true;
+}
+
+#if defined(__SSE2__)
+// Integer arrays as the writer writes them: non-negative integers of up to
+// seven digits, each followed by one or more spaces. Sixteen bytes at a
+// time, the spaces are found at once, so each number is converted on its
+// own rather than one after the other. Stops at anything else, with p at
+// the start of a number or of a byte this does not take.
+const char* ReadIntegerBlocks(const char* p, const char* end, std::vector<RtInt>& ints) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i belowZero = _mm_set1_epi8('0' - 1);
+  const __m128i aboveNine = _mm_set1_epi8('9' + 1);
+  while (end - p >= 32 && Is(*p, digit)) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
+    __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero), _mm_cmplt_epi8(bytes, aboveNine));
+    if ((static_cast<unsigned>(_mm_movemask_epi8(digits)) | spaces) != 0xFFFF) break;
+    const char* start = p;
+    const char* next = p;
+    while (spaces != 0) {
+      const char* at = p + __builtin_ctz(spaces);
+      spaces &= spaces - 1;
+      ptrdiff_t length = at - start;
+      if (length > 7) return next;
+      if (length > 0) {
+        uint64_t chunk;
+        std::memcpy(&chunk, start, sizeof chunk);
+        uint64_t v = (chunk ^ 0x3030303030303030ULL) << (8 * (8 - length));
+        v = (v * 10) + (v >> 8);
+        v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+             (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+            32;
+        ints.push_back(static_cast<RtInt>(v));
+      }
+      start = at + 1;
+      next = start;
+    }
+    if (next == p) break;  // no whole number in these sixteen bytes
+    p = next;
+    while (*p == ' ') ++p;
+  }
+  return p;
+}
+#endif
+
+void RibLexer::ReadNumbers(RibNumberSink& sink) {
+  for (;;) {
+#if defined(__SSE2__)
+    if (!sink.isFloat && end_ - p_ >= 32) p_ = ReadIntegerBlocks(p_, end_, *sink.ints);
+#endif
+    while (Is(*p_, space)) {
+      if (*p_ == '\n') ++line_;
+      ++p_;
+    }
+    if (end_ - p_ < numberRoom && !eof_) {
+      Need(numberRoom);
+      continue;
+    }
+    if (!Is(*p_, numberStart)) return;
+    if (end_ - p_ >= 16) {
+      const char* q = p_ + (*p_ == '-' ? 1 : 0);
+      RtInt value;
+      int length = ShortInteger(q, &value);
+      if (length > 0 && !(value == 0 && q != p_)) {
+        sink.AddInteger(q == p_ ? value : -value);
+        p_ = q + length;
+        continue;
+      }
+    }
+    RibNumber number;
+    const char* end = ParseRibNumber(p_, &number);
+    if (end == nullptr) return;  // Next reports it, or reads -inf
+    if (end == end_ && !eof_) {
+      const char* keep = p_;
+      Refill(keep);
+      continue;
+    }
+    p_ = end;
+    sink.Add(number);
+  }
+}
+
+}  // namespace quastor

@@ -1,0 +1,167 @@
+// RibLexer: splits a RIB byte stream into tokens, ASCII and binary mixed.
+//
+// It holds one window of the input: the token being read and what follows
+// it up to the end of the last chunk read, so its memory is bounded by the
+// longest single token (and a chunk), not by the input. Binary definitions
+// (0314 requests, 0315 strings) are taken in here and never show as tokens.
+#ifndef QUASTOR_PARSER_RIB_LEXER_H
+#define QUASTOR_PARSER_RIB_LEXER_H
+
+#include <cstddef>  // size_t
+#include <cstdint>  // uint32_t
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>  // forward
+#include <vector>
+
+#include "parser/rib_source.h"
+#include "ri/ri.h"
+
+namespace quastor {
+
+// Leaves new elements uninitialised: a pool that is filled right after it
+// grows need not be zeroed first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The floats of a request, binary arrays read straight into them.
+using RibFloats = std::vector<RtFloat, UninitialisedAllocator<RtFloat>>;
+
+// One number as text gave it.
+struct RibNumber {
+  bool isInteger;  // no point, no exponent, and within RtInt
+  RtInt integer;
+  RtFloat real;  // the value as a float, also for integers
+};
+
+// Reads the number at text (ASCII: sign, digits, point, exponent; not inf or
+// nan), which must be followed by a byte that is not part of it (a NUL
+// does). Returns the end of the number, or null when text starts none.
+const char* ParseRibNumber(const char* text, RibNumber* number);
+
+// The elements of one numeric array: integers while all are integers; at
+// the first that is not, those read so far move to floats, and the rest go
+// there too.
+struct RibNumberSink {
+  std::vector<RtInt>* ints;
+  size_t intsFrom;  // where this array's integers begin in ints
+  RibFloats* floats;
+  bool isFloat = false;
+
+  void AddInteger(RtInt value) {
+    if (isFloat) {
+      floats->push_back(static_cast<RtFloat>(value));
+    } else {
+      ints->push_back(value);
+    }
+  }
+  void AddFloat(RtFloat value) {
+    if (!isFloat) MoveToFloats();
+    floats->push_back(value);
+  }
+  void Add(const RibNumber& number) {
+    if (number.isInteger) {
+      AddInteger(number.integer);
+    } else {
+      AddFloat(number.real);
+    }
+  }
+  void MoveToFloats() {
+    for (size_t i = intsFrom; i < ints->size(); ++i) {
+      floats->push_back(static_cast<RtFloat>((*ints)[i]));
+    }
+    ints->resize(intsFrom);
+    isFloat = true;
+  }
+};
+
+class RibLexer {
+ public:
+  enum class Kind {
+    End,         // no more input
+    Name,        // a request name (text), ASCII or a defined request
+    Integer,     // integer
+    Float,       // real
+    String,      // text
+    ArrayBegin,  // "["
+    ArrayEnd,    // "]"
+    FloatArray,  // a binary float array of count floats: read them with ReadFloats
+    Comment,     // "#": text after it, one leading space dropped
+    Structure,   // "##": text after it
+    Error,       // text: what was wrong; the bad bytes are passed over
+  };
+  struct Token {
+    Kind kind = Kind::End;
+    RtInt integer = 0;
+    RtFloat real = 0;
+    uint32_t count = 0;
+    std::string text;
+    long line = 1;         // where the token began
+    long long offset = 0;  // byte offset of its first byte
+    bool binary = false;   // binary-encoded
+  };
+
+  explicit RibLexer(ByteSource& source);
+
+  void Next(Token& token);
+  // After a FloatArray token: appends its count floats to out, growing out
+  // as the bytes arrive. False when the input ends first (error says so).
+  bool ReadFloats(uint32_t count, RibFloats& out, std::string& error);
+  // Inside an array: reads the ASCII numbers that follow, with the white
+  // space between them, into sink. Stops before anything else.
+  void ReadNumbers(RibNumberSink& sink);
+
+  long Line() const { return line_; }
+  long long Offset() const { return base_ + static_cast<long long>(p_ - buffer_.get()); }
+  // Set when the source failed (not at a plain end of input).
+  const std::string& SourceFailure() const { return source_.Failure(); }
+
+ private:
+  // Keeps the bytes from keep on, moves them to the front and reads more;
+  // keep and p_ follow the move. False when nothing more came.
+  bool Refill(const char*& keep);
+  // At least n bytes from p_ on; false at the end of the input.
+  bool Need(size_t n);
+  void SkipSpace();
+  void ReadName(Token& token);
+  void ReadNumber(Token& token);
+  void ReadString(Token& token);
+  void ReadComment(Token& token);
+  void ReadBinary(Token& token);
+  bool ReadBinaryString(size_t length, std::string& text, Token& token);
+  void Fail(Token& token, std::string message);
+  // The input ended inside a token: nothing is left to read.
+  void CutShort(Token& token, const char* message);
+
+  ByteSource& source_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_;  // bytes of buffer_, the NUL after end_ excluded
+  const char* p_;
+  const char* end_;  // *end_ is always NUL
+  bool eof_ = false;
+  long line_ = 1;
+  long long base_ = 0;                                 // input offset of buffer_[0]
+  std::unordered_map<int, std::string> requests_;      // 0314 definitions
+  std::unordered_map<uint32_t, std::string> strings_;  // 0315 definitions
+};
+
+}  // namespace quastor
+
+#endif  // QUASTOR_PARSER_RIB_LEXER_H

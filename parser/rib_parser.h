@@ -1,0 +1,99 @@
+// quastor::RibParser: reads a RIB stream and replays it into a RenderContext.
+//
+// Every request the context has an operation for reaches that operation (the
+// V form where there is one) with arguments of the C types: integers as
+// RtInt, floats as RtFloat, strings as RtString, parameter lists typed by the
+// stream's declarations and counted by the primitive's class counts. Requests
+// it has none for reach the unknown-request hook with their raw arguments.
+// ASCII and binary RIB may be mixed freely; gzip-compressed input is
+// recognised by its magic bytes.
+#ifndef QUASTOR_PARSER_RIB_PARSER_H
+#define QUASTOR_PARSER_RIB_PARSER_H
+
+#include <cstddef>  // size_t
+#include <cstdio>   // FILE
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ri/context.h"
+
+namespace quastor {
+
+// One argument of a request as the stream gave it.
+struct RibValue {
+  enum class Kind { Integer, Float, String, IntegerArray, FloatArray, StringArray };
+  Kind kind;
+  // For Integer and Float, the one value is in ints[0] or floats[0]. A number
+  // written with a decimal point or exponent, or encoded as a binary float,
+  // is a Float; an array holding any float is a FloatArray, an empty array
+  // an IntegerArray.
+  std::vector<RtInt> ints;
+  std::vector<RtFloat> floats;
+  std::vector<std::string> strings;
+};
+
+// A request the context has no operation for (e.g. a later RI request), or
+// a request the caller asked to see raw.
+struct RawRequest {
+  std::string name;
+  std::vector<RibValue> arguments;
+};
+
+// Where the request being handled began.
+struct RibLocation {
+  const char* source;  // the name given for the input ("-" for standard input)
+  long line;           // 1-based line of an ASCII request, 0 when binary
+  long long offset;    // byte offset of the request in the (uncompressed) input
+};
+
+class RibParser {
+ public:
+  // Messages about malformed input go to errors (standard error by
+  // default), one line each: "source:line: request: message" for ASCII
+  // input, "source: byte N: request: message" for binary.
+  explicit RibParser(RenderContext& context);
+  ~RibParser();
+  RibParser(const RibParser&) = delete;
+  RibParser& operator=(const RibParser&) = delete;
+
+  // Called for every request the context has no operation for, with all
+  // its arguments up to the next request name, and for every "version"
+  // request (which is checked, 3.x, not replayed). Without a hook, unknown
+  // requests are reported as errors.
+  void SetUnknownRequestHook(std::function<void(const RawRequest&)> hook);
+  // Called for each "#" comment (type "comment", the text after "#" and one
+  // space, without the newline) and "##" structure comment (type
+  // "structure", the text after "##"), in stream order: a comment among a
+  // request's arguments comes after that request. Without a hook they are
+  // replayed as context.ArchiveRecord(type, "%s", text), all but a
+  // "##RenderMan RIB" line at the very start of an input, which a writing
+  // context writes itself.
+  void SetCommentHook(std::function<void(const char* type, const char* text)> hook);
+  // Where diagnostics are printed; null silences them (they are still
+  // counted).
+  void SetErrorStream(FILE* errors);
+
+  // Each returns the number of errors found in that input. A file that cannot
+  // be opened counts as one error. source names the input in messages.
+  // Input is read in chunks (gzip is inflated as it is read), so memory
+  // follows the largest single request, not the input. Declarations made
+  // by one input last into the next; so do the stream's handles.
+  int ParseFile(const char* path);
+  int ParseStream(FILE* file, const char* source);
+  int ParseBuffer(const void* data, size_t size, const char* source);
+
+  // The request being handled, valid inside a context operation or hook.
+  RibLocation Location() const;
+  // Errors over all inputs so far.
+  int ErrorCount() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quastor
+
+#endif  // QUASTOR_PARSER_RIB_PARSER_H

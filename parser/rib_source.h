@@ -1,0 +1,37 @@
+// Where the parser's bytes come from: a memory buffer or a FILE*, read in
+// chunks, and inflated through zlib when the input starts with the gzip magic
+// bytes. Nothing reads the whole input at once.
+#ifndef QUASTOR_PARSER_RIB_SOURCE_H
+#define QUASTOR_PARSER_RIB_SOURCE_H
+
+#include <cstddef>  // size_t
+#include <cstdio>   // FILE
+#include <memory>
+#include <string>
+
+namespace quastor {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() {}
+  // Reads up to size bytes into out; returns how many, 0 at the end of the
+  // input or after a failure (then Failure() says what happened).
+  virtual size_t Read(char* out, size_t size) = 0;
+  // Empty while all is well.
+  const std::string& Failure() const { return failure_; }
+
+ protected:
+  std::string failure_;
+};
+
+// The bytes of data; the caller keeps them alive while they are read.
+std::unique_ptr<ByteSource> MemorySource(const void* data, size_t size);
+// Reads file from its current position; the caller closes it.
+std::unique_ptr<ByteSource> FileSource(FILE* file);
+// Looks at the first bytes of raw: gzip input (0x1F 0x8B) comes back
+// inflated, concatenated gzip members included; anything else as it is.
+std::unique_ptr<ByteSource> Decompressing(std::unique_ptr<ByteSource> raw);
+
+}  // namespace quastor
+
+#endif  // QUASTOR_PARSER_RIB_SOURCE_H

@@ -1,0 +1,96 @@
+#include "ribtool/raw_request_writer.h"
+
+#include <cmath>  // floor
+#include <vector>
+
+#include "symtab/declarations.h"  // typeInteger, typeString, ValuesPerElement
+
+namespace quastor {
+namespace {
+
+enum class ArrayType { asGiven, floats, integers };
+
+// What the token before an array declares its values to be, by the
+// declarations the writer writes with.
+ArrayType DeclaredArrayType(RibWriter& writer, const RibValue* before) {
+  if (before == nullptr || before->kind != RibValue::Kind::String) return ArrayType::asGiven;
+  const Declaration* declaration =
+      writer.FindDeclaration(const_cast<RtToken>(before->strings[0].c_str()));
+  if (declaration == nullptr || ValuesPerElement(declaration->type) == 0) {
+    return ArrayType::asGiven;
+  }
+  if (declaration->type == typeInteger) return ArrayType::integers;
+  if (declaration->type == typeString) return ArrayType::asGiven;
+  return ArrayType::floats;
+}
+
+bool AllWhole(const std::vector<RtFloat>& values) {
+  for (RtFloat value : values) {
+    if (!(value >= -2147483648.0f && value < 2147483648.0f) || std::floor(value) != value) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void WriteFloatValue(RibWriter& writer, RtFloat value) {
+  if (writer.binaryEncoding) {
+    writer.WriteFloat(value);
+  } else {
+    writer.WriteFormatted("%g", static_cast<double>(value));
+  }
+}
+
+void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before) {
+  switch (value.kind) {
+    case RibValue::Kind::Integer:
+      writer.WriteFormatted("%d", value.ints[0]);
+      break;
+    case RibValue::Kind::Float:
+      WriteFloatValue(writer, value.floats[0]);
+      break;
+    case RibValue::Kind::String:
+      writer.WriteQuoted(value.strings[0].c_str());
+      break;
+    case RibValue::Kind::IntegerArray:
+      if (DeclaredArrayType(writer, before) == ArrayType::floats) {
+        std::vector<RtFloat> floats(value.ints.begin(), value.ints.end());
+        writer.WriteFloatArray(floats.data(), static_cast<RtInt>(floats.size()));
+      } else {
+        writer.WriteIntArray(value.ints.data(), static_cast<RtInt>(value.ints.size()));
+      }
+      break;
+    case RibValue::Kind::FloatArray:
+      if (DeclaredArrayType(writer, before) == ArrayType::integers && AllWhole(value.floats)) {
+        std::vector<RtInt> ints(value.floats.begin(), value.floats.end());
+        writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
+      } else {
+        writer.WriteFloatArray(value.floats.data(), static_cast<RtInt>(value.floats.size()));
+      }
+      break;
+    case RibValue::Kind::StringArray:
+      // As in a parameter list: single spaces between, none after the last.
+      writer.WriteText("[");
+      for (size_t i = 0; i < value.strings.size(); ++i) {
+        if (i > 0) writer.WriteText(" ");
+        writer.WriteQuoted(value.strings[i].c_str());
+      }
+      writer.WriteText("]");
+      break;
+  }
+}
+
+}  // namespace
+
+void WriteRawRequest(RibWriter& writer, const RawRequest& request) {
+  writer.WriteText(request.name.c_str());
+  const RibValue* before = nullptr;
+  for (const RibValue& value : request.arguments) {
+    writer.WriteText(" ");
+    WriteValue(writer, value, before);
+    before = &value;
+  }
+  writer.WriteText("\n");
+}
+
+}  // namespace quastor

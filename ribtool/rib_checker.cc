@@ -1,0 +1,442 @@
+#include "ribtool/rib_checker.h"
+
+#include <cstring>  // strcmp
+#include <string_view>
+#include <unordered_map>
+#include <utility>  // move
+
+#include "symtab/class_counts.h"  // the writer's class counts of each primitive
+#include "symtab/declarations.h"  // LookupDeclaration, ValueCount
+
+namespace quastor {
+namespace {
+
+// What a request is, for where it may stand.
+enum class Role {
+  other,
+  option,          // before WorldBegin only
+  primitive,       // in a world or object block; may move in a motion block
+  fixedPrimitive,  // in a world or object block; not in a motion block
+  moving,          // transforms and attributes a motion block may hold
+};
+
+const std::unordered_map<std::string_view, Role>& Roles() {
+  static const std::unordered_map<std::string_view, Role> roles = {
+      {"Format", Role::option},
+      {"FrameAspectRatio", Role::option},
+      {"ScreenWindow", Role::option},
+      {"CropWindow", Role::option},
+      {"Projection", Role::option},
+      {"Clipping", Role::option},
+      {"DepthOfField", Role::option},
+      {"Shutter", Role::option},
+      {"PixelVariance", Role::option},
+      {"PixelSamples", Role::option},
+      {"PixelFilter", Role::option},
+      {"Exposure", Role::option},
+      {"Quantize", Role::option},
+      {"Display", Role::option},
+      {"Hider", Role::option},
+      {"ColorSamples", Role::option},
+      {"RelativeDetail", Role::option},
+      {"Option", Role::option},
+      {"Imager", Role::option},
+      {"Polygon", Role::primitive},
+      {"GeneralPolygon", Role::primitive},
+      {"PointsPolygons", Role::primitive},
+      {"PointsGeneralPolygons", Role::primitive},
+      {"Patch", Role::primitive},
+      {"PatchMesh", Role::primitive},
+      {"NuPatch", Role::primitive},
+      {"Sphere", Role::primitive},
+      {"Cone", Role::primitive},
+      {"Cylinder", Role::primitive},
+      {"Hyperboloid", Role::primitive},
+      {"Paraboloid", Role::primitive},
+      {"Disk", Role::primitive},
+      {"Torus", Role::primitive},
+      {"Points", Role::primitive},
+      {"Curves", Role::primitive},
+      {"SubdivisionMesh", Role::primitive},
+      {"Blobby", Role::primitive},
+      {"Procedural", Role::fixedPrimitive},
+      {"Geometry", Role::fixedPrimitive},
+      {"ObjectInstance", Role::fixedPrimitive},
+      {"Translate", Role::moving},
+      {"Rotate", Role::moving},
+      {"Scale", Role::moving},
+      {"Skew", Role::moving},
+      {"Perspective", Role::moving},
+      {"ConcatTransform", Role::moving},
+      {"Transform", Role::moving},
+      {"Color", Role::moving},
+      {"Opacity", Role::moving},
+      {"Surface", Role::moving},
+      {"Displacement", Role::moving},
+      {"Atmosphere", Role::moving},
+      {"Interior", Role::moving},
+      {"Exterior", Role::moving},
+      {"LightSource", Role::moving},
+      {"AreaLightSource", Role::moving},
+      {"Bound", Role::moving},
+      {"Detail", Role::moving},
+  };
+  return roles;
+}
+
+Role RoleOf(const char* request) {
+  auto found = Roles().find(request);
+  return found == Roles().end() ? Role::other : found->second;
+}
+
+// Primitives whose shape is their "P" (or "Pw", "Pz") values.
+bool NeedsPositions(const char* request) {
+  static const char* const names[] = {
+      "Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch", "PatchMesh",
+      "NuPatch", "Curves",         "Points",         "SubdivisionMesh"};
+  for (const char* name : names) {
+    if (std::strcmp(request, name) == 0) return true;
+  }
+  return false;
+}
+
+struct BlockNames {
+  const char* begin;
+  const char* end;
+  const char* phrase;  // as in "not allowed in a world block"
+};
+
+// Indexed by RibChecker::Block, in its order.
+const BlockNames& NamesOf(int block) {
+  static const BlockNames names[] = {
+      {"FrameBegin", "FrameEnd", "a frame block"},
+      {"WorldBegin", "WorldEnd", "a world block"},
+      {"AttributeBegin", "AttributeEnd", "an attribute block"},
+      {"TransformBegin", "TransformEnd", "a transform block"},
+      {"SolidBegin", "SolidEnd", "a solid block"},
+      {"ObjectBegin", "ObjectEnd", "an object block"},
+      {"MotionBegin", "MotionEnd", "a motion block"},
+  };
+  return names[block];
+}
+
+// "line 12", or "byte 345" for a binary request.
+std::string Place(const RibLocation& where) {
+  return where.line > 0 ? "line " + std::to_string(where.line)
+                        : "byte " + std::to_string(where.offset);
+}
+
+}  // namespace
+
+RibChecker::RibChecker(std::function<RibLocation()> where, FILE* messages)
+    : ObservingContext(nullptr), where_(std::move(where)), messages_(messages) {}
+
+void RibChecker::Report(const RibLocation& where, const char* request, const std::string& message) {
+  ++findings_;
+  if (messages_ == nullptr) return;
+  const char* source = where.source != nullptr ? where.source : "-";
+  if (where.line > 0) {
+    fprintf(messages_, "%s:%ld: %s: %s\n", source, where.line, request, message.c_str());
+  } else {
+    fprintf(messages_, "%s: byte %lld: %s: %s\n", source, where.offset, request, message.c_str());
+  }
+}
+
+void RibChecker::UnknownRequest(const RawRequest& request) {
+  if (request.name == "version") return;
+  Report(where_(), request.name.c_str(), "unknown request");
+}
+
+void RibChecker::FinishInput() {
+  while (!open_.empty()) {
+    OpenBlock& block = open_.back();
+    block.where.source = block.source.c_str();
+    Report(block.where, NamesOf(static_cast<int>(block.block)).begin, "not ended");
+    open_.pop_back();
+  }
+}
+
+bool RibChecker::Inside(Block block) const {
+  for (const OpenBlock& open : open_) {
+    if (open.block == block) return true;
+  }
+  return false;
+}
+
+RtVoid RibChecker::MotionBeginV(RtInt n, RtFloat times[]) {
+  pendingMotionTimes_ = n;
+  ObservingContext::MotionBeginV(n, times);
+}
+
+RtVoid RibChecker::SolidBegin(RtToken operation) {
+  ObservingContext::SolidBegin(operation);
+  static const char* const operations[] = {"primitive", "union", "intersection", "difference"};
+  for (const char* known : operations) {
+    if (operation != nullptr && std::strcmp(operation, known) == 0) return;
+  }
+  Report(where_(), "SolidBegin",
+         std::string("unknown solid operation \"") + (operation ? operation : "") + "\"");
+}
+
+void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken tokens[]) {
+  if (!open_.empty() && open_.back().block == Block::motion &&
+      std::strcmp(request, "MotionEnd") != 0) {
+    CheckMotion(request);
+  }
+  CheckPlace(request);
+  CheckParameters(request, n, tokens);
+
+  for (int block = 0; block <= static_cast<int>(Block::motion); ++block) {
+    if (std::strcmp(request, NamesOf(block).begin) == 0) Begin(static_cast<Block>(block));
+    if (std::strcmp(request, NamesOf(block).end) == 0) End(static_cast<Block>(block), request);
+  }
+}
+
+// A motion block holds one request per time, all the same request, each a
+// transform, a primitive or an attribute that can change over time. A request
+// that may not move still counts as one of the block's requests.
+void RibChecker::CheckMotion(const char* request) {
+  OpenBlock& motion = open_.back();
+  const Role role = RoleOf(request);
+  ++motion.motionRequests;
+  if (role != Role::moving && role != Role::primitive) {
+    Report(where_(), request, "not allowed in a motion block");
+    return;
+  }
+  if (motion.motionRequest.empty()) {
+    motion.motionRequest = request;
+  } else if (motion.motionRequest != request) {
+    Report(where_(), request, "differs from the motion block's " + motion.motionRequest);
+  }
+}
+
+void RibChecker::CheckPlace(const char* request) {
+  const Role role = RoleOf(request);
+  if (role == Role::option && Inside(Block::world)) {
+    Report(where_(), request, "an option, not allowed in a world block");
+  } else if ((role == Role::primitive || role == Role::fixedPrimitive ||
+              std::strcmp(request, "SolidBegin") == 0) &&
+             !Inside(Block::world) && !Inside(Block::object)) {
+    Report(where_(), request, "a primitive, not allowed outside a world block");
+  } else if (std::strcmp(request, "FrameBegin") == 0 && !open_.empty()) {
+    Report(where_(), request,
+           std::string("not allowed in ") + NamesOf(static_cast<int>(open_.back().block)).phrase);
+  } else if (std::strcmp(request, "WorldBegin") == 0) {
+    for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
+      if (open->block == Block::frame) continue;
+      Report(where_(), request,
+             std::string("not allowed in ") + NamesOf(static_cast<int>(open->block)).phrase);
+      break;
+    }
+  } else if (std::strcmp(request, "ObjectBegin") == 0 && Inside(Block::object)) {
+    Report(where_(), request, "not allowed in an object block");
+  }
+}
+
+// The parser leaves undeclared parameters out (and says so); what reaches
+// here is declared.
+void RibChecker::CheckParameters(const char* request, RtInt n, const RtToken tokens[]) {
+  if (!NeedsPositions(request)) return;
+  for (RtInt i = 0; i < n; ++i) {
+    const Declaration* declaration = tokens[i] ? LookupDeclaration(tokens[i]) : nullptr;
+    if (declaration == nullptr) continue;
+    const char* name = declaration->token;
+    if (std::strcmp(name, "P") == 0 || std::strcmp(name, "Pw") == 0 ||
+        std::strcmp(name, "Pz") == 0) {
+      return;
+    }
+  }
+  Report(where_(), request, "no \"P\" or \"Pw\" parameter: the primitive has no positions");
+}
+
+void RibChecker::Begin(Block block) {
+  RibLocation where = where_();
+  OpenBlock open{block, where, where.source ? where.source : "-", 0, 0, std::string()};
+  if (block == Block::motion) open.motionTimes = pendingMotionTimes_;
+  open_.push_back(std::move(open));
+}
+
+void RibChecker::End(Block block, const char* request) {
+  size_t match = open_.size();
+  while (match > 0 && open_[match - 1].block != block) --match;
+  if (match == 0) {
+    Report(where_(), request,
+           std::string("no ") + NamesOf(static_cast<int>(block)).begin + " to end");
+    return;
+  }
+  while (open_.size() > match) {
+    const OpenBlock& inner = open_.back();
+    Report(where_(), request,
+           std::string(NamesOf(static_cast<int>(inner.block)).begin) + " of " + Place(inner.where) +
+               " not ended");
+    open_.pop_back();
+  }
+  const OpenBlock& ended = open_.back();
+  if (block == Block::motion && ended.motionRequests != ended.motionTimes) {
+    Report(where_(), request,
+           "the motion block holds " + std::to_string(ended.motionRequests) + " requests for " +
+               std::to_string(ended.motionTimes) + " times");
+  }
+  open_.pop_back();
+}
+
+RtVoid RibChecker::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
+  ObservingContext::Basis(ubasis, ustep, vbasis, vstep);
+  uStep_ = ustep;
+  vStep_ = vstep;
+}
+
+// The parser hands on only declared parameters, so the stream's own list is
+// read again: each declared token against the values after it. A token of
+// a type without values (mpoint) may stand without any.
+void RibChecker::CheckCounts(const char* request, const ClassCounts& counts, size_t fixed) {
+  if (shapes_ == nullptr) return;
+  const std::vector<ArgumentShape>* arguments = shapes_->At(where_().offset);
+  if (arguments == nullptr) return;
+  size_t i = fixed;
+  while (i < arguments->size() && (*arguments)[i].kind != ArgumentShape::Kind::string) ++i;
+  for (; i < arguments->size(); i += 2) {
+    const ArgumentShape& token = (*arguments)[i];
+    if (token.kind != ArgumentShape::Kind::string) return;
+    const Declaration* declaration = LookupDeclaration(token.text.c_str());
+    if (declaration != nullptr && ValuesPerElement(declaration->type) == 0 &&
+        (i + 1 == arguments->size() ||
+         (*arguments)[i + 1].kind == ArgumentShape::Kind::string)) {
+      --i;
+      continue;
+    }
+    if (i + 1 == arguments->size()) return;
+    if (declaration == nullptr) continue;
+    const long long needed = ValueCount(*declaration, counts);
+    const long long given = static_cast<long long>((*arguments)[i + 1].count);
+    if (given != needed) {
+      Report(where_(), request,
+             "parameter \"" + token.text + "\" holds " + std::to_string(given) + " value" +
+                 (given == 1 ? "" : "s") + " where its class counts take " +
+                 std::to_string(needed));
+    }
+  }
+}
+
+RtVoid RibChecker::ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
+                         RtToken tokens[], RtPointer values[]) {
+  ObservingContext::ConeV(height, radius, thetamax, n, tokens, values);
+  CheckCounts("Cone", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
+                             RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
+  CheckCounts("Cylinder", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
+                         RtToken tokens[], RtPointer values[]) {
+  ObservingContext::DiskV(height, radius, thetamax, n, tokens, values);
+  CheckCounts("Disk", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
+                                RtToken tokens[], RtPointer values[]) {
+  ObservingContext::HyperboloidV(point1, point2, thetamax, n, tokens, values);
+  CheckCounts("Hyperboloid", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
+                               RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
+  CheckCounts("Paraboloid", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
+                           RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
+  CheckCounts("Sphere", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin,
+                          RtFloat phimax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                          RtPointer values[]) {
+  ObservingContext::TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
+  CheckCounts("Torus", QuadricClassCounts(), 0);
+}
+
+RtVoid RibChecker::PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PolygonV(nvertices, n, tokens, values);
+  CheckCounts("Polygon", PolygonClassCounts(nvertices), 0);
+}
+
+RtVoid RibChecker::GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
+                                   RtPointer values[]) {
+  ObservingContext::GeneralPolygonV(nloops, nvertices, n, tokens, values);
+  CheckCounts("GeneralPolygon", GeneralPolygonClassCounts(nloops, nvertices), 1);
+}
+
+RtVoid RibChecker::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
+                                   RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
+  CheckCounts("PointsPolygons", PointsPolygonsClassCounts(npolys, nvertices, vertices), 2);
+}
+
+RtVoid RibChecker::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
+                                          RtInt vertices[], RtInt n, RtToken tokens[],
+                                          RtPointer values[]) {
+  ObservingContext::PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
+  CheckCounts("PointsGeneralPolygons",
+              PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices), 3);
+}
+
+RtVoid RibChecker::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PatchV(type, n, tokens, values);
+  CheckCounts("Patch", PatchClassCounts(type), 1);
+}
+
+RtVoid RibChecker::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
+                              RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
+  ClassCounts counts;
+  if (PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, uStep_, vStep_, &counts) ==
+      CountStatus::counted) {
+    CheckCounts("PatchMesh", counts, 5);
+  }
+}
+
+RtVoid RibChecker::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
+                            RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
+                            RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n,
+                             tokens, values);
+  CheckCounts("NuPatch", NuPatchClassCounts(nu, uorder, nv, vorder), 10);
+}
+
+RtVoid RibChecker::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
+                           RtToken tokens[], RtPointer values[]) {
+  ObservingContext::CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
+  ClassCounts counts;
+  if (CurvesClassCounts(type, ncurves, nvertices, wrap, vStep_, &counts) == CountStatus::counted) {
+    CheckCounts("Curves", counts, 3);
+  }
+}
+
+RtVoid RibChecker::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::PointsV(npoints, n, tokens, values);
+  CheckCounts("Points", PointsClassCounts(npoints), 0);
+}
+
+RtVoid RibChecker::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                    RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                    RtInt intargs[], RtFloat floatargs[], RtInt n,
+                                    RtToken tokens[], RtPointer values[]) {
+  ObservingContext::SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs,
+                                     intargs, floatargs, n, tokens, values);
+  CheckCounts("SubdivisionMesh", SubdivisionMeshClassCounts(nfaces, nvertices, vertices), 1);
+}
+
+RtVoid RibChecker::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
+                           RtInt nstr, RtToken str[], RtInt n, RtToken tokens[],
+                           RtPointer values[]) {
+  ObservingContext::BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
+  CheckCounts("Blobby", BlobbyClassCounts(nleaf), 1);
+}
+
+}  // namespace quastor

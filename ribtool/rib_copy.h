@@ -1,0 +1,30 @@
+// What "quastor-rib convert" and "print" share: replaying RIB inputs into a
+// RibWriter so that nothing of them is lost.
+#ifndef QUASTOR_RIBTOOL_RIB_COPY_H
+#define QUASTOR_RIBTOOL_RIB_COPY_H
+
+#include <cstdio>  // FILE
+
+#include "rib/rib_writer.h"
+#include "ribtool/indenting_context.h"
+
+namespace quastor {
+
+// One input: an open stream and the name messages give it.
+struct RibInput {
+  FILE* file;
+  const char* name;
+};
+
+// Parses each input in order into writer, or through printer (which forwards
+// to writer) when printer is not null. Comments and structure comments are
+// written as they came, requests the context has no operation for through
+// WriteRawRequest. Each input's own header (a leading "##RenderMan" structure
+// comment and its "version" request) is dropped: the writer wrote its own.
+// Parser messages go to errors. Returns the number of errors found.
+int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs, int count,
+            FILE* errors);
+
+}  // namespace quastor
+
+#endif  // QUASTOR_RIBTOOL_RIB_COPY_H

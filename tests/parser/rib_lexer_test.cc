@@ -1,0 +1,93 @@
+// The tokenizer gives the same tokens however its input arrives: in one
+// piece or a byte at a time, so no token depends on where a chunk ends.
+#include "parser/rib_lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/parser/parser_support.h"
+
+namespace quastor {
+namespace {
+
+// Hands out at most one byte per read.
+class TrickleSource final : public ByteSource {
+ public:
+  explicit TrickleSource(const std::string& bytes) : bytes_(bytes) {}
+  size_t Read(char* out, size_t size) override {
+    if (at_ == bytes_.size() || size == 0) return 0;
+    *out = bytes_[at_++];
+    return 1;
+  }
+
+ private:
+  const std::string& bytes_;
+  size_t at_ = 0;
+};
+
+// Every token as one line: kind, values, text, line and offset; arrays
+// read whole, their numbers through the fast path as the parser reads them.
+std::string Tokens(ByteSource& source) {
+  RibLexer lexer(source);
+  RibLexer::Token token;
+  std::string out;
+  std::vector<RtInt> ints;
+  RibFloats floats;
+  for (;;) {
+    lexer.Next(token);
+    out += std::to_string(static_cast<int>(token.kind)) + " " + std::to_string(token.integer) +
+           " " + std::to_string(token.real) + " [" + token.text + "] " +
+           std::to_string(token.line) + " " + std::to_string(token.offset) + "\n";
+    if (token.kind == RibLexer::Kind::End) break;
+    if (token.kind == RibLexer::Kind::FloatArray) {
+      floats.clear();
+      std::string error;
+      lexer.ReadFloats(token.count, floats, error);
+      for (RtFloat f : floats) out += std::to_string(f) + " ";
+      out += error + "\n";
+    }
+    if (token.kind == RibLexer::Kind::ArrayBegin) {
+      ints.clear();
+      floats.clear();
+      RibNumberSink sink{&ints, 0, &floats};
+      lexer.ReadNumbers(sink);
+      for (RtInt i : ints) out += std::to_string(i) + " ";
+      for (RtFloat f : floats) out += std::to_string(f) + " ";
+      out += sink.isFloat ? "floats\n" : "ints\n";
+    }
+  }
+  return out;
+}
+
+TEST(RibLexer, SameTokensWhateverTheChunks) {
+  std::vector<std::string> inputs = {
+      "PointsPolygons[4 4][0 1 2 3 4 5 6 7]\"P\"[0 .5 -1e3 2.5E-2 inf -nan]\n"
+      "Translate 1 2 3Sphere 1 -1 1 360 # a comment\n##structure\n"
+      "Surface \"a\\\"b\\\\c\\n\\101\\\nd\" \"Ka\" [1234567 12345678 123456789012 -7 -0 +3]",
+      test::FromHex("CC 01 9A") + "WorldBegin" +
+          test::FromHex("A6 01 80 02 85 01 80 A4 3F 80 00 00") +
+          test::FromHex("C9 00 03 3F 80 00 00 40 00 00 00 40 40 00 00 CD 07 93") + "abc" +
+          test::FromHex("CF 07 A1 00 04") + "wxyz" + test::FromHex("A5 3F F8 00 00 00 00 00 00"),
+  };
+  // Long integer and float arrays as the writer writes them.
+  std::string mesh = "PointsPolygons [";
+  for (int i = 0; i < 3000; ++i) mesh += std::to_string(i * 37 % 100000) + " ";
+  mesh += "] \"P\" [";
+  for (int i = 0; i < 3000; ++i) mesh += std::to_string(i * 0.125 - 3) + " ";
+  mesh += "]\n";
+  inputs.push_back(mesh);
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(test::Legible(input.substr(0, 60)));
+    std::unique_ptr<ByteSource> whole = MemorySource(input.data(), input.size());
+    TrickleSource trickle(input);
+    std::string expected = Tokens(*whole);
+    EXPECT_GT(expected.size(), input.size() / 4);
+    EXPECT_EQ(expected, Tokens(trickle));
+  }
+}
+
+}  // namespace
+}  // namespace quastor

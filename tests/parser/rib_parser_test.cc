@@ -1,0 +1,560 @@
+// The parser on hand-made input: every binary code, RIB's token rules,
+// malformed requests, gzip input, hooks and handles.
+#include "parser/rib_parser.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>  // setrlimit: the address space of a child
+#include <unistd.h>        // _exit, sysconf
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>  // malloc: the probe of the limit
+#include <string>
+#include <vector>
+
+#include "tests/parser/parser_support.h"
+
+namespace quastor {
+namespace {
+
+using test::Encoding;
+using test::FromHex;
+using test::Legible;
+using test::ParseInto;
+
+const std::string header = "##RenderMan RIB-Structure 1.0\nversion 3.03\n";
+
+// The bytes of text, with each "<..>" group replaced by the hex bytes it holds.
+std::string Bytes(const std::string& text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      size_t end = text.find('>', i);
+      bytes += FromHex(text.substr(i + 1, end - i - 1));
+      i = end;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
+
+// A stream using every code of the binary encoding, and the ASCII it stands
+// for, as the writer writes it.
+TEST(BinaryInput, EveryCodeReadsAsItsAsciiTwin) {
+  const std::string binary = Bytes(
+      // 0314 defines requests, 0246 calls them.
+      "<CC 01 9A>WorldBegin<A6 01>"
+      "<CC 02 95>Sides<A6 02 80 02><A6 02 81 01 00><A6 02 82 01 00 00><A6 02 83 FF FF FF FE>"
+      // Fixed point, 1 to 3 bytes after the point, 1 to 4 bytes in all.
+      "Rotate<84 80 85 01 80 86 00 01 00 87 00 00 02 00>"
+      "Rotate<88 05 89 40 00 8A 00 40 00 8B 00 02 00 00>"
+      "Rotate<8C 80 8D 40 00 8E 40 00 00 8F 01 80 00 00>"
+      // Strings: short, then lengths of 1 to 4 bytes; a float; float arrays
+      // with lengths of 1 to 4 bytes.
+      "Surface<A0 07>plastic<92>Ka<A4 3F 00 00 00>"
+      "Surface<A1 00 05>matte<A2 00 00 02>Kd<C8 01 3F 40 00 00>"
+      "Surface<A3 00 00 00 04>wood<92>Ks<C9 00 01 3F 80 00 00>"
+      "Surface<94>wood<92>Ks<CA 00 00 01 3F 80 00 00>"
+      "Surface<94>wood<92>Ks<CB 00 00 00 01 3F 80 00 00>"
+      // Doubles and floats.
+      "Translate<A5 3F F8 00 00 00 00 00 00 A5 C0 00 00 00 00 00 00 00 A4 3E 80 00 00>"
+      // 0315 defines strings by a 1- or 2-byte number, 0317 uses them.
+      "<CD 07 9A>pointlight<CE 01 02 99>intensity"
+      "LightSource<CF 07 80 01 D0 01 02 A4 3F 00 00 00>"
+      // Binary values inside an ASCII array, then plain ASCII.
+      "Color[<80 01 A4 3F 00 00 00 80 00>]\n"
+      "Sphere 1 -1 1 360\n");
+  const std::string ascii = header +
+                            "WorldBegin\n"
+                            "Sides 2\nSides 256\nSides 65536\nSides -2\n"
+                            "Rotate -0.5 1.5 1 2 \n"
+                            "Rotate 7.62939e-05 0.25 0.25 2 \n"
+                            "Rotate -7.62939e-06 0.000976562 0.25 1.5 \n"
+                            "Surface \"plastic\" \"Ka\" [0.5]\n"
+                            "Surface \"matte\" \"Kd\" [0.75]\n"
+                            "Surface \"wood\" \"Ks\" [1]\n"
+                            "Surface \"wood\" \"Ks\" [1]\n"
+                            "Surface \"wood\" \"Ks\" [1]\n"
+                            "Translate 1.5 -2 0.25 \n"
+                            "LightSource \"pointlight\" 1 \"intensity\" [0.5]\n"
+                            "Color [1 0.5 0]\n"
+                            "Sphere 1 -1 1 360\n"
+                            "\n";
+  for (const std::string& input : {binary, ascii}) {
+    test::Parsed parsed = ParseInto(input, Encoding::ascii);
+    EXPECT_EQ("", parsed.messages);
+    EXPECT_EQ(0, parsed.errors);
+    EXPECT_EQ(Legible(ascii), Legible(parsed.rib));
+  }
+}
+
+TEST(AsciiInput, TokenRules) {
+  struct Case {
+    const char* input;
+    const char* written;  // after the header, before the final newline
+  };
+  const Case cases[] = {
+      // Brackets and quotes end a token; a number ends where its syntax does.
+      {"PointsPolygons[4][0 1 2 3]\"P\"[0 0 0 1 0 0 1 1 0 0 1 0]",
+       "PointsPolygons[4 ] [0 1 2 3 ]  \"P\" [0 0 0 1 0 0 1 1 0 0 1 0]\n"},
+      {"Translate 1 2 3Sphere 1 -1 1 360", "Translate 1 2 3 \nSphere 1 -1 1 360\n"},
+      {"Translate 1 2 3\"x\"", ""},  // the string belongs to Translate: an error
+      {"Translate +1 -.5 1e1 Translate 1.5E-1 .25 -0 Translate 5. 2e+2 -3E-2",
+       "Translate 1 -0.5 10 \nTranslate 0.15 0.25 -0 \nTranslate 5 200 -0.03 \n"},
+      {"Translate inf -inf nan Translate -nan 0 1Exposure 1 2",
+       "Translate inf -inf nan \nTranslate -nan 0 1 \nExposure 1 2\n"},
+      {"Translate 0.1234567890123456789012 1e-50 3e38", "Translate 0.123457 0 3e+38 \n"},
+      // Escapes; a backslash-newline joins the lines.
+      {"Surface \"a\\tb\\\\c\\\"d\\101\\\ne\\r\\b\\f\\n\"",
+       "Surface \"a\tb\\\\c\\\"dAe\r\b\f\\n\"\n"},
+      // Comments, and a comment among a request's arguments after it.
+      {"# hello\n##Shaders 1\nSurface \"s\" # inside\n\"Ka\" 1\nWorldBegin",
+       "# hello\n##Shaders 1\nSurface \"s\" \"Ka\" [1]\n# inside\nWorldBegin\n"},
+      // Scalars for parameters, integers for floats, an array of one for a
+      // scalar argument.
+      {"Surface \"s\" \"Ka\" 1 \"Kd\" [2] Sides [2] Format [640] 480 1",
+       "Surface \"s\" \"Ka\" [1] \"Kd\" [2]\nSides 2\nFormat 640 480 1\n"},
+      // A declaration of no values takes whatever array is given, and
+      // reads none of it.
+      {"Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" [1.5 2]",
+       "Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" []\n"},
+      // Separate floats where the writer writes an array.
+      {"Color 1 0 0 Bound -1 1 -1 1 -1 1", "Color [1 0 0]\nBound [-1 1 -1 1 -1 1]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    test::Parsed parsed = ParseInto(c.input, Encoding::ascii);
+    bool failing = std::string(c.written).empty();
+    EXPECT_EQ(failing ? 1 : 0, parsed.errors) << parsed.messages;
+    EXPECT_EQ(Legible(header + c.written + "\n"), Legible(parsed.rib));
+  }
+}
+
+// Each malformed request gets one message and is skipped; the next request
+// is read as usual.
+TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
+  struct Case {
+    std::string input;  // followed by "\nSphere 1 -1 1 360\n"
+    const char* messages;
+    int errors;
+    const char* written;  // before the sphere
+    bool last = false;    // the input ends with it: no sphere follows
+  };
+  const Case cases[] = {
+      {"WorldBegin \x01", "in.rib:1: WorldBegin: bad byte 0x01\n", 1, ""},
+      {"\x7F", "in.rib:1: bad byte 0x7F\n", 1, ""},
+      // A string may hold raw newlines, so an open one runs to the end.
+      {"Surface \"abc", "in.rib:1: Surface: unterminated string\n", 1, "", true},
+      {"Color [1 0 0", "in.rib:1: Color: unterminated array\n", 1, ""},
+      {"Color [1 [0] 0]", "in.rib:1: Color: an array inside an array\n", 1, ""},
+      {"Color 1 0 0]", "in.rib:1: Color: \"]\" without \"[\"\n", 1, ""},
+      {"Surface [\"a\" 1]", "in.rib:1: Surface: an array of both numbers and strings\n", 1, ""},
+      {"Sphere \"a\" -1 1 360", "in.rib:1: Sphere: argument 1 must be a float, not a string\n", 1,
+       ""},
+      {"Translate 1 2",
+       "in.rib:1: Translate: takes 3 arguments (a float, a float, a float), not 2\n", 1, ""},
+      {"WorldBegin 1", "in.rib:1: WorldBegin: takes 0 arguments (none), not 1\n", 1, ""},
+      {"Surface \"s\" \"Cs\" [1 0]", "in.rib:1: Surface: parameter \"Cs\" needs 3 values, not 2\n",
+       1, ""},
+      {"Surface \"s\" \"Ka\"",
+       "in.rib:1: Surface: the parameter list ends with a token that has no values\n", 1, ""},
+      {"Surface \"s\" 1 [1]",
+       "in.rib:1: Surface: argument 2 must be a parameter token (a string), not an integer\n", 1,
+       ""},
+      {"Surface \"s\" \"foo\" [1] \"Ka\" 1",
+       "in.rib:1: Surface: undeclared parameter \"foo\" left out\n", 1,
+       "Surface \"s\" \"Ka\" [1]\n"},
+      {"Display \"a\" \"b\" \"c\" \"origin\" [1.5 2]",
+       "in.rib:1: Display: parameter \"origin\" takes integers, not a float array\n", 1, ""},
+      {"Surface \"s\" \"texturename\" [1]",
+       "in.rib:1: Surface: parameter \"texturename\" takes strings, not numbers\n", 1, ""},
+      {"Surface \"a\\qb\"", "in.rib:1: Surface: unknown escape \\q\n", 1, ""},
+      {"\n\nSurface \"a\\0b\"", "in.rib:3: Surface: escape \\0 in a string\n", 1, ""},
+      {"Translate \xA4\x3F", "in.rib: byte 10: Translate: binary float cut short\n", 1, "", true},
+      {"Surface \xCF\x05", "in.rib: byte 8: Surface: undefined string number 5\n", 1, ""},
+      {"\xA6\x09", "in.rib: byte 0: undefined request code 9\n", 1, ""},
+      {"Sides \xB0 2", "in.rib: byte 6: Sides: reserved binary code 0260\n", 1, ""},
+      {"Sides \xFF 2", "in.rib: byte 6: Sides: reserved binary code 0377\n", 1, ""},
+      {"Sides 1.5", "in.rib:1: Sides: argument 1 must be an integer, not a float\n", 1, ""},
+      {"Translate - 1 2", "in.rib:1: Translate: bad number \"-\"\n", 1, ""},
+      // Lengths far beyond the data: reported as cut short, nothing allocated
+      // for them.
+      {"Surface \xA3\xFF\xFF\xFF\xFF"
+       "abc",
+       "in.rib: byte 8: Surface: binary string cut short\n", 1, "", true},
+      {"Bound \xCB\xFF\xFF\xFF\xFF\x3F\x80",
+       "in.rib: byte 6: Bound: binary float array cut short\n", 1, "", true},
+      {"\xCC\x01 WorldBegin", "in.rib: byte 0: request definition without a name string\n", 1,
+       "WorldBegin\n"},
+      {"Bxdf \"simplediffuse\" \"d\"", "in.rib:1: Bxdf: unknown request\n", 1, ""},
+      {"Illuminate 9 1", "in.rib:1: Illuminate: no light source has the handle #9\n", 1, ""},
+      {"ObjectInstance \"x\"", "in.rib:1: ObjectInstance: no object has the handle x\n", 1, ""},
+      {"version 2.0", "in.rib:1: version: unsupported version 2 (this reads 3.x)\n", 1, ""},
+      {"PixelFilter \"mitchell\" 2 2", "in.rib:1: PixelFilter: unknown filter \"mitchell\"\n", 1,
+       ""},
+      {"Basis \"bezier\" 3 [1 2] 3",
+       "in.rib:1: Basis: argument 3 must be a basis (name or 16 floats), not an integer array\n", 1,
+       ""},
+      {"PointsPolygons [4] [0 1 2] \"P\" [0 0 0 1 0 0 1 1 0]",
+       "in.rib:1: PointsPolygons: argument 2 needs 4 entries, not 3\n", 1, ""},
+      {"PointsPolygons [-1] []",
+       "in.rib:1: PointsPolygons: argument 1 holds a negative count (-1)\n", 1, ""},
+      {"Polygon \"P\" [0 0 0 1 0]",
+       "in.rib:1: Polygon: \"P\" holds 5 values, not a whole number of vertices\n", 1, ""},
+      {"PatchMesh \"cubic\" 4 \"periodic\" 4 \"periodic\"",
+       "in.rib:1: PatchMesh: unknown patch type \"cubic\"\n", 1, ""},
+      {"Procedural \"Other\" [\"a\"] [0 1 0 1 0 1]",
+       "in.rib:1: Procedural: unknown procedural \"Other\"\n", 1, ""},
+      {"Procedural \"RunProgram\" [\"a\"] [0 1 0 1 0 1]",
+       "in.rib:1: Procedural: argument 2 needs 2 entries, not 1\n", 1, ""},
+      {"ErrorHandler \"loud\"", "in.rib:1: ErrorHandler: unknown error handler \"loud\"\n", 1, ""},
+      {"1 2 3", "in.rib:1: value outside any request\n", 1, ""},
+      {"Sides 1 Sides \"a\" Sides",
+       "in.rib:1: Sides: argument 1 must be an integer, not a string\n"
+       "in.rib:1: Sides: takes 1 argument (an integer), not 0\n",
+       2, "Sides 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Legible(c.input));
+    const std::string sphere = c.last ? "" : "\nSphere 1 -1 1 360\n";
+    test::Parsed parsed = ParseInto(c.input + sphere, Encoding::ascii);
+    EXPECT_EQ(c.messages, parsed.messages);
+    EXPECT_EQ(c.errors, parsed.errors);
+    EXPECT_EQ(Legible(header + c.written + (c.last ? "" : "Sphere 1 -1 1 360\n") + "\n"),
+              Legible(parsed.rib));
+  }
+}
+
+// The number of bytes this process's address space takes now.
+size_t AddressSpaceInUse() {
+  unsigned long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::abort();
+  std::fclose(statm);
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process: parses each input into a writer, its messages on
+// standard error, with the address space limited to headroom above what the
+// child holds; first makes sure that the limit bites, that an allocation of
+// probe bytes fails. Exits with the number of errors found.
+void ParseShortOfMemory(const std::vector<std::string>& inputs, size_t headroom, size_t probe) {
+  RibWriter writer(test::TemporaryPath("short-of-memory.rib").c_str(), RI_NULL);
+  RibParser parser(writer);
+  rlimit limit{AddressSpaceInUse() + headroom, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+  // Through a volatile, so that the compiler cannot drop the unused
+  // allocation and take it as granted.
+  void* volatile room = std::malloc(probe);
+  if (room != nullptr) _exit(101);
+  int errors = 0;
+  for (const std::string& input : inputs)
+    errors += parser.ParseBuffer(input.data(), input.size(), "in.rib");
+  _exit(errors);
+}
+
+// A length field alone allocates nothing: with 64 MiB left to the address
+// space, strings and float arrays whose lengths say 4 GiB, 16 GiB and
+// 256 MiB, with far less data after them, are read as far as the data goes
+// and reported as cut short.
+TEST(MalformedInputDeathTest, LengthFieldsAloneAllocateNothing) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr size_t headroom = 64 << 20, probe = 256 << 20;
+  const std::string someFloats(1 << 20, '\x3F');
+  const std::vector<std::string> inputs = {
+      "Surface " + Bytes("<A3 FF FF FF FF>") + std::string(1 << 20, 'a'),
+      "Bound " + Bytes("<CB FF FF FF FF>") + someFloats,
+      "Bound " + Bytes("<CB 04 00 00 00>") + someFloats,
+      "Surface " + Bytes("<CE 00 01 A3 10 00 00 00>") + std::string(1 << 20, 'b'),
+  };
+
+  EXPECT_EXIT(ParseShortOfMemory(inputs, headroom, probe), testing::ExitedWithCode(4),
+              testing::Eq("in.rib: byte 8: Surface: binary string cut short\n"
+                          "in.rib: byte 6: Bound: binary float array cut short\n"
+                          "in.rib: byte 6: Bound: binary float array cut short\n"
+                          "in.rib: byte 8: Surface: binary string cut short\n"));
+}
+
+std::string Gzip(const std::string& bytes) {
+  z_stream stream = {};
+  deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()) + 64, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A mesh large enough to cross the reader's chunks many times.
+std::string LargeScene(Encoding encoding) {
+  return test::WriteWith(
+      [](RibWriter& w) {
+        std::vector<RtInt> nverts(40000, 4), verts;
+        std::vector<RtFloat> points;
+        for (RtInt i = 0; i < 40000; ++i) {
+          for (RtInt k = 0; k < 4; ++k) verts.push_back(i + k);
+        }
+        for (int i = 0; i < 3 * 40004; ++i) points.push_back(static_cast<RtFloat>(i % 1000) / 8);
+        w.ArchiveRecord("comment", "a large mesh");
+        RtPointer values[1] = {points.data()};
+        RtToken tokens[1] = {"P"};
+        w.PointsPolygonsV(40000, nverts.data(), verts.data(), 1, tokens, values);
+        w.Sphere(1, -1, 1, 360, RI_NULL);
+      },
+      encoding);
+}
+
+TEST(CompressedInput, GzipByItsMagicBytes) {
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    std::string plain = LargeScene(encoding);
+    std::string compressed = Gzip(plain);
+    ASSERT_LT(compressed.size(), plain.size());
+    test::Parsed parsed = ParseInto(compressed, encoding);
+    EXPECT_EQ("", parsed.messages);
+    EXPECT_TRUE(plain == parsed.rib);
+    // Two members one after the other read as one stream.
+    std::string twice = Gzip("WorldBegin\n") + Gzip("WorldEnd\n");
+    EXPECT_EQ(header + "WorldBegin\nWorldEnd\n\n", ParseInto(twice, Encoding::ascii).rib);
+  }
+  std::string cut = Gzip("WorldBegin\nWorldEnd\n");
+  cut.resize(cut.size() - 6);
+  test::Parsed parsed = ParseInto(cut, Encoding::ascii);
+  EXPECT_EQ(1, parsed.errors);
+  EXPECT_EQ(header + "WorldBegin\nWorldEnd\n\n", parsed.rib);
+  EXPECT_EQ("in.rib:3: gzip data cut short\n", parsed.messages);
+}
+
+TEST(StreamInput, FilesAndStreamsReadInChunks) {
+  for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+    std::string plain = LargeScene(encoding);
+    std::string path = test::TemporaryPath("large.rib");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(plain.data(), 1, plain.size(), file);
+    std::fclose(file);
+    std::string out = test::TemporaryPath("large_out.rib");
+    {
+      RtInt binary = encoding == Encoding::binary;
+      RibWriter writer(out.c_str(), "binary", &binary, RI_NULL);
+      RibParser parser(writer);
+      EXPECT_EQ(0, parser.ParseFile(path.c_str()));
+      FILE* again = std::fopen(path.c_str(), "rb");
+      EXPECT_EQ(0, parser.ParseStream(again, "again"));
+      std::fclose(again);
+      EXPECT_EQ(0, parser.ErrorCount());
+    }
+    std::string body = plain.substr(header.size(), plain.size() - header.size() - 1);
+    EXPECT_TRUE(header + body + body + "\n" == test::ReadFile(out));
+  }
+  RibWriter writer(test::TemporaryPath("none.rib").c_str(), RI_NULL);
+  RibParser parser(writer);
+  FILE* messages = std::tmpfile();
+  parser.SetErrorStream(messages);
+  EXPECT_EQ(1, parser.ParseFile("/nonexistent/x.rib"));
+  EXPECT_EQ(1, parser.ErrorCount());
+  std::rewind(messages);
+  char line[200] = {};
+  ASSERT_NE(nullptr, std::fgets(line, sizeof line, messages));
+  EXPECT_STREQ("/nonexistent/x.rib: cannot open: No such file or directory\n", line);
+  std::fclose(messages);
+}
+
+TEST(Hooks, UnknownRequestsVersionAndComments) {
+  std::vector<std::string> seen;
+  auto setup = [&](RibParser& parser) {
+    parser.SetUnknownRequestHook([&parser, &seen](const RawRequest& raw) {
+      RibLocation where = parser.Location();
+      std::string text =
+          raw.name + "@" + std::to_string(where.line) + "/" + std::to_string(where.offset) + ":";
+      for (const RibValue& v : raw.arguments) {
+        text += " " + std::to_string(static_cast<int>(v.kind)) + "(";
+        for (RtInt i : v.ints) text += std::to_string(i) + ",";
+        for (RtFloat f : v.floats) text += std::to_string(f) + ",";
+        for (const std::string& s : v.strings) text += s + ",";
+        text += ")";
+      }
+      seen.push_back(text);
+    });
+    parser.SetCommentHook([&seen](const char* type, const char* text) {
+      seen.push_back(std::string(type) + ": " + text);
+    });
+  };
+  test::Parsed parsed = ParseInto(
+      "##RenderMan RIB-Structure 1.0\nversion 3.04\n# note\n"
+      "Bxdf \"simplediffuse\" \"d\" \"color diffuseColor\" [1 0.5 0] \"int n\" [1 2] 3 1.5 "
+      "[\"a\" \"b\"] []\nPattern" +
+          Bytes("\n<CC 05 94>Bxdf<A6 05 90>"),
+      Encoding::ascii, setup);
+  EXPECT_EQ("", parsed.messages);
+  EXPECT_EQ(header + "\n", parsed.rib);
+  const std::vector<std::string> expected = {
+      "structure: RenderMan RIB-Structure 1.0",
+      "version@2/30: 1(3.040000,)",
+      "comment: note",
+      "Bxdf@4/50: 2(simplediffuse,) 2(d,) 2(color diffuseColor,) 4(1.000000,0.500000,0.000000,) "
+      "2(int n,) 3(1,2,) 0(3,) 1(1.500000,) 5(a,b,) 3()",
+      "Pattern@5/139:",
+      "Bxdf@0/154: 2(,)",
+  };
+  EXPECT_EQ(expected, seen);
+}
+
+TEST(Handles, StreamNumbersAndNamesMapToTheContextsHandles) {
+  test::Parsed parsed = ParseInto(
+      "LightSource \"a\" 7 LightSource \"b\" \"key\" AreaLightSource \"c\" 3\n"
+      "Illuminate \"key\" 1 Illuminate 7 0 Illuminate 3 1\n"
+      "ObjectBegin 5 ObjectEnd ObjectBegin \"obj\" ObjectEnd ObjectInstance \"obj\" "
+      "ObjectInstance 5\n"
+      "LightSource \"d\" 7 Illuminate 7 1\n",
+      Encoding::ascii);
+  EXPECT_EQ("", parsed.messages);
+  EXPECT_EQ(header +
+                "LightSource \"a\" 1\nLightSource \"b\" 2\nAreaLightSource \"c\" 3\n"
+                "Illuminate 2 1\nIlluminate 1 0\nIlluminate 3 1\n"
+                "ObjectBegin 1\nObjectEnd\nObjectBegin 2\nObjectEnd\nObjectInstance 2\n"
+                "ObjectInstance 1\n"
+                "LightSource \"d\" 4\nIlluminate 4 1\n\n",
+            parsed.rib);
+}
+
+// Lists are typed by the stream's declarations, inline ones included, and
+// counted by the primitive's class counts.
+TEST(Declarations, TypeAndCountEveryList) {
+  test::Parsed parsed = ParseInto(
+      "Declare \"Kx\" \"uniform float[2]\"\n"
+      "Surface \"s\" \"Kx\" [1 2]\n"
+      "Declare \"Kx\" \"varying color\"\n"
+      "Patch \"bilinear\" \"Kx\" [1 2 3 4 5 6 7 8 9 10 11 12]\n"
+      "Patch \"bilinear\" \"Kx\" [1 2 3]\n"
+      "Surface \"s\" \"uniform integer[2] count\" [3 4] \"string[2] names\" [\"a\" \"b\"]\n"
+      "Basis \"bezier\" 1 \"bezier\" 1\n"
+      "Curves \"cubic\" [7] \"nonperiodic\" \"varying float w\" [1 2 3 4 5] \"uniform float u\" "
+      "[9]\n"
+      "Curves \"cubic\" [7] \"nonperiodic\" \"varying float w\" [1 2 3 4]\n",
+      Encoding::ascii);
+  EXPECT_EQ(
+      "in.rib:5: Patch: parameter \"Kx\" needs 12 values, not 3\n"
+      "in.rib:9: Curves: parameter \"varying float w\" needs 5 values, not 4\n",
+      parsed.messages);
+  EXPECT_EQ(2, parsed.errors);
+  EXPECT_EQ(header +
+                "Declare \"Kx\" \"uniform float[2]\"\n"
+                "Surface \"s\" \"Kx\" [1 2]\n"
+                "Declare \"Kx\" \"varying color\"\n"
+                "Patch \"bilinear\" \"Kx\" [1 2 3 4 5 6 7 8 9 10 11 12]\n"
+                "Surface \"s\" \"uniform integer[2] count\" [3 4 ] \"string[2] names\" "
+                "[\"a\" \"b\"]\n"
+                "Basis \"bezier\" 1 \"bezier\" 1\n"
+                "Curves \"cubic\"[7 ] \"nonperiodic\"  \"varying float w\" [1 2 3 4 5] "
+                "\"uniform float u\" [9]\n\n",
+            parsed.rib);
+}
+
+// Polygon and Points have no vertex count of their own: "P" or "Pw" gives
+// it, by the values of one element as declared now, and only while its
+// class follows the vertices.
+TEST(Declarations, PolygonAndPointsCountVerticesByTheDeclarationOfP) {
+  test::Parsed parsed = ParseInto(
+      "Declare \"P\" \"vertex float[2]\"\n"
+      "Polygon \"P\" [1 2 3 4] \"Cs\" [1 0 0 0 1 0]\n"
+      "Points \"P\" [1 2 3 4 5 6]\n"
+      "Declare \"P\" \"uniform point\"\n"
+      "Polygon \"P\" [1 2 3]\n"
+      "Polygon \"P\" [1 2 3] \"Pw\" [1 2 3 4 5 6 7 8]\n",
+      Encoding::ascii);
+  EXPECT_EQ("in.rib:5: Polygon: needs \"P\" or \"Pw\" to count its vertices\n", parsed.messages);
+  EXPECT_EQ(1, parsed.errors);
+  EXPECT_EQ(header +
+                "Declare \"P\" \"vertex float[2]\"\n"
+                "Polygon \"P\" [1 2 3 4] \"Cs\" [1 0 0 0 1 0]\n"
+                "Points  \"P\" [1 2 3 4 5 6]\n"
+                "Declare \"P\" \"uniform point\"\n"
+                "Polygon \"P\" [1 2 3] \"Pw\" [1 2 3 4 5 6 7 8]\n\n",
+            parsed.rib);
+}
+
+// A declaration text the writer refuses (no type, or an unknown word where
+// the type belongs) is reported where the stream gives it and declares
+// nothing: the token keeps its earlier declaration, or stays undeclared.
+TEST(Declarations, RefusedTextsAreReportedAndDeclareNothing) {
+  test::Parsed parsed = ParseInto(
+      "Declare \"Kz\" \"uniform float\"\n"
+      "Declare \"Kz\" \"uniform flaot\"\n"
+      "Declare \"Kw\" \"varying\"\n"
+      "Surface \"s\" \"Kz\" 1 \"Kw\" 2 \"varying flaot Ka\" 3 \"uniform Kb\" 4\n",
+      Encoding::ascii);
+  EXPECT_EQ(
+      "in.rib:2: Declare: \"Kz\" \"uniform flaot\": unknown word \"flaot\"\n"
+      "in.rib:3: Declare: \"Kw\" \"varying\": no type\n"
+      "in.rib:4: Surface: undeclared parameter \"Kw\" left out\n"
+      "in.rib:4: Surface: inline declaration \"varying flaot Ka\": unknown word \"flaot\"; "
+      "parameter left out\n"
+      "in.rib:4: Surface: inline declaration \"uniform Kb\": unknown word \"Kb\"; parameter "
+      "left out\n",
+      parsed.messages);
+  EXPECT_EQ(5, parsed.errors);
+  EXPECT_EQ(header +
+                "Declare \"Kz\" \"uniform float\"\n"
+                "Surface \"s\" \"Kz\" [1]\n\n",
+            parsed.rib);
+}
+
+// Each parser types lists by a table of its own, as each writer writes by
+// its own: two parsers alive at once give one token different declarations,
+// and neither sees the other's.
+TEST(Declarations, EachParserHasItsOwnTable) {
+  std::string pathA = test::TemporaryPath("own-table-a.rib");
+  std::string pathB = test::TemporaryPath("own-table-b.rib");
+  FILE* messages = std::tmpfile();
+  int errorsA = 0, errorsB = 0;
+  {
+    RibWriter writerA(pathA.c_str(), RI_NULL);
+    RibWriter writerB(pathB.c_str(), RI_NULL);
+    RibParser a(writerA);
+    RibParser b(writerB);
+    a.SetErrorStream(messages);
+    b.SetErrorStream(messages);
+    const std::string declareA = "Declare \"Kq\" \"uniform float[2]\"\n";
+    const std::string declareB = "Declare \"Kq\" \"uniform string\"\n";
+    const std::string useA = "Surface \"s\" \"Kq\" [1 2]\n";
+    const std::string useB = "Surface \"s\" \"Kq\" \"x\"\n";
+    const std::string declared = "Surface \"s\" \"Kd\" 0.5 \"Kp\" 1\n";
+    errorsA += a.ParseBuffer(declareA.data(), declareA.size(), "a.rib");
+    errorsB += b.ParseBuffer(useA.data(), useA.size(), "b.rib");
+    errorsB += b.ParseBuffer(declareB.data(), declareB.size(), "b.rib");
+    errorsA += a.ParseBuffer(useA.data(), useA.size(), "a.rib");
+    errorsB += b.ParseBuffer(useB.data(), useB.size(), "b.rib");
+    errorsA += a.ParseBuffer(declared.data(), declared.size(), "a.rib");
+  }
+  std::rewind(messages);
+  std::string printed;
+  int c;
+  while ((c = std::fgetc(messages)) != EOF) printed += static_cast<char>(c);
+  std::fclose(messages);
+  EXPECT_EQ(
+      "b.rib:1: Surface: undeclared parameter \"Kq\" left out\n"
+      "a.rib:1: Surface: undeclared parameter \"Kp\" left out\n",
+      printed);
+  EXPECT_EQ(1, errorsA);
+  EXPECT_EQ(1, errorsB);
+  EXPECT_EQ(header +
+                "Declare \"Kq\" \"uniform float[2]\"\n"
+                "Surface \"s\" \"Kq\" [1 2]\n"
+                "Surface \"s\" \"Kd\" [0.5]\n\n",
+            test::ReadFile(pathA));
+  EXPECT_EQ(header +
+                "Surface \"s\"\n"
+                "Declare \"Kq\" \"uniform string\"\n"
+                "Surface \"s\" \"Kq\" [\"x\"]\n\n",
+            test::ReadFile(pathB));
+}
+
+}  // namespace
+}  // namespace quastor

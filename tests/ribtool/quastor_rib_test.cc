@@ -1,0 +1,629 @@
+// quastor-rib run as a child process: whole standard output, whole standard
+// error and the exit status of each case.
+#include <gtest/gtest.h>
+#include <sys/wait.h>  // WIFEXITED, WEXITSTATUS
+#include <zlib.h>      // gzopen, gzread: compressed output read back
+
+#include <cstdlib>  // system
+#include <fstream>
+#include <string>
+
+#include "rib/rib_writer.h"
+#include "tests/support/rib_capture.h"
+
+namespace quastor {
+namespace {
+
+using test::ReadFile;
+using test::ribHeader;
+using test::TemporaryPath;
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string WriteTemporary(const std::string& name, const std::string& bytes) {
+  std::string path = TemporaryPath(name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// Runs "quastor-rib arguments" with input on its standard input.
+ToolRun RunTool(const std::string& arguments, const std::string& input = "") {
+  const std::string in = WriteTemporary("stdin.rib", input);
+  const std::string out = TemporaryPath("stdout"), err = TemporaryPath("stderr");
+  const std::string command = std::string("'") + QUASTOR_RIB_PATH + "' " + arguments + " <'" + in +
+                              "' >'" + out + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+std::string Shell(const std::string& command) {
+  const std::string out = TemporaryPath("pipeline");
+  EXPECT_EQ(0, std::system((command + " >'" + out + "'").c_str()));
+  return ReadFile(out);
+}
+
+std::string Gunzip(const std::string& path) {
+  gzFile gz = gzopen(path.c_str(), "rb");
+  EXPECT_NE(nullptr, gz);
+  std::string bytes;
+  char chunk[4096];
+  int got;
+  while (gz != nullptr && (got = gzread(gz, chunk, sizeof chunk)) > 0) bytes.append(chunk, got);
+  if (gz != nullptr) gzclose(gz);
+  return bytes;
+}
+
+// One call of every operation that writes a request, in places a renderer
+// accepts, so that the stream is also clean for check.
+void WriteEveryRequest(RibWriter& w) {
+  RtFloat one = 1, fov = 40, ks = 0.5f;
+  RtInt bucket[2] = {16, 16};
+  RtString name = "ball";
+  RtColor red = {1, 0, 0};
+  RtBound bound = {-1, 1, -1, 1, -1, 1};
+  RtMatrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  RtPoint a = {0, 0, 0}, b = {1, 1, 1};
+  RtFloat square[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  RtFloat grid[27] = {0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1,
+                      1, 2, 1, 0, 0, 2, 0, 1, 2, 0, 2, 2, 0};
+  RtInt four[] = {4}, loops[] = {1}, quad[] = {0, 1, 2, 3};
+  RtFloat nRGB[] = {1, 1, 1}, RGBn[] = {0.3f, 0.3f, 0.3f};
+
+  w.FrameBegin(1);
+  w.Format(64, 48, 1);
+  w.FrameAspectRatio(1.5f);
+  w.ScreenWindow(-1, 1, -0.75f, 0.75f);
+  w.CropWindow(0, 1, 0, 1);
+  w.Projection("perspective", "fov", &fov, RI_NULL);
+  w.Clipping(0.1f, 100);
+  w.DepthOfField(8, 0.05f, 10);
+  w.Shutter(0, 1);
+  w.PixelVariance(0.01f);
+  w.PixelSamples(2, 2);
+  w.PixelFilter(RiGaussianFilter, 2, 2);
+  w.Exposure(1, 2.2f);
+  w.Quantize("rgba", 255, 0, 255, 0.5f);
+  w.Display("out.tif", "file", "rgba", RI_NULL);
+  w.Hider("hidden", RI_NULL);
+  w.ColorSamples(1, nRGB, RGBn);
+  w.ColorSamples(3, nullptr, nullptr);
+  w.RelativeDetail(1);
+  w.Option("limits", "integer[2] bucketsize", bucket, RI_NULL);
+  w.Imager("background", RI_NULL);
+  w.Declare("Kx", "uniform float");
+  w.MakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, RI_NULL);
+  w.MakeLatLongEnvironment("sky.tif", "sky.env", RiTriangleFilter, 1, 1, RI_NULL);
+  w.MakeCubeFaceEnvironment("px", "nx", "py", "ny", "pz", "nz", "cube.env", 90, RiSincFilter, 1, 1,
+                            RI_NULL);
+  w.MakeShadow("depth.z", "depth.shd", RI_NULL);
+  w.ErrorHandler(RiErrorPrint);
+  w.LightSource("ambientlight", "intensity", &ks, RI_NULL);
+  w.WorldBegin();
+  w.ArchiveRecord("comment", "a comment");
+  w.ArchiveRecord("structure", "Shaders plastic");
+  w.AttributeBegin();
+  w.Attribute("identifier", "string name", &name, RI_NULL);
+  w.Color(red);
+  w.Opacity(red);
+  w.TextureCoordinates(0, 0, 1, 0, 0, 1, 1, 1);
+  w.ShadingRate(1);
+  w.ShadingInterpolation("smooth");
+  w.Matte(0);
+  w.Bound(bound);
+  w.Detail(bound);
+  w.DetailRange(0, 0, 10, 20);
+  w.GeometricApproximation("flatness", 0.5f);
+  w.GeometricRepresentation("primitive");
+  w.Sides(2);
+  w.Orientation("rh");
+  w.ReverseOrientation();
+  w.TransformBegin();
+  w.Identity();
+  w.ConcatTransform(identity);
+  w.Transform(identity);
+  w.Perspective(45);
+  w.Translate(1, 2, 3);
+  w.Rotate(90, 0, 0, 1);
+  w.Scale(2, 2, 2);
+  w.Skew(45, 0, 1, 0, 1, 0, 0);
+  w.CoordinateSystem("lamp");
+  w.CoordSysTransform("lamp");
+  w.TransformEnd();
+  w.Surface("plastic", "Kx", &one, "Ks", &ks, RI_NULL);
+  w.Displacement("bumpy", RI_NULL);
+  w.Atmosphere("fog", RI_NULL);
+  w.Interior("water", RI_NULL);
+  w.Exterior("air", RI_NULL);
+  RtLightHandle area = w.AreaLightSource("arealight", RI_NULL);
+  w.Illuminate(area, 0);
+  w.MotionBegin(2, 0.0, 1.0);
+  w.Translate(0, 0, 0);
+  w.Translate(1, 0, 0);
+  w.MotionEnd();
+  w.Sphere(1, -1, 1, 360, RI_NULL);
+  w.Cone(1, 0.5f, 360, RI_NULL);
+  w.Cylinder(1, -1, 1, 360, RI_NULL);
+  w.Disk(0, 1, 360, RI_NULL);
+  w.Hyperboloid(a, b, 360, RI_NULL);
+  w.Paraboloid(1, 0, 1, 360, RI_NULL);
+  w.Torus(1, 0.25f, 0, 360, 360, RI_NULL);
+  w.Polygon(4, "P", square, RI_NULL);
+  w.GeneralPolygon(1, four, "P", square, RI_NULL);
+  w.PointsPolygons(1, four, quad, "P", square, RI_NULL);
+  w.PointsGeneralPolygons(1, loops, four, quad, "P", square, RI_NULL);
+  w.Basis(RiBezierBasis, 3, RiCatmullRomBasis, 1);
+  w.Patch("bilinear", "P", square, RI_NULL);
+  w.PatchMesh("bilinear", 3, "nonperiodic", 3, "nonperiodic", "P", grid, RI_NULL);
+  RtInt ncurves[] = {1}, order[] = {2}, npoints[] = {2};
+  RtFloat knot[] = {0, 0, 1, 1}, tmin[] = {0}, tmax[] = {1}, u[] = {0, 1}, v[] = {0, 1},
+          wt[] = {1, 1};
+  w.TrimCurve(1, ncurves, order, knot, tmin, tmax, npoints, u, v, wt);
+  w.NuPatch(2, 2, knot, 0, 1, 2, 2, knot, 0, 1, "P", square, RI_NULL);
+  RtFloat curve[12] = {0, 0, 0, 1, 0, 0, 2, 1, 0, 3, 1, 0};
+  RtFloat width = 0.1f;
+  w.Curves("linear", 1, four, "nonperiodic", "P", curve, "constantwidth", &width, RI_NULL);
+  w.Points(4, "P", square, RI_NULL);
+  RtToken tags[] = {"interpolateboundary"};
+  RtInt nargs[] = {0, 0};
+  w.SubdivisionMesh("catmull-clark", 1, four, quad, 1, tags, nargs, nullptr, nullptr, "P", square,
+                    RI_NULL);
+  RtInt code[] = {1001, 0};
+  RtFloat ellipsoid[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  w.Blobby(1, 2, code, 16, ellipsoid, 0, nullptr, RI_NULL);
+  RtString archive[] = {"teapot.rib"};
+  w.Procedural(archive, bound, RiProcDelayedReadArchive, nullptr);
+  w.Geometry("teapot", RI_NULL);
+  w.SolidBegin("union");
+  w.SolidBegin("primitive");
+  w.Sphere(1, -1, 1, 360, RI_NULL);
+  w.SolidEnd();
+  w.SolidEnd();
+  RtObjectHandle object = w.ObjectBegin();
+  w.Polygon(3, "P", square, RI_NULL);
+  w.ObjectEnd();
+  w.ObjectInstance(object);
+  w.ReadArchive("teapot.rib", nullptr, RI_NULL);
+  w.AttributeEnd();
+  w.WorldEnd();
+  w.FrameEnd();
+}
+
+// Every request the writer has, in both encodings: convert to either
+// encoding and print give back the writer's own bytes, and check finds the
+// stream clean.
+TEST(QuastorRib, EveryRequestComesThroughUnchanged) {
+  const std::string ascii = TemporaryPath("every.rib"), binary = TemporaryPath("every-binary.rib");
+  {
+    RibWriter writer(ascii.c_str(), RI_NULL);
+    WriteEveryRequest(writer);
+  }
+  {
+    RtInt on = 1;
+    RibWriter writer(binary.c_str(), "binary", &on, RI_NULL);
+    WriteEveryRequest(writer);
+  }
+  const std::string asciiBytes = ReadFile(ascii), binaryBytes = ReadFile(binary);
+  struct Case {
+    std::string arguments;
+    const std::string& expected;
+  };
+  const Case cases[] = {
+      {"convert --ascii " + binary, asciiBytes}, {"convert --binary " + ascii, binaryBytes},
+      {"convert --ascii " + ascii, asciiBytes},  {"convert --binary " + binary, binaryBytes},
+      {"print --indent 0 " + ascii, asciiBytes}, {"print --indent 0 " + binary, asciiBytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(test::Legible(c.expected), test::Legible(run.out));
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+  }
+  const ToolRun check = RunTool("check " + ascii + " " + binary);
+  EXPECT_EQ("", check.out + check.err);
+  EXPECT_EQ(0, check.status);
+}
+
+#ifdef SHADERTEST_PATH
+// The test scene as shadertest writes it, through the binary encoding and
+// back, byte for byte.
+TEST(QuastorRibConvert, ShadertestThroughBinaryAndBack) {
+  const std::string shadertest = std::string("'") + SHADERTEST_PATH + "'";
+  const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
+  const std::string golden = ReadFile(SHADERTEST_GOLDEN);
+  const std::string binary = Shell(shadertest + " | " + tool + " convert --binary");
+  EXPECT_NE(golden, binary);
+  EXPECT_NE(std::string::npos, binary.find("Surface \"brick\" \"Ka\" \xC8\x01")) << binary;
+  EXPECT_EQ(golden,
+            Shell(shadertest + " | " + tool + " convert --binary | " + tool + " convert --ascii"));
+}
+#endif
+
+// Several inputs make one stream with one header; comments, structure
+// comments and requests the library has no operation for all come through,
+// in either encoding.
+TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
+  const std::string first = WriteTemporary("first.rib", std::string(ribHeader) +
+                                                            "# first input\n"
+                                                            "Declare \"roughness\" \"float\"\n"
+                                                            "WorldBegin\n");
+  const std::string second = WriteTemporary(
+      "second.rib", std::string(ribHeader) +
+                        "##Shaders diffuse\n"
+                        "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2]\n"
+                        "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
+                        "WorldEnd\n");
+  const std::string expected = std::string(ribHeader) +
+                               "# first input\n"
+                               "Declare \"roughness\" \"float\"\n"
+                               "WorldBegin\n"
+                               "##Shaders diffuse\n"
+                               "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2 ]\n"
+                               "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
+                               "WorldEnd\n"
+                               "\n";
+  const ToolRun ascii = RunTool("convert " + first + " " + second);
+  EXPECT_EQ(expected, ascii.out);
+  EXPECT_EQ("", ascii.err);
+  EXPECT_EQ(0, ascii.status);
+
+  const ToolRun binary = RunTool("convert --binary " + first + " - ", ReadFile(second));
+  EXPECT_NE(std::string::npos,
+            binary.out.find("Bxdf \"diffuse\" \"d\" \"float roughness\" \xC8\x01?\x80"));
+  const ToolRun back = RunTool("convert --ascii", binary.out);
+  EXPECT_EQ(expected, back.out);
+  EXPECT_EQ("", binary.err + back.err);
+  EXPECT_EQ(0, binary.status + back.status);
+}
+
+// Compressed output is a gzip file of exactly the plain output, and the
+// tool reads it back.
+TEST(QuastorRibConvert, GzipOutputReadsBack) {
+  const std::string input = WriteTemporary("scene.rib", ReadFile(SHADERTEST_GOLDEN));
+  for (const char* encoding : {"--ascii", "--binary"}) {
+    SCOPED_TRACE(encoding);
+    const std::string plain = RunTool(std::string("convert ") + encoding + " " + input).out;
+    const std::string gz = TemporaryPath("scene.rib.gz");
+    const ToolRun compressed =
+        RunTool(std::string("convert --gzip ") + encoding + " -o " + gz + " " + input);
+    EXPECT_EQ("", compressed.out + compressed.err);
+    EXPECT_EQ(0, compressed.status);
+    EXPECT_EQ("\x1f\x8b", ReadFile(gz).substr(0, 2));
+    EXPECT_EQ(plain, Gunzip(gz));
+    EXPECT_EQ(ReadFile(SHADERTEST_GOLDEN), RunTool("convert " + gz).out);
+    // To standard output as well.
+    EXPECT_EQ(plain, Gunzip(WriteTemporary(
+                         "stdout.gz",
+                         RunTool(std::string("convert --gzip ") + encoding + " " + input).out)));
+  }
+}
+
+// Nested blocks indent by level; an End stands at its Begin's margin, and
+// comments and raw requests at the level they are in.
+TEST(QuastorRibPrint, IndentsNestedBlocks) {
+  const std::string input = std::string(ribHeader) +
+                            "FrameBegin 1\n"
+                            "Format 64 48 1\n"
+                            "WorldBegin\n"
+                            "# lit\n"
+                            "AttributeBegin\n"
+                            "TransformBegin\n"
+                            "Translate 0 0 1\n"
+                            "Sphere 1 -1 1 360\n"
+                            "TransformEnd\n"
+                            "Bxdf \"diffuse\" \"d\"\n"
+                            "AttributeEnd\n"
+                            "WorldEnd\n"
+                            "FrameEnd\n";
+  struct Case {
+    const char* arguments;
+    const char* unit;  // one level of indentation
+  };
+  const Case cases[] = {{"print", "  "}, {"print --indent 4", "    "}, {"print --indent 0", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string one = c.unit, two = one + one, three = two + one, four = three + one;
+    const std::string expected = std::string(ribHeader) + "FrameBegin 1\n" + one +
+                                 "Format 64 48 1\n" + one + "WorldBegin\n" + two + "# lit\n" + two +
+                                 "AttributeBegin\n" + three + "TransformBegin\n" + four +
+                                 "Translate 0 0 1 \n" + four + "Sphere 1 -1 1 360\n" + three +
+                                 "TransformEnd\n" + three + "Bxdf \"diffuse\" \"d\"\n" + two +
+                                 "AttributeEnd\n" + one + "WorldEnd\n" + "FrameEnd\n" + "\n";
+    const ToolRun run = RunTool(c.arguments, input);
+    EXPECT_EQ(expected, run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+  }
+}
+
+// An End without its Begin stays at the margin; print checks nothing.
+TEST(QuastorRibPrint, UnmatchedEndsStayAtTheMargin) {
+  const ToolRun run =
+      RunTool("print", "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n");
+  EXPECT_EQ(
+      std::string(ribHeader) + "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n\n",
+      run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0, run.status);
+}
+
+// Binary input prints as ASCII.
+TEST(QuastorRibPrint, BinaryInputPrintsAsText) {
+  const std::string golden = ReadFile(SHADERTEST_GOLDEN);
+  const std::string binary = RunTool("convert --binary", golden).out;
+  const ToolRun run = RunTool("print --indent 0", binary);
+  EXPECT_EQ(golden, run.out);
+  EXPECT_EQ(0, run.status);
+}
+
+// Each stream beside every report it gets and the status (1 with reports,
+// 0 without); read from standard input ("-").
+TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
+  struct Case {
+    std::string input;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"WorldBegin\nAttributeBegin\nTransformBegin\nAttributeEnd\nAttributeEnd\nWorldEnd\n",
+       "-:4: AttributeEnd: TransformBegin of line 3 not ended\n"
+       "-:5: AttributeEnd: no AttributeBegin to end\n"},
+      {"FrameBegin 1\nWorldBegin\nAttributeBegin\n",
+       "-:3: AttributeBegin: not ended\n"
+       "-:2: WorldBegin: not ended\n"
+       "-:1: FrameBegin: not ended\n"},
+      {"Sphere 1 -1 1 360\n"
+       "ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\n"
+       "WorldBegin\nFormat 64 48 1\nObjectInstance 1\nWorldEnd\n",
+       "-:1: Sphere: a primitive, not allowed outside a world block\n"
+       "-:6: Format: an option, not allowed in a world block\n"},
+      {"AttributeBegin\nFrameBegin 1\nWorldBegin\nWorldEnd\nFrameEnd\nAttributeEnd\n",
+       "-:2: FrameBegin: not allowed in an attribute block\n"
+       "-:3: WorldBegin: not allowed in an attribute block\n"},
+      {"WorldBegin\nObjectBegin 1\nObjectBegin 2\nObjectEnd\nObjectEnd\nWorldEnd\n",
+       "-:3: ObjectBegin: not allowed in an object block\n"},
+      {"WorldBegin\n"
+       "MotionBegin [0 1]\nTranslate 0 0 0\nRotate 90 0 0 1\nTranslate 1 0 0\nMotionEnd\n"
+       "MotionBegin [0 1]\nSides 2\nSides 1\nMotionEnd\n"
+       "MotionBegin [0 1]\nSphere 1 -1 1 360\nSphere 2 -2 2 360\nMotionEnd\n"
+       "WorldEnd\n",
+       "-:4: Rotate: differs from the motion block's Translate\n"
+       "-:6: MotionEnd: the motion block holds 3 requests for 2 times\n"
+       "-:8: Sides: not allowed in a motion block\n"
+       "-:9: Sides: not allowed in a motion block\n"},
+      {"WorldBegin\n"
+       "SolidBegin \"xor\"\nSphere 1 -1 1 360\nSolidEnd\n"
+       "PointsPolygons [3] [0 1 2] \"Cs\" [1 0 0 1 0 0 1 0 0]\n"
+       "Bxdf \"diffuse\" \"d\"\n"
+       "WorldEnd\n",
+       "-:2: SolidBegin: unknown solid operation \"xor\"\n"
+       "-:5: PointsPolygons: no \"P\" or \"Pw\" parameter: the primitive has no positions\n"
+       "-:6: Bxdf: unknown request\n"},
+      // What the parser finds is reported the same way, and counts.
+      {"WorldBegin\nSurface \"plastic\" \"Kx\" [1]\nSphere 1 -1 1\nTranslate 1 2 \"x\"\n"
+       "Polygon \"P\" [0 0 0 1 0 0 1 1]\n"
+       "PointsPolygons [3] [0 1 2] \"P\" [0 0 0 1 0 0] \"Cs\" [1]\nWorldEnd\n",
+       "-:2: Surface: undeclared parameter \"Kx\" left out\n"
+       "-:3: Sphere: takes 4 arguments and a parameter list (a float, a float, a float, a float), "
+       "not 3\n"
+       "-:4: Translate: argument 3 must be a float, not a string\n"
+       "-:5: Polygon: \"P\" holds 8 values, not a whole number of vertices\n"
+       "-:6: PointsPolygons: parameter \"P\" needs 9 values, not 6\n"},
+      // A binary request is placed by its byte offset: here a defined
+      // request (code 0) for WorldBegin, used at byte 13.
+      {std::string("\xCC\x00\x9AWorldBegin\xA6\x00", 15), "-: byte 13: WorldBegin: not ended\n"},
+      // More values than the primitive's class counts take, as the writer
+      // counts them (a cubic curve of 7 vertices is one uniform value set,
+      // 3 varying ones); constant is always one set. Too few the parser
+      // refuses.
+      {"WorldBegin\n"
+       "PointsPolygons [3] [0 1 2] \"P\" [0 0 0 1 0 0 0 1 0 1 1 1]\n"
+       "Sphere 1 -1 1 360 \"constant float c\" [1 2] \"varying float v\" [1 2 3 4]\n"
+       "Declare \"w\" \"uniform float\"\n"
+       "Curves \"cubic\" [7] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"w\" [1 2] \"varying float t\" [1 2 3 4]\n"
+       "Basis \"bezier\" 3 \"b-spline\" 1\n"
+       "Curves \"cubic\" [7] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"varying float t\" [1 2 3 4 5 6]\n"
+       "WorldEnd\n",
+       "-:2: PointsPolygons: parameter \"P\" holds 12 values where its class counts take 9\n"
+       "-:3: Sphere: parameter \"constant float c\" holds 2 values where its class counts take 1\n"
+       "-:5: Curves: parameter \"w\" holds 2 values where its class counts take 1\n"
+       "-:5: Curves: parameter \"varying float t\" holds 4 values where its class counts take 3\n"
+       "-:7: Curves: parameter \"varying float t\" holds 6 values where its class counts take 5\n"},
+      // Binary values are counted too: a float array of 12 for a triangle's
+      // "Cs" (9), in a Polygon called by a defined request at byte 21.
+      {std::string("WorldBegin\n\xCC\x01\x97Polygon\xA6\x01\x91P\xC8\x09") +
+           std::string(36, '\0') + "\x92" "Cs\xC8\x0C" + std::string(48, '\0') + "WorldEnd\n",
+       "-: byte 21: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
+      // Clean streams: no message, status 0. Values exactly as the class
+      // counts take them (two curves: two uniform values; a bilinear 2 x 3
+      // mesh: two uniform, six varying), a motion block of one request per
+      // time, an object instanced in the world, a mpoint token without
+      // values, and comments.
+      {"# a comment\n##Scene clean\nFormat 64 48 1\nObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\n"
+       "WorldBegin\n"
+       "Curves \"linear\" [2 3] \"nonperiodic\" \"P\" [0 0 0 1 0 0 0 1 0 1 1 0 2 1 0] "
+       "\"uniform float w\" [1 2] \"varying float t\" [1 2 3 4 5]\n"
+       "PatchMesh \"bilinear\" 2 \"nonperiodic\" 3 \"nonperiodic\" "
+       "\"P\" [0 0 0 1 0 0 0 1 0 1 1 0 0 2 0 1 2 0] \"uniform float u\" [1 2] "
+       "\"varying float v\" [1 2 3 4 5 6] \"constant string name\" \"mesh\"\n"
+       "MotionBegin [0 1]\nTranslate 0 0 0\nTranslate 1 0 0\nMotionEnd\n"
+       "Points \"P\" [0 0 0 1 1 1] \"mpoint m\" \"width\" [1 2]\n"
+       "ObjectInstance 1\nWorldEnd\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const ToolRun run = RunTool("check", c.input);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(c.messages[0] == '\0' ? 0 : 1, run.status);
+  }
+}
+
+// A clean stream gives no message and status 0; reports name each file.
+TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
+  const ToolRun clean = RunTool(std::string("check ") + SHADERTEST_GOLDEN);
+  EXPECT_EQ("", clean.out + clean.err);
+  EXPECT_EQ(0, clean.status);
+
+  const std::string faulty = WriteTemporary("faulty.rib", "WorldBegin\n");
+  const ToolRun two = RunTool(std::string("check ") + SHADERTEST_GOLDEN + " " + faulty);
+  EXPECT_EQ(faulty + ":1: WorldBegin: not ended\n", two.err);
+  EXPECT_EQ(1, two.status);
+}
+
+// Usage errors and inputs that cannot be read: status 2, the message and,
+// for usage errors, the usage.
+TEST(QuastorRib, UsageErrorsExitTwo) {
+  const std::string usage =
+      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+      "       quastor-rib check [IN... | -]\n"
+      "       quastor-rib print [--indent N] [IN... | -]\n"
+      "       quastor-rib --help\n";
+  const std::string input = WriteTemporary("input.rib", "WorldBegin\nWorldEnd\n");
+  struct Case {
+    std::string arguments;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"", "quastor-rib: no command given\n" + usage},
+      {"render", "quastor-rib: unknown command render\n" + usage},
+      {"convert --ascii --binary",
+       "quastor-rib: --ascii and --binary exclude each other\n" + usage},
+      {"convert --fast", "quastor-rib: unknown option --fast for convert\n" + usage},
+      {"convert -o", "quastor-rib: -o needs a file name\n" + usage},
+      {"convert -o " + input + " " + input,
+       "quastor-rib: the output " + input + " is also an input\n" + usage},
+      {"print --indent", "quastor-rib: --indent needs a number\n" + usage},
+      {"print --indent -1", "quastor-rib: --indent takes a number from 0 to 64, not -1\n" + usage},
+      {"print --indent 2x", "quastor-rib: --indent takes a number from 0 to 64, not 2x\n" + usage},
+      {"check --strict", "quastor-rib: unknown option --strict for check\n" + usage},
+      {"check /nonexistent/scene.rib",
+       "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"},
+      {"convert -o /nonexistent/out.rib " + input,
+       "quastor-rib: cannot open /nonexistent/out.rib: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(2, run.status);
+  }
+  EXPECT_EQ("WorldBegin\nWorldEnd\n", ReadFile(input)) << "an input was overwritten";
+}
+
+// An output that fails while writing: the message, status 1, also when
+// only the last flush meets the failure (a stream without WorldEnd).
+TEST(QuastorRib, WriteFailuresExitOne) {
+  const std::string scene = ReadFile(SHADERTEST_GOLDEN), sphere = "Sphere 1 -1 1 360\n";
+  struct Case {
+    std::string arguments;
+    const std::string& input;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"convert -o /dev/full", scene,
+       "libquastor error: writing \"/dev/full\" failed: No space left on device\n"},
+      {"convert -o /dev/full", sphere,
+       "libquastor error: writing \"/dev/full\" failed: No space left on device\n"},
+      {"convert --gzip -o /dev/full", scene,
+       "quastor-rib: writing the compressed output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + " < " + c.input.substr(0, 20));
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(1, run.status);
+  }
+  // print has only standard output.
+  const std::string in = WriteTemporary("sphere.rib", sphere), err = TemporaryPath("print.err");
+  const int status = std::system(
+      (std::string("'") + QUASTOR_RIB_PATH + "' print <'" + in + "' >/dev/full 2>'" + err + "'")
+          .c_str());
+  EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ("libquastor error: writing standard output failed: No space left on device\n",
+            ReadFile(err));
+}
+
+// The text of the README from the end of marker on up to the next end, which
+// must follow; empty (and a failure) when either is missing.
+std::string ReadmeText(const std::string& marker, const std::string& end) {
+  const std::string readme = ReadFile(QUASTOR_README);
+  const size_t from = readme.find(marker);
+  EXPECT_NE(std::string::npos, from) << marker;
+  if (from == std::string::npos) return "";
+  const size_t to = readme.find(end, from + marker.size());
+  EXPECT_NE(std::string::npos, to) << end;
+  if (to == std::string::npos) return "";
+  return readme.substr(from + marker.size(), to - from - marker.size());
+}
+
+// The README's examples of check and print, run on the inputs it shows:
+// the same messages, output and status.
+TEST(QuastorRib, ReadmeExamples) {
+  const std::string faulty =
+      WriteTemporary("faulty.rib", ReadmeText("`faulty.rib`:\n\n```\n", "```\n"));
+  const ToolRun checked = RunTool("check " + faulty);
+  // The README names the file as typed in its directory.
+  std::string messages = checked.err;
+  for (size_t at; (at = messages.find(faulty)) != std::string::npos;) {
+    messages.replace(at, faulty.size(), "faulty.rib");
+  }
+  EXPECT_EQ(ReadmeText("$ quastor-rib check faulty.rib\n", "$ echo $?\n"), messages);
+  EXPECT_EQ("", checked.out);
+  EXPECT_EQ(ReadmeText("$ echo $?\n", "\n```"), std::to_string(checked.status));
+
+  const std::string lit =
+      WriteTemporary("lit.rib", ReadmeText("`lit.rib`:\n\n```\n", "```\n"));
+  const ToolRun printed = RunTool("print " + lit);
+  EXPECT_EQ(ReadmeText("$ quastor-rib print lit.rib\n", "```\n"), printed.out);
+  EXPECT_EQ("", printed.err);
+  EXPECT_EQ(0, printed.status);
+}
+
+// --help and -h: the whole help, with the usage, on standard output.
+TEST(QuastorRib, HelpGoesToStandardOutput) {
+  const std::string help =
+      "quastor-rib: reads RIB (ASCII, binary or both mixed, gzip-compressed or not)\n"
+      "and converts, checks or prints it. Without IN, or with -, standard input is\n"
+      "read. convert and print read several inputs in order as one stream; check\n"
+      "checks each input on its own.\n"
+      "\n"
+      "  convert   writes the inputs as one RIB stream, with one header\n"
+      "    --ascii   all values as text (the default)\n"
+      "    --binary  floats and float arrays in the binary encoding\n"
+      "    --gzip    compress the output with gzip\n"
+      "    -o OUT    write to OUT instead of standard output\n"
+      "  check     reports, with file and line, blocks that are not balanced,\n"
+      "            requests where they are not allowed (options in a world block,\n"
+      "            primitives outside one, motion blocks that do not hold one request\n"
+      "            per time), undeclared parameters, parameters whose values are more\n"
+      "            or fewer than the primitive's class counts take, primitives without\n"
+      "            positions, malformed and unknown requests\n"
+      "  print     writes ASCII RIB with nested blocks indented\n"
+      "    --indent N  spaces per level (default 2)\n"
+      "\n"
+      "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
+      "(check: anything found), 2 usage error or unreadable input.\n"
+      "\n"
+      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+      "       quastor-rib check [IN... | -]\n"
+      "       quastor-rib print [--indent N] [IN... | -]\n"
+      "       quastor-rib --help\n";
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const ToolRun run = RunTool(option);
+    EXPECT_EQ(help, run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+  }
+}
+
+}  // namespace
+}  // namespace quastor

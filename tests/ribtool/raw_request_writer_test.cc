@@ -1,0 +1,85 @@
+#include "ribtool/raw_request_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/rib_capture.h"
+
+namespace quastor {
+namespace {
+
+using test::CaptureWriter;
+using test::Encoding;
+using test::Legible;
+
+RibValue Int(RtInt value) { return {RibValue::Kind::Integer, {value}, {}, {}}; }
+RibValue Float(RtFloat value) { return {RibValue::Kind::Float, {}, {value}, {}}; }
+RibValue Str(const char* value) { return {RibValue::Kind::String, {}, {}, {value}}; }
+RibValue Ints(std::vector<RtInt> values) { return {RibValue::Kind::IntegerArray, values, {}, {}}; }
+RibValue Floats(std::vector<RtFloat> values) {
+  return {RibValue::Kind::FloatArray, {}, values, {}};
+}
+RibValue Strs(std::vector<std::string> values) {
+  return {RibValue::Kind::StringArray, {}, {}, values};
+}
+
+// Each request as one statement in both encodings: values as the writer's
+// parameter lists write them, arrays after a declared token typed by it.
+TEST(WriteRawRequest, EveryKindOfValueInBothEncodings) {
+  struct Case {
+    RawRequest request;
+    const char* ascii;
+    const char* binary;  // Legible
+  };
+  const Case cases[] = {
+      {{"Bxdf", {Str("diffuse"), Str("d"), Str("float Kd"), Ints({1})}},
+       "Bxdf \"diffuse\" \"d\" \"float Kd\" [1]\n",
+       "Bxdf \"diffuse\" \"d\" \"float Kd\" <C8><01>?<80><00><00>\n"},
+      {{"Pattern", {Str("tex"), Str("color c"), Floats({0.5f, 1, 0})}},
+       "Pattern \"tex\" \"color c\" [0.5 1 0]\n",
+       "Pattern \"tex\" \"color c\" <C8><03>?<00><00><00>?<80><00><00><00><00><00><00>\n"},
+      // Undeclared tokens leave the values as they came.
+      {{"Pattern", {Str("count"), Ints({1, 2}), Str("scale"), Floats({2.5f})}},
+       "Pattern \"count\" [1 2 ] \"scale\" [2.5]\n",
+       "Pattern \"count\" [1 2 ] \"scale\" <C8><01>@ <00><00>\n"},
+      // Whole floats after an integer token become integers; others stay.
+      {{"Resource", {Str("int n"), Floats({2, 3}), Str("int m"), Floats({2.5f})}},
+       "Resource \"int n\" [2 3 ] \"int m\" [2.5]\n",
+       "Resource \"int n\" [2 3 ] \"int m\" <C8><01>@ <00><00>\n"},
+      {{"Resource", {Str("name"), Int(7), Float(-1.5f), Int(-2147483647 - 1)}},
+       "Resource \"name\" 7 -1.5 -2147483648\n",
+       "Resource \"name\" 7 <A4><BF><C0><00><00> -2147483648\n"},
+      {{"Integrator", {Str("string names"), Strs({"a", "b c"}), Str("float e"), Floats({})}},
+       "Integrator \"string names\" [\"a\" \"b c\"] \"float e\" []\n",
+       "Integrator \"string names\" [\"a\" \"b c\"] \"float e\" <C8><00>\n"},
+      {{"Camera", {Str("q\"b\\s\nn"), Ints({})}},
+       "Camera \"q\\\"b\\\\s\\nn\" []\n",
+       "Camera \"q\\\"b\\\\s\\nn\" []\n"},
+      {{"WorldBegin2", {}}, "WorldBegin2\n", "WorldBegin2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ascii);
+    EXPECT_EQ(c.ascii,
+              CaptureWriter([&](RibWriter& writer) { WriteRawRequest(writer, c.request); }));
+    EXPECT_EQ(c.binary,
+              Legible(CaptureWriter([&](RibWriter& writer) { WriteRawRequest(writer, c.request); },
+                                    Encoding::binary)));
+  }
+}
+
+// A token declared by Declare types the array after it like an inline one.
+TEST(WriteRawRequest, DeclaredTokensTypeTheirArrays) {
+  const RawRequest request{"Light", {Str("raw_request_point"), Ints({1, 2, 3})}};
+  EXPECT_EQ(
+      "Declare \"raw_request_point\" \"uniform point\"\n"
+      "Light \"raw_request_point\" [1 2 3]\n",
+      CaptureWriter([&](RibWriter& writer) {
+        writer.Declare("raw_request_point", "uniform point");
+        WriteRawRequest(writer, request);
+      }));
+}
+
+}  // namespace
+}  // namespace quastor
