@@ -10,11 +10,15 @@
 // overlapping word stores. The binades whose values have decimal exponents
 // from -12 to 5 (all but the very small and the very large) take a short
 // path: one table entry gives the threshold between their two decimal
-// exponents and, for each, the multiplier and shift of the scaling.
+// exponents and, for each, the multiplier and shift of the scaling. In the
+// lists, a block of whole numbers below 10^6 is written as their integer
+// digits, without the scaling.
 
 #include "rib/float_format.h"
 
 #include <cassert>  // assert: ranges our own arithmetic guarantees
+#include <cfloat>   // FLT_EVAL_METHOD: float arithmetic in float precision
+#include <cmath>    // fabs: the magnitude of a whole number
 #include <cstddef>  // size_t
 #include <cstdint>  // uint16_t, uint32_t, uint64_t
 #include <cstring>  // memcpy: float bits, word stores
@@ -395,6 +399,91 @@ int FormatFloatGPadded(float value, char* out) { return FormatG(value, out); }
 // the next one's start.
 namespace {
 
+// The whole-number test of the lists, four values at a time: vectors of
+// the compiler's (GCC and clang), one instruction per operation where the
+// processor has 16-byte vectors (SSE2 on every x86-64) and lowered to
+// scalar code elsewhere.
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef float Float4 __attribute__((vector_size(16)));
+
+// Each lane all ones when the value is a whole number of magnitude below
+// 10^6, zeros of either sign included: "%g" writes such a value as its
+// integer digits after its sign ("-0" for negative zero).
+//
+// The bit patterns leave out all but zero and [1, 10^6): NaNs, infinities,
+// denormals (which a processor told to read them as zero would otherwise
+// pass) and fractions. For 1 <= m < 10^6 < 2^23, m + 2^23 is exact when m
+// is whole and else rounds to a whole number, in every rounding mode, so
+// (m + 2^23) - 2^23 == m exactly when m is whole. The additions may raise
+// the inexact flag; no other floating-point state is read or changed.
+inline Int4 WholeLanes(const float* four) {
+  constexpr int32_t one = 0x3F800000;      // 1.0f
+  constexpr int32_t million = 0x49742400;  // 1e6f
+  constexpr float twoTo23 = 8388608.0f;
+  Int4 bits;
+  std::memcpy(&bits, four, sizeof bits);
+  const Int4 magnitudeBits = bits & 0x7FFFFFFF;
+  Float4 magnitude;
+  std::memcpy(&magnitude, &magnitudeBits, sizeof magnitude);
+  const Int4 inRange = (magnitudeBits == 0) | ((magnitudeBits >= one) & (magnitudeBits < million));
+  return inRange & ((magnitude + twoTo23) - twoTo23 == magnitude);
+}
+
+inline bool AllLanes(Int4 lanes) {
+  uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  return (halves[0] & halves[1]) == ~uint64_t{0};
+}
+
+// Whether every value of the size at block is a whole number below 10^6
+// (WholeLanes). The first four values are tested first, so that most
+// blocks of other values stop there; a block of fewer than four values is
+// tested with the values before it, which must be readable (another block
+// of the same list), and then takes the general path if any of those is
+// not whole. Only where float arithmetic is carried out in float
+// precision; elsewhere every block takes the general path.
+inline __attribute__((always_inline)) bool AllWholeBelowMillion(const float* block, size_t size) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  const float* lastFour = block + size - 4;
+  if (!AllLanes(WholeLanes(size >= 4 ? block : lastFour))) return false;
+  Int4 lanes = WholeLanes(lastFour);
+  for (size_t i = 4; i + 4 <= size; i += 4) lanes &= WholeLanes(block + i);
+  return AllLanes(lanes);
+#else
+  (void)block;
+  (void)size;
+  return false;
+#endif
+}
+
+// A space, the sign and the digits of each value of a block that
+// AllWholeBelowMillion accepts, without the scaling of the general path:
+// first every value's six digits (leading zeros included), then the texts,
+// so that the processor overlaps the values' digit chains as in the
+// general path.
+__attribute__((noinline)) char* FormatWholeBlock(const float* block, size_t size, char* p) {
+  constexpr size_t blockSize = 32;
+  assert(size <= blockSize);
+  uint64_t digits[blockSize];
+  for (size_t i = 0; i < size; ++i) {
+    digits[i] = decimal::SixDigits(static_cast<uint32_t>(std::fabs(block[i])));
+  }
+  for (size_t i = 0; i < size; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &block[i], sizeof bits);
+    const int sign = static_cast<int>(bits >> 31);
+    // Leading zero digits are zero bytes at the low end of the values; the
+    // bit set in the last digit's byte keeps that digit for zero.
+    const uint64_t values = (digits[i] - 0x303030303030ULL) | uint64_t{1} << 40;
+    const int leading = __builtin_ctzll(values) >> 3;
+    p[0] = ' ';
+    p[1] = '-';
+    StoreLowFirst(p + 1 + sign, digits[i] >> (8 * leading));
+    p += 1 + sign + 6 - leading;
+  }
+  return p;
+}
+
 // The body of both implementations of FormatFloatGList.
 inline __attribute__((always_inline)) size_t FormatGList(const float* values, size_t count,
                                                          char* out) {
@@ -412,6 +501,12 @@ inline __attribute__((always_inline)) size_t FormatGList(const float* values, si
   for (size_t start = 0; start < count; start += blockSize) {
     const size_t size = count - start < blockSize ? count - start : blockSize;
     const float* block = values + start;
+    // The first block has more than four values (count > 4), so a short
+    // last block has values before it.
+    if (AllWholeBelowMillion(block, size)) {
+      p = FormatWholeBlock(block, size, p);
+      continue;
+    }
     // n = 0: the value takes FormatGOther.
     uint64_t n[blockSize];
     int exponent[blockSize];
