@@ -317,6 +317,19 @@ inline __attribute__((always_inline)) int WriteG(uint64_t n, int exponent, int s
   return WriteGText(digits, exponent, sign, out);
 }
 
+// Stores the digits of a whole number below 10^6 after the sign, given
+// its six digits (SixDigits, leading zeros included); sign is 1 when out[0]
+// holds a minus sign. Stores 8 bytes at out + sign; returns the length of
+// the text, sign included.
+inline __attribute__((always_inline)) int StoreWholeText(uint64_t digits, int sign, char* out) {
+  // Leading zero digits are zero bytes at the low end of the values; the
+  // bit set in the last digit's byte keeps that digit for zero.
+  const uint64_t values = (digits - 0x303030303030ULL) | uint64_t{1} << 40;
+  const int leading = __builtin_ctzll(values) >> 3;
+  StoreLowFirst(out + sign, digits >> (8 * leading));
+  return sign + 6 - leading;
+}
+
 // FormatG for what the short path leaves: zeros, denormals, infinities,
 // NaNs and the decimal exponents outside [-12, 5].
 __attribute__((noinline)) int FormatGOther(float value, char* out) {
@@ -359,16 +372,21 @@ __attribute__((noinline)) int FormatGOther(float value, char* out) {
 inline __attribute__((always_inline)) int FormatG(float value, char* out) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  // Whole numbers from 1 to 999999, common in statement arguments, are
+  // Whole numbers from 0 to 999999, common in statement arguments, are
   // their digits: a shorter chain than the scaling.
   const uint32_t biased = (bits >> 23) & 0xFF;
   const uint32_t fraction = (bits & 0x7FFFFF) | 0x800000;
+  const int sign = static_cast<int>(bits >> 31);
+  if ((bits << 1) == 0) {
+    out[0] = '-';
+    out[sign] = '0';
+    return sign + 1;
+  }
   if (biased - 127 < 20 && (fraction << (biased - 118)) == 0) {
     const uint32_t whole = fraction >> (150 - biased);
     if (whole < 1000000) {
-      const int sign = static_cast<int>(bits >> 31);
       out[0] = '-';
-      return sign + decimal::FormatBelow1e8(whole, out + sign);
+      return StoreWholeText(decimal::SixDigits(whole), sign, out);
     }
   }
   const uint32_t index = ((bits >> 23) & 0xFF) - (127 + firstFastBinary);
@@ -376,7 +394,6 @@ inline __attribute__((always_inline)) int FormatG(float value, char* out) {
   const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
   const Scale& scale = fastBinades.scale[2 * index + (m >= fastBinades.threshold[index] ? 1 : 0)];
   if (scale.shift == 0) return FormatGOther(value, out);
-  const int sign = static_cast<int>(bits >> 31);
   out[0] = '-';
   return WriteG(ScaleRounded(m, scale), scale.exponent, sign, out);
 }
@@ -471,17 +488,25 @@ __attribute__((noinline)) char* FormatWholeBlock(const float* block, size_t size
   for (size_t i = 0; i < size; ++i) {
     uint32_t bits;
     std::memcpy(&bits, &block[i], sizeof bits);
-    const int sign = static_cast<int>(bits >> 31);
-    // Leading zero digits are zero bytes at the low end of the values; the
-    // bit set in the last digit's byte keeps that digit for zero.
-    const uint64_t values = (digits[i] - 0x303030303030ULL) | uint64_t{1} << 40;
-    const int leading = __builtin_ctzll(values) >> 3;
     p[0] = ' ';
     p[1] = '-';
-    StoreLowFirst(p + 1 + sign, digits[i] >> (8 * leading));
-    p += 1 + sign + 6 - leading;
+    p += 1 + StoreWholeText(digits[i], static_cast<int>(bits >> 31), p + 1);
   }
   return p;
+}
+
+// A statement's few numbers: one value at a time, with the short path for
+// whole numbers.
+constexpr size_t fewValues = 4;
+
+inline __attribute__((always_inline)) size_t FormatGFew(const float* values, size_t count,
+                                                        char* out) {
+  char* p = out;
+  for (size_t i = 0; i < count; ++i) {
+    *p = ' ';
+    p += 1 + FormatG(values[i], p + 1);
+  }
+  return static_cast<size_t>(p - out);
 }
 
 // The body of both implementations of FormatFloatGList.
@@ -489,15 +514,7 @@ inline __attribute__((always_inline)) size_t FormatGList(const float* values, si
                                                          char* out) {
   constexpr size_t blockSize = 32;
   char* p = out;
-  if (count <= 4) {
-    // A statement's few numbers: one value at a time, with the short path
-    // for whole numbers.
-    for (size_t i = 0; i < count; ++i) {
-      *p = ' ';
-      p += 1 + FormatG(values[i], p + 1);
-    }
-    return static_cast<size_t>(p - out);
-  }
+  if (count <= fewValues) return FormatGFew(values, count, out);
   for (size_t start = 0; start < count; start += blockSize) {
     const size_t size = count - start < blockSize ? count - start : blockSize;
     const float* block = values + start;
@@ -580,6 +597,8 @@ size_t FormatFloatGListBmi(const float* values, size_t count, char* out) {
 #endif
 
 size_t FormatFloatGList(const float* values, size_t count, char* out) {
+  // A few values here, without the frame of the blocks' arrays.
+  if (count <= fewValues) return FormatGFew(values, count, out);
   return FloatGListBmiAvailable() ? FormatFloatGListBmi(values, count, out)
                                   : FormatFloatGListBase(values, count, out);
 }
