@@ -10,11 +10,15 @@
 // overlapping word stores. The binades whose values have decimal exponents
 // from -12 to 5 (all but the very small and the very large) take a short
 // path: one table entry gives the threshold between their two decimal
-// exponents and, for each, the multiplier and shift of the scaling.
+// exponents and, for each, the multiplier and shift of the scaling. In the
+// lists, a block of whole numbers below 10^6 is written as their integer
+// digits, without the scaling.
 
 #include "rib/float_format.h"
 
 #include <cassert>  // assert: ranges our own arithmetic guarantees
+#include <cfloat>   // FLT_EVAL_METHOD: float arithmetic in float precision
+#include <cmath>    // fabs: the magnitude of a whole number
 #include <cstddef>  // size_t
 #include <cstdint>  // uint16_t, uint32_t, uint64_t
 #include <cstring>  // memcpy: float bits, word stores
@@ -313,6 +317,19 @@ inline __attribute__((always_inline)) int WriteG(uint64_t n, int exponent, int s
   return WriteGText(digits, exponent, sign, out);
 }
 
+// Stores the digits of a whole number below 10^6 after the sign, given
+// its six digits (SixDigits, leading zeros included); sign is 1 when out[0]
+// holds a minus sign. Stores 8 bytes at out + sign; returns the length of
+// the text, sign included.
+inline __attribute__((always_inline)) int StoreWholeText(uint64_t digits, int sign, char* out) {
+  // Leading zero digits are zero bytes at the low end of the values; the
+  // bit set in the last digit's byte keeps that digit for zero.
+  const uint64_t values = (digits - 0x303030303030ULL) | uint64_t{1} << 40;
+  const int leading = __builtin_ctzll(values) >> 3;
+  StoreLowFirst(out + sign, digits >> (8 * leading));
+  return sign + 6 - leading;
+}
+
 // FormatG for what the short path leaves: zeros, denormals, infinities,
 // NaNs and the decimal exponents outside [-12, 5].
 __attribute__((noinline)) int FormatGOther(float value, char* out) {
@@ -355,16 +372,21 @@ __attribute__((noinline)) int FormatGOther(float value, char* out) {
 inline __attribute__((always_inline)) int FormatG(float value, char* out) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  // Whole numbers from 1 to 999999, common in statement arguments, are
+  // Whole numbers from 0 to 999999, common in statement arguments, are
   // their digits: a shorter chain than the scaling.
   const uint32_t biased = (bits >> 23) & 0xFF;
   const uint32_t fraction = (bits & 0x7FFFFF) | 0x800000;
+  const int sign = static_cast<int>(bits >> 31);
+  if ((bits << 1) == 0) {
+    out[0] = '-';
+    out[sign] = '0';
+    return sign + 1;
+  }
   if (biased - 127 < 20 && (fraction << (biased - 118)) == 0) {
     const uint32_t whole = fraction >> (150 - biased);
     if (whole < 1000000) {
-      const int sign = static_cast<int>(bits >> 31);
       out[0] = '-';
-      return sign + decimal::FormatBelow1e8(whole, out + sign);
+      return StoreWholeText(decimal::SixDigits(whole), sign, out);
     }
   }
   const uint32_t index = ((bits >> 23) & 0xFF) - (127 + firstFastBinary);
@@ -372,7 +394,6 @@ inline __attribute__((always_inline)) int FormatG(float value, char* out) {
   const uint32_t m = (bits & 0x7FFFFF) | 0x800000;
   const Scale& scale = fastBinades.scale[2 * index + (m >= fastBinades.threshold[index] ? 1 : 0)];
   if (scale.shift == 0) return FormatGOther(value, out);
-  const int sign = static_cast<int>(bits >> 31);
   out[0] = '-';
   return WriteG(ScaleRounded(m, scale), scale.exponent, sign, out);
 }
@@ -395,23 +416,114 @@ int FormatFloatGPadded(float value, char* out) { return FormatG(value, out); }
 // the next one's start.
 namespace {
 
+// The whole-number test of the lists, four values at a time: vectors of
+// the compiler's (GCC and clang), one instruction per operation where the
+// processor has 16-byte vectors (SSE2 on every x86-64) and lowered to
+// scalar code elsewhere.
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef float Float4 __attribute__((vector_size(16)));
+
+// Each lane all ones when the value is a whole number of magnitude below
+// 10^6, zeros of either sign included: "%g" writes such a value as its
+// integer digits after its sign ("-0" for negative zero).
+//
+// The bit patterns leave out all but zero and [1, 10^6): NaNs, infinities,
+// denormals (which a processor told to read them as zero would otherwise
+// pass) and fractions. For 1 <= m < 10^6 < 2^23, m + 2^23 is exact when m
+// is whole and else rounds to a whole number, in every rounding mode, so
+// (m + 2^23) - 2^23 == m exactly when m is whole. The additions may raise
+// the inexact flag; no other floating-point state is read or changed.
+inline Int4 WholeLanes(const float* four) {
+  constexpr int32_t one = 0x3F800000;      // 1.0f
+  constexpr int32_t million = 0x49742400;  // 1e6f
+  constexpr float twoTo23 = 8388608.0f;
+  Int4 bits;
+  std::memcpy(&bits, four, sizeof bits);
+  const Int4 magnitudeBits = bits & 0x7FFFFFFF;
+  Float4 magnitude;
+  std::memcpy(&magnitude, &magnitudeBits, sizeof magnitude);
+  const Int4 inRange = (magnitudeBits == 0) | ((magnitudeBits >= one) & (magnitudeBits < million));
+  return inRange & ((magnitude + twoTo23) - twoTo23 == magnitude);
+}
+
+inline bool AllLanes(Int4 lanes) {
+  uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  return (halves[0] & halves[1]) == ~uint64_t{0};
+}
+
+// Whether every value of the size at block is a whole number below 10^6
+// (WholeLanes). The first four values are tested first, so that most
+// blocks of other values stop there; a block of fewer than four values is
+// tested with the values before it, which must be readable (another block
+// of the same list), and then takes the general path if any of those is
+// not whole. Only where float arithmetic is carried out in float
+// precision; elsewhere every block takes the general path.
+inline __attribute__((always_inline)) bool AllWholeBelowMillion(const float* block, size_t size) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  const float* lastFour = block + size - 4;
+  if (!AllLanes(WholeLanes(size >= 4 ? block : lastFour))) return false;
+  Int4 lanes = WholeLanes(lastFour);
+  for (size_t i = 4; i + 4 <= size; i += 4) lanes &= WholeLanes(block + i);
+  return AllLanes(lanes);
+#else
+  (void)block;
+  (void)size;
+  return false;
+#endif
+}
+
+// A space, the sign and the digits of each value of a block that
+// AllWholeBelowMillion accepts, without the scaling of the general path:
+// first every value's six digits (leading zeros included), then the texts,
+// so that the processor overlaps the values' digit chains as in the
+// general path.
+__attribute__((noinline)) char* FormatWholeBlock(const float* block, size_t size, char* p) {
+  constexpr size_t blockSize = 32;
+  assert(size <= blockSize);
+  uint64_t digits[blockSize];
+  for (size_t i = 0; i < size; ++i) {
+    digits[i] = decimal::SixDigits(static_cast<uint32_t>(std::fabs(block[i])));
+  }
+  for (size_t i = 0; i < size; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &block[i], sizeof bits);
+    p[0] = ' ';
+    p[1] = '-';
+    p += 1 + StoreWholeText(digits[i], static_cast<int>(bits >> 31), p + 1);
+  }
+  return p;
+}
+
+// A statement's few numbers: one value at a time, with the short path for
+// whole numbers.
+constexpr size_t fewValues = 4;
+
+inline __attribute__((always_inline)) size_t FormatGFew(const float* values, size_t count,
+                                                        char* out) {
+  char* p = out;
+  for (size_t i = 0; i < count; ++i) {
+    *p = ' ';
+    p += 1 + FormatG(values[i], p + 1);
+  }
+  return static_cast<size_t>(p - out);
+}
+
 // The body of both implementations of FormatFloatGList.
 inline __attribute__((always_inline)) size_t FormatGList(const float* values, size_t count,
                                                          char* out) {
   constexpr size_t blockSize = 32;
   char* p = out;
-  if (count <= 4) {
-    // A statement's few numbers: one value at a time, with the short path
-    // for whole numbers.
-    for (size_t i = 0; i < count; ++i) {
-      *p = ' ';
-      p += 1 + FormatG(values[i], p + 1);
-    }
-    return static_cast<size_t>(p - out);
-  }
+  if (count <= fewValues) return FormatGFew(values, count, out);
   for (size_t start = 0; start < count; start += blockSize) {
     const size_t size = count - start < blockSize ? count - start : blockSize;
     const float* block = values + start;
+    // The first block has more than four values (count > 4), so a short
+    // last block has values before it.
+    if (AllWholeBelowMillion(block, size)) {
+      p = FormatWholeBlock(block, size, p);
+      continue;
+    }
     // n = 0: the value takes FormatGOther.
     uint64_t n[blockSize];
     int exponent[blockSize];
@@ -485,6 +597,8 @@ size_t FormatFloatGListBmi(const float* values, size_t count, char* out) {
 #endif
 
 size_t FormatFloatGList(const float* values, size_t count, char* out) {
+  // A few values here, without the frame of the blocks' arrays.
+  if (count <= fewValues) return FormatGFew(values, count, out);
   return FloatGListBmiAvailable() ? FormatFloatGListBmi(values, count, out)
                                   : FormatFloatGListBase(values, count, out);
 }

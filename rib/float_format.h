@@ -4,8 +4,10 @@
 // some ranges as "%f". These functions produce exactly the text the C
 // library's printf gives for those conversions in the "C" locale under
 // round-to-nearest, for every float bit pattern, using integer arithmetic
-// only: the result depends neither on the process locale (the decimal point
-// is always ".") nor on the floating-point rounding mode, and no stream or
+// (and, to find whole numbers in a list, float additions that are exact or
+// not in every rounding mode alike): the result depends neither on the
+// process locale (the decimal point is always ".") nor on the floating-point
+// rounding mode or a mode that reads denormals as zero, and no stream or
 // formatting state is touched.
 #ifndef QUASTOR_RIB_FLOAT_FORMAT_H
 #define QUASTOR_RIB_FLOAT_FORMAT_H

@@ -3,13 +3,18 @@
 // "%f" for every float bit pattern, on all cores or on as many threads as
 // -j gives (a shared machine). The list implementations
 // are given the patterns in runs of listRun consecutive ones, and their
-// whole text is compared with the references joined by spaces.
+// whole text is compared with the references joined by spaces. Consecutive
+// patterns are almost never all whole numbers, so the lists are also given
+// every whole number from 0 to 2^24 in runs of consecutive ones: all
+// positive, all negative and with alternating signs (the blocks that the
+// lists write by their digits, and those across 10^6 that they do not).
 //
-// Usage: check_float_format [-jTHREADS] [g|f|all] [first last]
-// g: the "%g" functions; f: FormatFloatF.
+// Usage: check_float_format [-jTHREADS] [g|f|all|whole] [first last]
+// g: the "%g" functions; f: FormatFloatF; whole: the lists' whole numbers
+// alone.
 // The optional range gives the first and last bit pattern (hexadecimal) to
-// check; by default all 2^32 are checked. Prints the number of mismatches,
-// the first few, and the run time; exits with status 0 only when there is
+// check; by default all 2^32 are checked, and then the whole numbers. Prints
+// the number of mismatches, the first few, and the run time; exits with status 0 only when there is
 // no mismatch. Run it in the "C" locale under round-to-nearest, the state a
 // program starts in.
 
@@ -53,7 +58,24 @@ struct Check {
   int (*reference)(char*, size_t, float);
   int maxText;
   size_t (*list)(const float*, size_t, char*);
+  // Null: the value checked at index i is the bit pattern i. Else the
+  // pattern for the index.
+  uint32_t (*pattern)(uint64_t index);
 };
+
+// The whole numbers 0 to 2^24 - 1 three times over, for the lists: index
+// n, 2^24 + n and 2^25 + n give n, -n, and n with the sign of n's low bit.
+constexpr uint64_t wholeCount = uint64_t{3} << 24;
+
+uint32_t WholePattern(uint64_t index) {
+  const uint32_t n = static_cast<uint32_t>(index & 0xFFFFFF);
+  const uint64_t order = index >> 24;
+  const bool negative = order == 1 || (order == 2 && (n & 1) != 0);
+  const float value = negative ? -static_cast<float>(n) : static_cast<float>(n);
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 constexpr size_t listRun = 61;
 
@@ -78,7 +100,9 @@ uint64_t CheckList(Run* run, uint64_t begin, uint64_t end) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(listRun, end - first));
     reference.clear();
     for (size_t i = 0; i < count; ++i) {
-      const uint32_t bits = static_cast<uint32_t>(first + i);
+      const uint64_t index = first + i;
+      const uint32_t bits = run->check->pattern == nullptr ? static_cast<uint32_t>(index)
+                                                           : run->check->pattern(index);
       std::memcpy(&values[i], &bits, sizeof bits);
       char text[64];
       ReferenceG(text, sizeof text, values[i]);
@@ -173,13 +197,18 @@ int Main(int argc, char** argv) {
     ++argv;
   }
   static const Check checks[] = {
-      {"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText, nullptr},
-      {"FormatFloatGPadded", FormatFloatGPadded, ReferenceG, maxFloatGText, nullptr},
+      {"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText, nullptr, nullptr},
+      {"FormatFloatGPadded", FormatFloatGPadded, ReferenceG, maxFloatGText, nullptr, nullptr},
       {"FormatFloatGListBase (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
-       FormatFloatGListBase},
+       FormatFloatGListBase, nullptr},
       {"FormatFloatGListBmi (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
-       FormatFloatGListBmi},
-      {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText, nullptr}};
+       FormatFloatGListBmi, nullptr},
+      {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText, nullptr, nullptr}};
+  static const Check wholeChecks[] = {
+      {"FormatFloatGListBase, whole numbers (indices: n, -n, alternating signs)", nullptr,
+       ReferenceG, 0, FormatFloatGListBase, WholePattern},
+      {"FormatFloatGListBmi, whole numbers (indices: n, -n, alternating signs)", nullptr,
+       ReferenceG, 0, FormatFloatGListBmi, WholePattern}};
   const char* which = argc > 1 ? argv[1] : "all";
   uint64_t first = 0;
   uint64_t end = uint64_t{1} << 32;
@@ -187,24 +216,35 @@ int Main(int argc, char** argv) {
     first = strtoull(argv[2], nullptr, 16);
     end = strtoull(argv[3], nullptr, 16) + 1;
   }
+  const bool wholeOnly = std::strcmp(which, "whole") == 0;
   const bool known = std::strcmp(which, "g") == 0 || std::strcmp(which, "f") == 0 ||
-                     std::strcmp(which, "all") == 0;
+                     std::strcmp(which, "all") == 0 || (wholeOnly && argc == 2);
   if (!known || (argc != 1 && argc != 2 && argc != 4) || first >= end ||
       end > (uint64_t{1} << 32)) {
-    fprintf(stderr, "usage: check_float_format [-jTHREADS] [g|f|all] [first last]\n");
+    fprintf(stderr, "usage: check_float_format [-jTHREADS] [g|f|all|whole] [first last]\n");
     return 2;
   }
   uint64_t mismatches = 0;
   if (std::strcmp(which, "f") != 0) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4 && !wholeOnly; ++i) {
       if (checks[i].list == FormatFloatGListBmi && !FloatGListBmiAvailable()) {
         printf("%s: not checked, the processor lacks the instructions\n", checks[i].name);
         continue;
       }
       mismatches += CheckRange(checks[i], first, end, threads);
     }
+    // The whole numbers with the whole space only: they are not a range of
+    // patterns.
+    if (argc != 4) {
+      for (const Check& check : wholeChecks) {
+        if (check.list == FormatFloatGListBmi && !FloatGListBmiAvailable()) continue;
+        mismatches += CheckRange(check, 0, wholeCount, threads);
+      }
+    }
   }
-  if (std::strcmp(which, "g") != 0) mismatches += CheckRange(checks[4], first, end, threads);
+  if (std::strcmp(which, "g") != 0 && !wholeOnly) {
+    mismatches += CheckRange(checks[4], first, end, threads);
+  }
   return mismatches == 0 ? 0 : 1;
 }
 

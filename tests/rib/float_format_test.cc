@@ -17,6 +17,10 @@
 #include <string>     // std::string: whole texts compared
 #include <vector>     // std::vector: generated values
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>  // _mm_getcsr, _mm_setcsr: denormals read as zero
+#endif
+
 namespace quastor {
 namespace {
 
@@ -235,6 +239,67 @@ TEST(FormatFloatGList, MatchesSnprintfOnCommonRangesAndEveryLength) {
   }
 }
 
+// Whole numbers, which the lists write by their digits when a whole block
+// of them is below 10^6: runs across 10^6, 2^20 and 2^23 with both signs
+// and both zeros, every length from 0 to 100 (short last blocks after whole
+// and other blocks), and a run of whole numbers with one other value at
+// each position of a block.
+std::vector<float> WholeRun(int first, int last, float sign) {
+  std::vector<float> values;
+  for (int n = first; n <= last; ++n) values.push_back(sign * static_cast<float>(n));
+  return values;
+}
+
+TEST(FormatFloatGList, WholeNumbers) {
+  const int runs[][2] = {
+      {0, 300},           {9900, 10100},      {99900, 100100},     {999800, 1000100},
+      {1048500, 1048700}, {8388500, 8388700}, {16777100, 16777216}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run[0]);
+    ExpectListSameAsReference(WholeRun(run[0], run[1], 1.0f));
+    ExpectListSameAsReference(WholeRun(run[0], run[1], -1.0f));
+    std::vector<float> alternating = WholeRun(run[0], run[1], 1.0f);
+    for (size_t i = 1; i < alternating.size(); i += 2) alternating[i] = -alternating[i];
+    ExpectListSameAsReference(alternating);
+  }
+  std::vector<float> zeros(64, 0.0f);
+  for (size_t i = 0; i < zeros.size(); i += 3) zeros[i] = -0.0f;
+  ExpectListSameAsReference(zeros);
+  const std::vector<float> powers = {1,      -1,     9,      10,     -99,     100,    999,
+                                     1000,   9999,   10000,  99999,  -100000, 999999, -999999,
+                                     123456, 654321, 100001, 500000, 7,       0,      -0.0f};
+  ExpectListSameAsReference(powers);
+
+  const std::vector<float> whole = WholeRun(995000, 995099, 1.0f);
+  for (size_t count = 0; count <= 100; ++count) {
+    SCOPED_TRACE(count);
+    ExpectListSameAsReference(
+        std::vector<float>(whole.begin(), whole.begin() + static_cast<long>(count)));
+    std::vector<float> afterOthers(40, 0.25f);
+    afterOthers.insert(afterOthers.end(), whole.begin(), whole.begin() + static_cast<long>(count));
+    ExpectListSameAsReference(afterOthers);
+  }
+
+  const uint32_t others[] = {0x3F000000,   // 0.5
+                             0x3F7FFFFF,   // just below 1
+                             0x3F800001,   // just above 1
+                             0x497423F8,   // 999999.5
+                             0x49742400,   // 1e6
+                             0x00000001,   // the smallest denormal
+                             0x807FFFFF,   // the largest negative denormal
+                             0x7F800000,   // inf
+                             0xFFC00000,   // -nan
+                             0x4B000001};  // 2^23 + 1
+  for (uint32_t other : others) {
+    SCOPED_TRACE(other);
+    for (size_t at = 0; at < 70; ++at) {
+      std::vector<float> values = WholeRun(1, 70, -1.0f);
+      values[at] = FromBits(other);
+      ExpectListSameAsReference(values);
+    }
+  }
+}
+
 TEST(FormatFloatF, MatchesSnprintfOnSampledPatterns) {
   ExpectSameAsReference(SampledPatterns(0x2545F491u, 1000000), FormatFloatF, maxFloatFText,
                         "FormatFloatF", "%f");
@@ -364,6 +429,60 @@ TEST_F(FormatFloatRounding, OutputIsRoundToNearestInEveryMode) {
     }
     fesetround(FE_TONEAREST);
   }
+}
+
+// FormatFloatGList, whole numbers and others mixed, in every rounding mode
+// and, where the processor has the mode, with denormals read as zero and
+// results flushed to zero: the text stays the round-to-nearest one.
+TEST_F(FormatFloatRounding, ListsIgnoreRoundingAndDenormalModes) {
+  std::vector<std::vector<float>> lists;
+  lists.push_back(SampledPatterns(0x7654321u, 3000));
+  lists.push_back(WholeRun(0, 3000, -1.0f));
+  std::vector<float> withDenormals = WholeRun(0, 3000, 1.0f);
+  for (size_t i = 5; i < withDenormals.size(); i += 37) {
+    withDenormals[i] = FromBits(static_cast<uint32_t>(i) | (i % 2 == 0 ? 0u : 0x80000000u));
+  }
+  lists.push_back(withDenormals);
+  std::vector<float> withFractions = WholeRun(0, 3000, 1.0f);
+  for (size_t i = 7; i < withFractions.size(); i += 41) withFractions[i] += 0.5f;
+  lists.push_back(withFractions);
+
+  ASSERT_EQ(fesetround(FE_TONEAREST), 0);
+  std::vector<std::string> expected;
+  for (const std::vector<float>& values : lists) {
+    std::string text;
+    for (float value : values) text += ' ' + ReferenceG(value);
+    expected.push_back(text);
+  }
+  const auto expectAll = [&] {
+    for (size_t i = 0; i < lists.size(); ++i) {
+      SCOPED_TRACE(i);
+      std::vector<char> out(FloatGListRoom(lists[i].size()));
+      EXPECT_EQ(expected[i],
+                std::string(out.data(),
+                            FormatFloatGListBase(lists[i].data(), lists[i].size(), out.data())));
+      if (FloatGListBmiAvailable()) {
+        EXPECT_EQ(expected[i],
+                  std::string(out.data(),
+                              FormatFloatGListBmi(lists[i].data(), lists[i].size(), out.data())));
+      }
+    }
+  };
+  const int modes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+  for (int mode : modes) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(fesetround(mode), 0);
+    expectAll();
+  }
+  fesetround(FE_TONEAREST);
+#if defined(__SSE2__)
+  // MXCSR: denormals are zero (bit 6) and flush to zero (bit 15).
+  const unsigned savedControl = _mm_getcsr();
+  _mm_setcsr(savedControl | 0x8040u);
+  SCOPED_TRACE("denormals are zero");
+  expectAll();
+  _mm_setcsr(savedControl);
+#endif
 }
 
 }  // namespace
