@@ -673,7 +673,7 @@ bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
 // time, the spaces are found at once, so each number is converted on its
 // own rather than one after the other. Stops at anything else, with p at
 // the start of a number or of a byte this does not take.
-const char* ReadIntegerBlocks(const char* p, const char* end, std::vector<RtInt>& ints) {
+const char* ReadIntegerBlocks(const char* p, const char* end, RibInts& ints) {
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i belowZero = _mm_set1_epi8('0' - 1);
   const __m128i aboveNine = _mm_set1_epi8('9' + 1);

@@ -34,7 +34,7 @@ std::string Tokens(ByteSource& source) {
   RibLexer lexer(source);
   RibLexer::Token token;
   std::string out;
-  std::vector<RtInt> ints;
+  RibInts ints;
   RibFloats floats;
   for (;;) {
     lexer.Next(token);
