@@ -705,14 +705,18 @@ const char* ReadIntegerBlocks(const char* p, const char* end, RibInts& ints) {
 }
 #endif
 
+namespace {
+
 // The numbers the writer writes, read without a loop over their digits: an
 // optional minus, then an integer of up to seven digits, or digits with a
 // point whose value as one integer is at most 2^24 with at most ten digits
 // after the point (so that, both being exact floats, one division rounds it
-// correctly). Anything else (exponents, longer numbers, "-0", a plus) is
-// left to ParseRibNumber: returns null. Thirty-two bytes from text on must
-// be readable.
-const char* RibLexer::ShortNumber(const char* text, RibNumberSink& sink) {
+// correctly). Sets *integer when it is an integer (*value is then exact);
+// returns its end, or null for anything else (exponents, longer numbers,
+// "-0", a plus), which is left to ParseRibNumber. Thirty-two bytes from text
+// on must be readable.
+inline __attribute__((always_inline)) const char* ShortNumber(const char* text, bool* integer,
+                                                              RtInt* whole, RtFloat* value) {
   const bool negative = *text == '-';
   const char* q = text + (negative ? 1 : 0);
   unsigned mask;
@@ -727,31 +731,60 @@ const char* RibLexer::ShortNumber(const char* text, RibNumberSink& sink) {
   mask = 0;
   for (int i = 0; i < 16; ++i) mask |= (Is(q[i], digit) ? 1u : 0u) << i;
 #endif
-  const int whole = __builtin_ctz(~mask);  // digits before any point
-  const char next = q[whole];
+  const int before = __builtin_ctz(~mask);  // digits before any point
+  const char next = q[before];
   if (next != '.') {
-    if (whole == 0 || whole > 7 || next == 'e' || next == 'E') return nullptr;
-    RtInt value = static_cast<RtInt>(Digits(q, whole));
-    if (negative && value == 0) return nullptr;  // "-0" is a float
-    sink.AddInteger(negative ? -value : value);
-    return q + whole;
+    if (before == 0 || before > 7 || next == 'e' || next == 'E') return nullptr;
+    RtInt v = static_cast<RtInt>(Digits(q, before));
+    if (negative && v == 0) return nullptr;  // "-0" is a float
+    *integer = true;
+    *whole = negative ? -v : v;
+    *value = static_cast<RtFloat>(*whole);
+    return q + before;
   }
-  if (whole > 8) return nullptr;
-  const int fraction = __builtin_ctz(~(mask >> (whole + 1)) | (1u << (15 - whole)));
-  const int length = whole + 1 + fraction;
-  if (length >= 16 || fraction > 10 || whole + fraction == 0) return nullptr;
+  if (before > 8) return nullptr;
+  const int fraction = __builtin_ctz(~(mask >> (before + 1)) | (1u << (15 - before)));
+  const int length = before + 1 + fraction;
+  if (length >= 16 || fraction > 10 || before + fraction == 0) return nullptr;
   const char after = q[length];
   if (after == 'e' || after == 'E') return nullptr;
-  const char* f = q + whole + 1;
+  const char* f = q + before + 1;
   uint64_t part = fraction <= 8 ? Digits(f, fraction)
                                 : Digits(f, 8) * powersOfTen[fraction - 8] +
                                       Digits(f + 8, fraction - 8);
-  uint64_t mantissa = Digits(q, whole) * powersOfTen[fraction] + part;
+  uint64_t mantissa = Digits(q, before) * powersOfTen[fraction] + part;
   if (mantissa > (1u << 24)) return nullptr;
-  float value = static_cast<float>(mantissa) / exactPowers[fraction];
-  sink.AddFloat(negative ? -value : value);
+  float v = static_cast<float>(mantissa) / exactPowers[fraction];
+  *integer = false;
+  *value = negative ? -v : v;
   return q + length;
 }
+
+// A float array's run of such numbers, each followed by spaces, written
+// straight into floats; stops before anything else, or where fewer than
+// thirty-two bytes are left before end. Returns where it stopped.
+const char* ReadShortFloats(const char* p, const char* end, RibFloats& floats) {
+  for (;;) {
+    if (floats.size() == floats.capacity()) floats.reserve(floats.size() + 1);
+    RtFloat* out = floats.end();
+    RtFloat* const full = floats.data() + floats.capacity();
+    const char* const stop = end - 32;
+    while (out != full && p < stop) {
+      bool integer;
+      RtInt whole;
+      RtFloat value;
+      const char* e = ShortNumber(p, &integer, &whole, &value);
+      if (e == nullptr || *e != ' ') break;
+      *out++ = value;
+      p = e + 1;
+      while (*p == ' ') ++p;
+    }
+    floats.resize(static_cast<size_t>(out - floats.data()));
+    if (out != full) return p;
+  }
+}
+
+}  // namespace
 
 void RibLexer::ReadNumbers(RibNumberSink& sink) {
   for (;;) {
@@ -768,8 +801,21 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
     }
     if (!Is(*p_, numberStart)) return;
     if (end_ - p_ >= 32) {
-      const char* end = ShortNumber(p_, sink);
+      if (sink.isFloat) {
+        const char* from = p_;
+        p_ = ReadShortFloats(p_, end_, *sink.floats);
+        if (p_ != from) continue;
+      }
+      bool integer;
+      RtInt whole;
+      RtFloat value;
+      const char* end = ShortNumber(p_, &integer, &whole, &value);
       if (end != nullptr) {
+        if (integer) {
+          sink.AddInteger(whole);
+        } else {
+          sink.AddFloat(value);
+        }
         p_ = end;
         continue;
       }

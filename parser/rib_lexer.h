@@ -181,9 +181,6 @@ class RibLexer {
   void SkipSpace();
   void ReadName(Token& token);
   void ReadNumber(Token& token);
-  // A short integer or decimal at text, added to sink: the end of it, or
-  // null when it is not one of the forms taken.
-  static const char* ShortNumber(const char* text, RibNumberSink& sink);
   void ReadString(Token& token);
   void ReadComment(Token& token);
   void ReadBinary(Token& token);
