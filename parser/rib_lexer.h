@@ -9,40 +9,79 @@
 
 #include <cstddef>  // size_t
 #include <cstdint>  // uint32_t
+#include <cstdlib>  // realloc, free
+#include <limits>
 #include <memory>
+#include <new>  // bad_alloc
 #include <string>
+#include <type_traits>
 #include <unordered_map>
-#include <utility>  // forward
-#include <vector>
 
 #include "parser/rib_source.h"
 #include "ri/ri.h"
 
 namespace quastor {
 
-// Leaves new elements uninitialised: a pool that is filled right after it
-// grows need not be zeroed first.
+// A growing array of numbers for a request's values: new elements are left
+// uninitialised (a pool is filled right after it grows), and it grows by
+// realloc, which for a large block remaps its pages instead of copying them
+// into fresh memory that must be faulted in again, as a vector would.
 template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() = default;
-  template <typename U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
-  template <typename U>
-  void construct(U* p) {
-    ::new (static_cast<void*>(p)) U;
+class RibPool {
+  static_assert(std::is_trivially_copyable<T>::value, "a pool holds plain numbers");
+
+ public:
+  RibPool() = default;
+  RibPool(const RibPool&) = delete;
+  RibPool& operator=(const RibPool&) = delete;
+  ~RibPool() { std::free(data_); }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  size_t capacity() const { return capacity_; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+
+  void clear() { size_ = 0; }
+  void push_back(T value) {
+    if (size_ == capacity_) Grow(size_ + 1);
+    data_[size_++] = value;
   }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  // Elements beyond the old size are left uninitialised.
+  void resize(size_t n) {
+    if (n > capacity_) Grow(n);
+    size_ = n;
   }
+  void reserve(size_t n) {
+    if (n > capacity_) Grow(n);
+  }
+
+ private:
+  void Grow(size_t atLeast) {
+    size_t grown = capacity_ < 16 ? 16 : capacity_ * 2;
+    if (grown < atLeast) grown = atLeast;
+    if (grown > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    void* bigger = std::realloc(data_, grown * sizeof(T));
+    if (bigger == nullptr) throw std::bad_alloc();
+    data_ = static_cast<T*>(bigger);
+    capacity_ = grown;
+  }
+
+  T* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
 };
 
-// The floats of a request, binary arrays read straight into them.
-using RibFloats = std::vector<RtFloat, UninitialisedAllocator<RtFloat>>;
+// The integers and floats of a request, binary arrays read straight into
+// the floats.
+using RibInts = RibPool<RtInt>;
+using RibFloats = RibPool<RtFloat>;
 
 // One number as text gave it.
 struct RibNumber {
@@ -60,7 +99,7 @@ const char* ParseRibNumber(const char* text, RibNumber* number);
 // the first that is not, those read so far move to floats, and the rest go
 // there too.
 struct RibNumberSink {
-  std::vector<RtInt>* ints;
+  RibInts* ints;
   size_t intsFrom;  // where this array's integers begin in ints
   RibFloats* floats;
   bool isFloat = false;

@@ -70,7 +70,7 @@ class RibRequest {
  public:
   std::string name;
   std::vector<RibArgument> arguments;
-  std::vector<RtInt> ints;
+  RibInts ints;
   RibFloats floats;
   std::string characters;            // every string, each ended by a NUL
   std::vector<size_t> stringStarts;  // into characters

@@ -51,7 +51,7 @@ class RequestShapes {
   bool started_ = false;
   std::vector<ArgumentShape> arguments_;
   RibFloats floats_;  // a binary float array's values, dropped once counted
-  std::vector<RtInt> ints_;
+  RibInts ints_;
 };
 
 }  // namespace quastor

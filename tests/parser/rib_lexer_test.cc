@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>  // from_chars: the nearest float of each decimal
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ std::string Tokens(ByteSource& source) {
   RibLexer lexer(source);
   RibLexer::Token token;
   std::string out;
-  std::vector<RtInt> ints;
+  RibInts ints;
   RibFloats floats;
   for (;;) {
     lexer.Next(token);
@@ -86,6 +88,82 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
     std::string expected = Tokens(*whole);
     EXPECT_GT(expected.size(), input.size() / 4);
     EXPECT_EQ(expected, Tokens(trickle));
+  }
+}
+
+
+// Decimals of every length around the fast paths' limits (up to nine
+// digits before the point and twelve after, leading zeros, mantissas on
+// either side of 2^24, "-0.0", ".5", "5."), read inside an array as the
+// parser reads them: each must be the nearest float, as from_chars gives it,
+// and each integer its value.
+TEST(RibLexer, ArrayNumbersAreCorrectlyRounded) {
+  std::mt19937 random(13);
+  auto digits = [&](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  std::vector<std::string> decimals = {"0.0", "-0.0", ".5", "-.5", "5.", "-5.", "16777216.",
+                                       "1677721.7", "0.16777217", "0.0000000001", "9.999999999",
+                                       "0.000699994", "-9.98", "99999999.9", "0.12345678901"};
+  std::vector<std::string> integers = {"0", "-7", "9999999", "-9999999", "12345678", "-123456789",
+                                       "2147483647", "-2147483648"};
+  for (int i = 0; i < 60000; ++i) {
+    std::string sign = random() % 3 == 0 ? "-" : "";
+    int whole = static_cast<int>(random() % 10), fraction = static_cast<int>(random() % 13);
+    if (whole + fraction == 0) whole = 1;
+    decimals.push_back(sign + digits(whole) + "." + digits(fraction));
+    int length = 1 + static_cast<int>(random() % 9);
+    std::string integer = digits(length);
+    if (sign.empty() || integer.find_first_not_of('0') != std::string::npos) {
+      integers.push_back(sign + integer);
+    }
+  }
+  std::string input = "[";
+  for (const std::string& d : decimals) input += d + " ";
+  input += "] [";
+  for (const std::string& d : integers) input += d + "  ";
+  input += "]";
+  std::vector<float> expectedFloats;
+  for (const std::string& d : decimals) {
+    float value = 0;
+    std::from_chars(d.data(), d.data() + d.size(), value);
+    expectedFloats.push_back(value);
+  }
+  std::vector<RtInt> expectedInts;
+  for (const std::string& d : integers) expectedInts.push_back(std::stoi(d));
+
+  std::unique_ptr<ByteSource> whole = MemorySource(input.data(), input.size());
+  TrickleSource trickle(input);
+  for (ByteSource* source : {whole.get(), static_cast<ByteSource*>(&trickle)}) {
+    RibLexer lexer(*source);
+    RibLexer::Token token;
+    RibInts ints;
+    RibFloats floats;
+    lexer.Next(token);
+    ASSERT_EQ(token.kind, RibLexer::Kind::ArrayBegin);
+    RibNumberSink decimalSink{&ints, 0, &floats};
+    lexer.ReadNumbers(decimalSink);
+    lexer.Next(token);
+    ASSERT_EQ(token.kind, RibLexer::Kind::ArrayEnd);
+    ASSERT_TRUE(decimalSink.isFloat);
+    ASSERT_EQ(floats.size(), expectedFloats.size());
+    for (size_t i = 0; i < floats.size(); ++i) {
+      uint32_t got, want;
+      std::memcpy(&got, &floats[i], sizeof got);
+      std::memcpy(&want, &expectedFloats[i], sizeof want);
+      ASSERT_EQ(got, want) << decimals[i];
+    }
+    lexer.Next(token);
+    ASSERT_EQ(token.kind, RibLexer::Kind::ArrayBegin);
+    RibNumberSink integerSink{&ints, 0, &floats};
+    floats.clear();
+    lexer.ReadNumbers(integerSink);
+    lexer.Next(token);
+    ASSERT_EQ(token.kind, RibLexer::Kind::ArrayEnd);
+    ASSERT_FALSE(integerSink.isFloat);
+    EXPECT_EQ(std::vector<RtInt>(ints.begin(), ints.end()), expectedInts);
   }
 }
 
