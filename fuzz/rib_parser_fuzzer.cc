@@ -2,48 +2,20 @@
 // (the first byte chooses). The parser must neither crash nor read outside
 // its input, and what it replayed must read back: parsing the writer's
 // output again gives no error and exactly the same bytes.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/scratch_files.h"
 #include "parser/rib_parser.h"
 #include "rib/rib_writer.h"
 
 namespace {
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "check failed: %s\n", what);
-  std::abort();
-}
+using quastor::fuzz::Check;
+using quastor::fuzz::ReadAll;
 
-std::string Scratch(const char* name) {
-  static std::string directory;
-  if (directory.empty()) {
-    // In memory where the system has it: each run writes and reads back
-    // two files, which on a disk cost more than the run itself.
-    char inMemory[] = "/dev/shm/rib_parser_fuzzer.XXXXXX";
-    char onDisk[] = "/tmp/rib_parser_fuzzer.XXXXXX";
-    const char* made = mkdtemp(inMemory);
-    if (made == nullptr) made = mkdtemp(onDisk);
-    Check(made != nullptr, "scratch directory");
-    directory = made;
-  }
-  return directory + "/" + name;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  Check(file != nullptr, "reading the output back");
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  std::fclose(file);
-  return bytes;
-}
+std::string Scratch(const char* name) { return quastor::fuzz::Scratch("rib_parser_fuzzer", name); }
 
 // Parses bytes into a writer on path; returns the error count.
 int Replay(const std::string& bytes, RtInt binary, const std::string& path) {

@@ -5,7 +5,6 @@
 // specially, and parameter lists carry the values their declarations and
 // the primitive's class counts call for.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_files.h"
 #include "parser/rib_parser.h"
 #include "rib/rib_writer.h"
 
@@ -21,36 +21,11 @@ namespace {
 
 using quastor::RibWriter;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "check failed: %s\n", what);
-  std::abort();
-}
+using quastor::fuzz::Check;
+using quastor::fuzz::ReadAll;
 
 std::string Scratch(const char* name) {
-  static std::string directory;
-  if (directory.empty()) {
-    // In memory where the system has it: each run writes and reads back
-    // two files, which on a disk cost more than the run itself.
-    char inMemory[] = "/dev/shm/rib_round_trip_fuzzer.XXXXXX";
-    char onDisk[] = "/tmp/rib_round_trip_fuzzer.XXXXXX";
-    const char* made = mkdtemp(inMemory);
-    if (made == nullptr) made = mkdtemp(onDisk);
-    Check(made != nullptr, "scratch directory");
-    directory = made;
-  }
-  return directory + "/" + name;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  Check(file != nullptr, "reading the output back");
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  std::fclose(file);
-  return bytes;
+  return quastor::fuzz::Scratch("rib_round_trip_fuzzer", name);
 }
 
 // What one run's calls need to stay alive until they are written.
