@@ -131,6 +131,90 @@ class MotionTimes {
     va_end(pairArgs);                                          \
   } while (0)
 
+// Every operation whose vararg form reads token/value pairs, as
+// FORM(result, operation, last, parameters, arguments...): the pairs follow
+// the parameter named last, and the V form takes the arguments listed, then
+// n, tokens and values. The writer and the forwarding context define their
+// vararg forms from this one list.
+#define QUASTOR_PAIRS_OPERATIONS(FORM)                                                             \
+  FORM(RtVoid, Projection, name, (RtToken name, ...), name)                                        \
+  FORM(RtVoid, Display, mode, (RtToken name, RtToken type, RtToken mode, ...), name, type, mode)   \
+  FORM(RtVoid, Hider, type, (RtToken type, ...), type)                                             \
+  FORM(RtVoid, Option, name, (RtToken name, ...), name)                                            \
+  FORM(RtVoid, Attribute, name, (RtToken name, ...), name)                                         \
+  FORM(RtVoid, Surface, name, (RtToken name, ...), name)                                           \
+  FORM(RtVoid, Displacement, name, (RtToken name, ...), name)                                      \
+  FORM(RtVoid, Atmosphere, name, (RtToken name, ...), name)                                        \
+  FORM(RtVoid, Interior, name, (RtToken name, ...), name)                                          \
+  FORM(RtVoid, Exterior, name, (RtToken name, ...), name)                                          \
+  FORM(RtVoid, Imager, name, (RtToken name, ...), name)                                            \
+  FORM(RtLightHandle, LightSource, name, (RtToken name, ...), name)                                \
+  FORM(RtLightHandle, AreaLightSource, name, (RtToken name, ...), name)                            \
+  FORM(RtVoid, Cone, thetamax, (RtFloat height, RtFloat radius, RtFloat thetamax, ...), height,    \
+       radius, thetamax)                                                                           \
+  FORM(RtVoid, Cylinder, thetamax,                                                                 \
+       (RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...), radius, zmin, zmax,    \
+       thetamax)                                                                                   \
+  FORM(RtVoid, Disk, thetamax, (RtFloat height, RtFloat radius, RtFloat thetamax, ...), height,    \
+       radius, thetamax)                                                                           \
+  FORM(RtVoid, Hyperboloid, thetamax, (RtPoint point1, RtPoint point2, RtFloat thetamax, ...),     \
+       point1, point2, thetamax)                                                                   \
+  FORM(RtVoid, Paraboloid, thetamax,                                                               \
+       (RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...), rmax, zmin, zmax,        \
+       thetamax)                                                                                   \
+  FORM(RtVoid, Sphere, thetamax,                                                                   \
+       (RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...), radius, zmin, zmax,    \
+       thetamax)                                                                                   \
+  FORM(RtVoid, Torus, thetamax,                                                                    \
+       (RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,                  \
+        RtFloat thetamax, ...),                                                                    \
+       majorradius, minorradius, phimin, phimax, thetamax)                                         \
+  FORM(RtVoid, Polygon, nvertices, (RtInt nvertices, ...), nvertices)                              \
+  FORM(RtVoid, GeneralPolygon, nvertices, (RtInt nloops, RtInt nvertices[], ...), nloops,          \
+       nvertices)                                                                                  \
+  FORM(RtVoid, PointsPolygons, vertices, (RtInt npolys, RtInt nvertices[], RtInt vertices[], ...), \
+       npolys, nvertices, vertices)                                                                \
+  FORM(RtVoid, PointsGeneralPolygons, vertices,                                                    \
+       (RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[], ...), npolys, nloops,   \
+       nvertices, vertices)                                                                        \
+  FORM(RtVoid, Patch, type, (RtToken type, ...), type)                                             \
+  FORM(RtVoid, PatchMesh, vwrap,                                                                   \
+       (RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...), type, nu, uwrap, nv, \
+       vwrap)                                                                                      \
+  FORM(RtVoid, NuPatch, vmax,                                                                      \
+       (RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,             \
+        RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...),                           \
+       nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax)                               \
+  FORM(RtVoid, Curves, wrap, (RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...),  \
+       type, ncurves, nvertices, wrap)                                                             \
+  FORM(RtVoid, Points, npoints, (RtInt npoints, ...), npoints)                                     \
+  FORM(RtVoid, SubdivisionMesh, floatargs,                                                         \
+       (RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags,            \
+        RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[], ...),                 \
+       scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs)                \
+  FORM(RtVoid, Blobby, str,                                                                        \
+       (RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,             \
+        RtToken str[], ...),                                                                       \
+       nleaf, ncode, code, nflt, flt, nstr, str)                                                   \
+  FORM(RtVoid, Geometry, type, (RtToken type, ...), type)                                          \
+  FORM(RtVoid, MakeTexture, twidth,                                                                \
+       (RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,                  \
+        RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...),                             \
+       picturename, texturename, swrap, twrap, filterfunc, swidth, twidth)                         \
+  FORM(RtVoid, MakeLatLongEnvironment, twidth,                                                     \
+       (RtString picturename, RtString texturename, RtFilterFunc filterfunc, RtFloat swidth,       \
+        RtFloat twidth, ...),                                                                      \
+       picturename, texturename, filterfunc, swidth, twidth)                                       \
+  FORM(RtVoid, MakeCubeFaceEnvironment, twidth,                                                    \
+       (RtString px, RtString nx, RtString py, RtString ny, RtString pz, RtString nz,              \
+        RtString texturename, RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,                \
+        RtFloat twidth, ...),                                                                      \
+       px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth, twidth)                       \
+  FORM(RtVoid, MakeShadow, texturename, (RtString picturename, RtString texturename, ...),         \
+       picturename, texturename)                                                                   \
+  FORM(RtVoid, ReadArchive, callback, (RtToken name, RtArchiveCallback callback, ...), name,       \
+       callback)
+
 }  // namespace quastor
 
 #endif  // QUASTOR_RI_VARARG_LISTS_H
