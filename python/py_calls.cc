@@ -52,6 +52,24 @@ void DefineOneToken(py::class_<Ri>& ri, const char* call, RtVoid (RibWriter::*wr
       py::arg(argument), doc);
 }
 
+// Calls that take one array of a fixed number of floats (a colour, a bound,
+// a matrix): the values are read whole before anything is written. Array is
+// the writer's parameter type (RtFloat* or a matrix's RtFloat (*)[4]).
+template <typename Array>
+void DefineFixedFloats(py::class_<Ri>& ri, const char* call, RtVoid (RibWriter::*write)(Array),
+                       size_t count, const char* argument, const char* doc) {
+  ri.def(
+      call,
+      [call, write, count, argument](Ri& self, py::handle given) {
+        CallGuard guard(self);
+        Values<RtFloat> values;
+        ReadExactly(values, given, count, call, argument);
+        WriteWith(self, call,
+                  [&](RibWriter& w) { (w.*write)(reinterpret_cast<Array>(values.Data())); });
+      },
+      py::arg(argument), doc);
+}
+
 // Light sources return their handle.
 using LightCall = RtLightHandle (RibWriter::*)(RtToken, RtInt, RtToken[], RtPointer[]);
 
@@ -280,24 +298,10 @@ void DefineFramesAndOptions(py::class_<Ri>& ri) {
 void DefineAttributes(py::class_<Ri>& ri) {
   DefineNoArguments(ri, "AttributeBegin", &RibWriter::AttributeBegin, "Writes AttributeBegin.");
   DefineNoArguments(ri, "AttributeEnd", &RibWriter::AttributeEnd, "Writes AttributeEnd.");
-  ri.def(
-      "Color",
-      [](Ri& self, py::handle color) {
-        CallGuard guard(self);
-        Values<RtFloat> values;
-        ReadExactly(values, color, 3, "Color", "color");
-        WriteWith(self, "Color", [&](RibWriter& w) { w.Color(values.Data()); });
-      },
-      py::arg("color"), "Writes Color with the 3 values of color.");
-  ri.def(
-      "Opacity",
-      [](Ri& self, py::handle color) {
-        CallGuard guard(self);
-        Values<RtFloat> values;
-        ReadExactly(values, color, 3, "Opacity", "color");
-        WriteWith(self, "Opacity", [&](RibWriter& w) { w.Opacity(values.Data()); });
-      },
-      py::arg("color"), "Writes Opacity with the 3 values of color.");
+  DefineFixedFloats(ri, "Color", &RibWriter::Color, 3, "color",
+                    "Writes Color with the 3 values of color.");
+  DefineFixedFloats(ri, "Opacity", &RibWriter::Opacity, 3, "color",
+                    "Writes Opacity with the 3 values of color.");
   ri.def(
       "TextureCoordinates",
       [](Ri& self, RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3,
@@ -324,24 +328,10 @@ void DefineAttributes(py::class_<Ri>& ri) {
         WriteWith(self, "Matte", [&](RibWriter& w) { w.Matte(onoff ? RI_TRUE : RI_FALSE); });
       },
       py::arg("onoff"), "Writes Matte 1 or Matte 0.");
-  ri.def(
-      "Bound",
-      [](Ri& self, py::handle bound) {
-        CallGuard guard(self);
-        Values<RtFloat> values;
-        ReadExactly(values, bound, 6, "Bound", "bound");
-        WriteWith(self, "Bound", [&](RibWriter& w) { w.Bound(values.Data()); });
-      },
-      py::arg("bound"), "Writes Bound with the 6 values xmin xmax ymin ymax zmin zmax.");
-  ri.def(
-      "Detail",
-      [](Ri& self, py::handle bound) {
-        CallGuard guard(self);
-        Values<RtFloat> values;
-        ReadExactly(values, bound, 6, "Detail", "bound");
-        WriteWith(self, "Detail", [&](RibWriter& w) { w.Detail(values.Data()); });
-      },
-      py::arg("bound"), "Writes Detail with the 6 values xmin xmax ymin ymax zmin zmax.");
+  DefineFixedFloats(ri, "Bound", &RibWriter::Bound, 6, "bound",
+                    "Writes Bound with the 6 values xmin xmax ymin ymax zmin zmax.");
+  DefineFixedFloats(ri, "Detail", &RibWriter::Detail, 6, "bound",
+                    "Writes Detail with the 6 values xmin xmax ymin ymax zmin zmax.");
   ri.def(
       "DetailRange",
       [](Ri& self, RtFloat minvisible, RtFloat lower, RtFloat upper, RtFloat maxvisible) {
@@ -380,30 +370,12 @@ void DefineAttributes(py::class_<Ri>& ri) {
 
 void DefineTransforms(py::class_<Ri>& ri) {
   DefineNoArguments(ri, "Identity", &RibWriter::Identity, "Writes Identity.");
-  ri.def(
-      "ConcatTransform",
-      [](Ri& self, py::handle matrix) {
-        CallGuard guard(self);
-        Values<RtFloat> values;
-        ReadExactly(values, matrix, 16, "ConcatTransform", "transform");
-        WriteWith(self, "ConcatTransform", [&](RibWriter& w) {
-          w.ConcatTransform(reinterpret_cast<RtFloat(*)[4]>(values.Data()));
-        });
-      },
-      py::arg("transform"),
+  DefineFixedFloats(
+      ri, "ConcatTransform", &RibWriter::ConcatTransform, 16, "transform",
       "Writes ConcatTransform with the 16 values of the matrix, row after row (a 4x4 nested "
       "sequence or 16 numbers).");
-  ri.def(
-      "Transform",
-      [](Ri& self, py::handle matrix) {
-        CallGuard guard(self);
-        Values<RtFloat> values;
-        ReadExactly(values, matrix, 16, "Transform", "transform");
-        WriteWith(self, "Transform", [&](RibWriter& w) {
-          w.Transform(reinterpret_cast<RtFloat(*)[4]>(values.Data()));
-        });
-      },
-      py::arg("transform"), "Writes Transform with the 16 values of the matrix, row after row.");
+  DefineFixedFloats(ri, "Transform", &RibWriter::Transform, 16, "transform",
+                    "Writes Transform with the 16 values of the matrix, row after row.");
   ri.def(
       "Perspective",
       [](Ri& self, RtFloat fov) {
