@@ -36,13 +36,19 @@ int WriteAll(int descriptor, const char* data, size_t size) {
 
 }  // namespace
 
+// The bytes handed over gather in fill_; a full fill_ trades places with
+// flight_, whose bytes the thread then writes. Buffers several times the
+// stream's let the thread write long runs and sleep between them, so that
+// waking it is rare next to the formatting of a buffer.
+constexpr size_t fileBufferSize = 4 * streamBufferSize;
+
 class FileWriter {
  public:
   explicit FileWriter(int descriptor) : descriptor_(descriptor) {}
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // The stream's write function: the bytes are this stream's from now on,
+  // The stream's write function: the bytes are this writer's from now on,
   // size of them, or 0 with errno set once a write has failed.
   ssize_t Write(const char* data, size_t size);
   int Wait();
@@ -53,7 +59,7 @@ class FileWriter {
   // deletes this writer.
   int Close();
 
-  // At exit: everything handed over is written, the thread ended, and
+  // At exit: everything handed over is written, the threads ended, and
   // later writes are made in the caller's thread.
   static void FinishAll();
 
@@ -61,7 +67,7 @@ class FileWriter {
   enum class Mode { notStarted, threaded, inCaller };
 
   // Whether a thread of this process writes: after fork, the child has
-  // none, and the buffer the parent's thread holds is the parent's to write.
+  // none, and the bytes the parent's thread holds are the parent's to write.
   bool Threaded() {
     if (mode_ == Mode::threaded && getpid() != owner_) {
       Unlist();
@@ -71,6 +77,11 @@ class FileWriter {
     return mode_ == Mode::threaded;
   }
   bool StartThread();
+  // Waits for the thread to be idle, then gives it fill_; returns 0, or the
+  // errno of a write that failed (fill_ is then dropped).
+  int HandOver();
+  // Writes fill_ in the caller's thread.
+  int WriteFill();
   void StopThread();
   static void* Run(void* self);
 
@@ -82,12 +93,14 @@ class FileWriter {
   Mode mode_ = Mode::notStarted;
   pid_t owner_ = 0;
   pthread_t thread_{};
-  char* buffer_ = nullptr;
-  // Guarded by mutex_: the bytes in buffer_ waiting to be written (0: the
+  char* fill_ = nullptr;
+  size_t filled_ = 0;
+  // Guarded by mutex_: the bytes in flight_ still to be written (0: the
   // thread is idle), the first failure, and whether the thread is to end.
   pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
   pthread_cond_t handedOver_ = PTHREAD_COND_INITIALIZER;
   pthread_cond_t written_ = PTHREAD_COND_INITIALIZER;
+  char* flight_ = nullptr;
   size_t pending_ = 0;
   int error_ = 0;
   bool stop_ = false;
@@ -104,34 +117,54 @@ FileWriter* FileWriter::list = nullptr;
 
 ssize_t FileWriter::Write(const char* data, size_t size) {
   if (mode_ == Mode::notStarted && !StartThread()) mode_ = Mode::inCaller;
+  int error = 0;
   if (!Threaded()) {
+    if (error_ == 0 && filled_ > 0) error_ = WriteFill();
     if (error_ == 0) error_ = WriteAll(descriptor_, data, size);
-    if (error_ == 0) return static_cast<ssize_t>(size);
-    errno = error_;
-    return 0;
-  }
-  for (size_t done = 0; done < size;) {
-    const size_t part = size - done < streamBufferSize ? size - done : streamBufferSize;
-    pthread_mutex_lock(&mutex_);
-    while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
-    const int error = error_;
-    if (error == 0) {
-      std::memcpy(buffer_, data + done, part);
-      pending_ = part;
-      pthread_cond_signal(&handedOver_);
+    error = error_;
+  } else {
+    for (size_t done = 0; done < size && error == 0;) {
+      if (filled_ == fileBufferSize) error = HandOver();
+      const size_t room = fileBufferSize - filled_;
+      const size_t part = size - done < room ? size - done : room;
+      std::memcpy(fill_ + filled_, data + done, part);
+      filled_ += part;
+      done += part;
     }
-    pthread_mutex_unlock(&mutex_);
-    if (error != 0) {
-      errno = error;
-      return 0;
-    }
-    done += part;
   }
-  return static_cast<ssize_t>(size);
+  if (error == 0) return static_cast<ssize_t>(size);
+  errno = error;
+  return 0;
+}
+
+int FileWriter::HandOver() {
+  pthread_mutex_lock(&mutex_);
+  while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
+  const int error = error_;
+  if (error == 0 && filled_ > 0) {
+    char* const written = flight_;
+    flight_ = fill_;
+    pending_ = filled_;
+    fill_ = written;
+    pthread_cond_signal(&handedOver_);
+  }
+  filled_ = 0;
+  pthread_mutex_unlock(&mutex_);
+  return error;
+}
+
+int FileWriter::WriteFill() {
+  const int error = WriteAll(descriptor_, fill_, filled_);
+  filled_ = 0;
+  return error;
 }
 
 int FileWriter::Wait() {
-  if (!Threaded()) return error_;
+  if (!Threaded()) {
+    if (error_ == 0 && filled_ > 0) error_ = WriteFill();
+    return error_;
+  }
+  if (HandOver() != 0) return error_;
   pthread_mutex_lock(&mutex_);
   while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
   const int error = error_;
@@ -153,9 +186,10 @@ int FileWriter::Seek(off64_t* offset, int whence) {
 
 int FileWriter::Close() {
   StopThread();
-  int error = error_;
+  int error = Wait();  // what a child after fork still holds
   if (close(descriptor_) != 0 && error == 0) error = errno;
-  std::free(buffer_);
+  std::free(fill_);
+  std::free(flight_);
   delete this;
   if (error == 0) return 0;
   errno = error;
@@ -164,13 +198,13 @@ int FileWriter::Close() {
 
 // The thread takes no signal, so every signal reaches the client's threads
 // as it did before the file was opened, and it needs little stack: it only
-// calls write.
-// Without one, the file is written as any other, which is reported as every
-// other shortage is.
+// calls write. Without it, the file is written as any other, which is
+// reported as every other shortage is.
 bool FileWriter::StartThread() {
-  buffer_ = static_cast<char*>(std::malloc(streamBufferSize));
+  fill_ = static_cast<char*>(std::malloc(fileBufferSize));
+  flight_ = static_cast<char*>(std::malloc(fileBufferSize));
   pthread_attr_t attributes;
-  if (buffer_ == nullptr || pthread_attr_init(&attributes) != 0) {
+  if (fill_ == nullptr || flight_ == nullptr || pthread_attr_init(&attributes) != 0) {
     ReportWriterError("out of memory: the file is written without a thread of its own\n");
     return false;
   }
@@ -193,8 +227,10 @@ bool FileWriter::StartThread() {
   return true;
 }
 
+// Everything handed over, fill_ included, is written first.
 void FileWriter::StopThread() {
   if (!Threaded()) return;
+  HandOver();
   pthread_mutex_lock(&mutex_);
   while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
   stop_ = true;
@@ -215,7 +251,7 @@ void* FileWriter::Run(void* self) {
     if (writer.pending_ == 0) break;
     const size_t size = writer.pending_;
     pthread_mutex_unlock(&writer.mutex_);
-    const int error = WriteAll(writer.descriptor_, writer.buffer_, size);
+    const int error = WriteAll(writer.descriptor_, writer.flight_, size);
     pthread_mutex_lock(&writer.mutex_);
     if (writer.error_ == 0) writer.error_ = error;
     writer.pending_ = 0;

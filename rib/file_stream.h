@@ -11,15 +11,16 @@
 namespace quastor {
 
 // The writing side of a regular file's stream (rib/file_stream.cc). The
-// stream hands it each full buffer; it copies the bytes into a buffer of its
-// own and returns while its thread writes them, waiting first for the
-// previous buffer to be written. The thread starts with the first buffer
-// handed over before the file is closed, so a file written whole at close
-// starts none; without memory or a thread, every write is made in the
-// caller's thread, as it is in a child after fork (the parent's thread goes
-// on writing the parent's bytes) and at exit, when every file still open is
-// first written to the end: the C library's flush at exit of a stream never
-// closed then loses nothing.
+// stream hands it its full buffers; it gathers their bytes in a buffer of its
+// own, 256 KiB, and each time that is full gives it to its thread to write,
+// first waiting, if need be, for the thread to finish the one before. The
+// thread, and the two buffers, come with the first bytes handed over before
+// the file is closed, so a file written whole at close (at most the stream's
+// 64 KiB) starts none. Without memory or a thread, every write is made in
+// the caller's thread, as it is in a child after fork (the parent's thread
+// goes on writing the parent's bytes) and at exit, when every file still open
+// is first written to the end: the C library's flush at exit of a stream
+// never closed then loses nothing.
 //
 // A write that failed fails the next hand-over (and Wait, and closing) with
 // its errno, and nothing handed over after it is written.
