@@ -123,8 +123,8 @@ ssize_t FileWriter::Write(const char* data, size_t size) {
     if (error_ == 0) error_ = WriteAll(descriptor_, data, size);
     error = error_;
   } else {
-    for (size_t done = 0; done < size && error == 0;) {
-      if (filled_ == fileBufferSize) error = HandOver();
+    for (size_t done = 0; done < size;) {
+      if (filled_ == fileBufferSize && (error = HandOver()) != 0) break;
       const size_t room = fileBufferSize - filled_;
       const size_t part = size - done < room ? size - done : room;
       std::memcpy(fill_ + filled_, data + done, part);
@@ -164,7 +164,8 @@ int FileWriter::Wait() {
     if (error_ == 0 && filled_ > 0) error_ = WriteFill();
     return error_;
   }
-  if (HandOver() != 0) return error_;
+  const int failed = HandOver();
+  if (failed != 0) return failed;
   pthread_mutex_lock(&mutex_);
   while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
   const int error = error_;
