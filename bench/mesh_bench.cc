@@ -1,9 +1,9 @@
 // A million-quad PointsPolygons with "P", "N" and "st": the writer in ASCII
 // and in binary beside a hand-written fprintf exporter of the same text.
 #include <benchmark/benchmark.h>
-#include <unistd.h>  // access, ftruncate, getpid, unlink: the tmpfs file
+#include <unistd.h>  // access, truncate, getpid, unlink: the tmpfs file
 
-#include <cstdio>  // fflush, rewind, fileno
+#include <cstdio>  // rewind
 #include <string>
 
 #include "bench/bench_mesh.h"
@@ -57,7 +57,8 @@ void BM_MeshWriterAscii(benchmark::State& state) {
 BENCHMARK(BM_MeshWriterAscii)->Unit(benchmark::kMillisecond);
 
 // The same statement into a real file on tmpfs (/dev/shm), flushed at the
-// end of each iteration; the file is emptied, untimed, between iterations.
+// end of each iteration and waited for until the file holds every byte; the
+// file is emptied, untimed, between iterations.
 // Beside BM_MeshWriterAscii it shows whether the formatting or the file
 // bounds the writer.
 void BM_MeshWriterAsciiTmpfs(benchmark::State& state) {
@@ -71,10 +72,10 @@ void BM_MeshWriterAsciiTmpfs(benchmark::State& state) {
     RibWriter writer(const_cast<RtToken>(path.c_str()), RI_NULL);
     for (auto _ : state) {
       WriteMesh(writer, mesh);
-      std::fflush(writer.stream);
+      if (writer.FlushStream() != 0) state.SkipWithError("writing the file failed");
       state.PauseTiming();
       std::rewind(writer.stream);
-      if (ftruncate(fileno(writer.stream), 0) != 0) state.SkipWithError("ftruncate failed");
+      if (truncate(path.c_str(), 0) != 0) state.SkipWithError("truncate failed");
       state.ResumeTiming();
     }
   }

@@ -110,7 +110,7 @@ RtVoid RibWriter::WorldBegin() { WriteText("WorldBegin\n"); }
 // ends instead, where its exit status, the likelier cause, is known.
 RtVoid RibWriter::WorldEnd() {
   WriteText("WorldEnd\n");
-  int error = std::fflush(stream) != 0 ? errno : 0;
+  int error = FlushStream();
   if (isPipe && error == EPIPE) {
     RiLastError = RIE_SYSTEM;
     return;

@@ -15,6 +15,7 @@
 
 #include "ri/vararg_lists.h"  // CollectParamList: the options of the vararg constructor
 #include "rib/diagnostics.h"
+#include "rib/file_stream.h"
 #include "rib/output_buffer.h"  // streamBufferSize
 #include "symtab/tokens.h"
 
@@ -196,7 +197,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     }
     isPipe = true;
   } else {
-    stream = std::fopen(destination, "wbe");
+    stream = OpenFileStream(destination, &fileWriter);
     if (stream == nullptr) {
       if (!exitOnFailure) return;
       std::fputs("Error making RIB file: bad filename\n", stderr);
@@ -227,7 +228,7 @@ RibWriter::~RibWriter() { Close(); }
 bool RibWriter::Close() {
   if (stream == nullptr) return streamFailed == 0;
   std::fputc('\n', stream);
-  int error = std::fflush(stream) != 0 ? errno : 0;
+  int error = FlushStream();
   bool failed = error != 0 || std::ferror(stream);
   if (isPipe) {
     std::fclose(stream);  // ClosePipe waits for the command and reports its end
@@ -236,10 +237,16 @@ bool RibWriter::Close() {
     error = errno;
   }
   stream = nullptr;
+  fileWriter = nullptr;
   std::free(streamBuffer);
   streamBuffer = nullptr;
   if (failed) ReportWriteFailure(error);
   return streamFailed == 0;
+}
+
+int RibWriter::FlushStream() {
+  if (std::fflush(stream) != 0) return errno;
+  return fileWriter != nullptr ? WaitForWrites(fileWriter) : 0;
 }
 
 void RibWriter::ReportWriteFailure(int error) {

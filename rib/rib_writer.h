@@ -14,6 +14,8 @@
 
 namespace quastor {
 
+class FileWriter;
+
 // The name a filter function is written under: "gaussian", "box",
 // "triangle", "catmull-rom" or "sinc" for the five standard filters, found by
 // address, never by calling the filter; "" for any other function or null.
@@ -340,6 +342,13 @@ class RibWriter final : public RenderContext {
   bool streamFailed = false;
   // The buffer of a stream the writer opened; freed once it is closed.
   char* streamBuffer = nullptr;
+  // The writing thread's side of a regular file's stream (rib/file_stream.h);
+  // null for every other destination.
+  FileWriter* fileWriter = nullptr;
+
+  // Hands everything written so far to the destination and, for a regular
+  // file, waits until it is written; returns 0, or the errno of the failure.
+  int FlushStream();
 
  private:
   // The declarations this context writes with: the standard ones (entered

@@ -1,6 +1,6 @@
 #include "tests/support/rib_capture.h"
 
-#include <unistd.h>  // mkdtemp, unlink, rmdir
+#include <unistd.h>  // mkdtemp, unlink, rmdir, getpid
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +16,19 @@ const char ribHeader[] = "##RenderMan RIB-Structure 1.0\nversion 3.03\n";
 
 namespace {
 
+// Removed by the process that made it: a forked child that calls exit
+// leaves the parent's files alone.
 struct TemporaryDirectory {
   std::string path;
   std::vector<std::string> files;
+  pid_t owner = getpid();
   TemporaryDirectory() {
     char pattern[] = "/tmp/quastor-test-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();
     path = pattern;
   }
   ~TemporaryDirectory() {
+    if (getpid() != owner) return;
     for (const std::string& file : files) unlink(file.c_str());
     rmdir(path.c_str());
   }
