@@ -1,12 +1,15 @@
 // Arbitrary bytes as a RIB stream, parsed into a writer of either encoding
 // (the first byte chooses). The parser must neither crash nor read outside
 // its input, and what it replayed must read back: parsing the writer's
-// output again gives no error and exactly the same bytes.
+// output again gives no error and exactly the same bytes. What the writer
+// reports on stderr (undeclared parameters, refused declarations: most
+// arbitrary inputs have some) is thrown away.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/scratch_files.h"
+#include "fuzz/stderr_capture.h"
 #include "parser/rib_parser.h"
 #include "rib/rib_writer.h"
 
@@ -19,6 +22,7 @@ std::string Scratch(const char* name) { return quastor::fuzz::Scratch("rib_parse
 
 // Parses bytes into a writer on path; returns the error count.
 int Replay(const std::string& bytes, RtInt binary, const std::string& path) {
+  quastor::fuzz::StandardErrorSilenced silenced;
   quastor::RibWriter writer(path.c_str(), "binary", &binary, RI_NULL);
   quastor::RibParser parser(writer);
   parser.SetErrorStream(nullptr);

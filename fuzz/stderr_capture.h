@@ -1,9 +1,11 @@
 // Standard error held in memory while a fuzz run calls the library, so that
-// a target can compare every message printed with the messages it expects.
+// a target can compare every message printed with the messages it expects,
+// or thrown away, so that a target whose inputs make the library report
+// something on most runs does not bury the fuzzer's own output.
 #ifndef QUASTOR_FUZZ_STDERR_CAPTURE_H
 #define QUASTOR_FUZZ_STDERR_CAPTURE_H
 
-#include <cstdio>   // FILE, stderr, open_memstream, fclose
+#include <cstdio>   // FILE, stderr, open_memstream, fopen, fclose
 #include <cstdlib>  // abort, free
 #include <string>
 
@@ -38,6 +40,28 @@ class StandardErrorCapture {
   char* text_ = nullptr;
   size_t size_ = 0;
   FILE* capture_;
+  FILE* saved_;
+};
+
+// From construction to destruction, what the library prints on stderr goes
+// to the null device. Only the C stream is swapped, not file descriptor 2:
+// the sanitizers write their reports to the descriptor, and libFuzzer prints
+// through the stream it took at start, so a crash inside is still reported
+// in full (an assert's own line, printed through stderr, is not; its stack
+// is).
+class StandardErrorSilenced {
+ public:
+  StandardErrorSilenced() : saved_(stderr) { stderr = NullStream(); }
+  ~StandardErrorSilenced() { stderr = saved_; }
+  StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+  StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+ private:
+  static FILE* NullStream() {
+    static FILE* const null = std::fopen("/dev/null", "w");
+    if (null == nullptr) std::abort();
+    return null;
+  }
   FILE* saved_;
 };
 

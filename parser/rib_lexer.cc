@@ -10,8 +10,10 @@
 #include <limits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>  // integer arrays sixteen bytes at a time
+#include <emmintrin.h>  // binary float arrays four at a time
 #endif
+
+#include "parser/number_runs.h"  // the array numbers the writer writes, read fast
 
 namespace quastor {
 namespace {
@@ -60,9 +62,6 @@ inline RtFloat ReadFloatBits(const char* p) {
   return value;
 }
 
-// Powers of ten that a float holds exactly.
-constexpr float exactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-
 __attribute__((format(printf, 1, 2))) std::string Printed(const char* format, ...) {
   char text[64];
   va_list args;
@@ -71,25 +70,6 @@ __attribute__((format(printf, 1, 2))) std::string Printed(const char* format, ..
   va_end(args);
   return text;
 }
-
-// The value of the n digits (0 to 8) at text, eight bytes of which are
-// readable, converted at once: the digits, less '0' and moved to the top of
-// the word behind leading zeros, are combined pairwise, then in fours.
-inline uint64_t Digits(const char* text, int n) {
-  if (n == 0) return 0;
-  uint64_t chunk;
-  std::memcpy(&chunk, text, sizeof chunk);
-  uint64_t v = (chunk ^ 0x3030303030303030ULL) << (8 * (8 - n));
-  v = (v * 10) + (v >> 8);
-  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-      32;
-  return v;
-}
-
-constexpr uint64_t powersOfTen[] = {1,         10,         100,         1000,
-                                    10000,     100000,     1000000,     10000000,
-                                    100000000, 1000000000, 10000000000ULL};
 
 }  // namespace
 
@@ -183,7 +163,7 @@ const char* ParseRibNumber(const char* text, RibNumber* number) {
     // Both operands are exact floats, so the one rounding of the division or
     // product gives the nearest float.
     float value = static_cast<float>(mantissa);
-    value = exponent < 0 ? value / exactPowers[-exponent] : value * exactPowers[exponent];
+    value = exponent < 0 ? value / exactPowersOfTen[-exponent] : value * exactPowersOfTen[exponent];
     number->real = negative ? -value : value;
     return q;
   }
@@ -661,136 +641,9 @@ bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
   return true;
 }
 
-#if defined(__SSE2__)
-// Integer arrays as the writer writes them: non-negative integers of up to
-// seven digits, each followed by one or more spaces. Sixteen bytes at a
-// time, the spaces are found at once, so each number is converted on its
-// own rather than one after the other. Stops at anything else, with p at
-// the start of a number or of a byte this does not take.
-const char* ReadIntegerBlocks(const char* p, const char* end, RibInts& ints) {
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i belowZero = _mm_set1_epi8('0' - 1);
-  const __m128i aboveNine = _mm_set1_epi8('9' + 1);
-  while (end - p >= 32 && Is(*p, digit)) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
-    __m128i digits =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero), _mm_cmplt_epi8(bytes, aboveNine));
-    if ((static_cast<unsigned>(_mm_movemask_epi8(digits)) | spaces) != 0xFFFF) break;
-    const char* start = p;
-    const char* next = p;
-    while (spaces != 0) {
-      const char* at = p + __builtin_ctz(spaces);
-      spaces &= spaces - 1;
-      ptrdiff_t length = at - start;
-      if (length > 7) return next;
-      if (length > 0) {
-        uint64_t chunk;
-        std::memcpy(&chunk, start, sizeof chunk);
-        uint64_t v = (chunk ^ 0x3030303030303030ULL) << (8 * (8 - length));
-        v = (v * 10) + (v >> 8);
-        v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-             (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-            32;
-        ints.push_back(static_cast<RtInt>(v));
-      }
-      start = at + 1;
-      next = start;
-    }
-    if (next == p) break;  // no whole number in these sixteen bytes
-    p = next;
-    while (*p == ' ') ++p;
-  }
-  return p;
-}
-#endif
-
-namespace {
-
-// The numbers the writer writes, read without a loop over their digits: an
-// optional minus, then an integer of up to seven digits, or digits with a
-// point whose value as one integer is at most 2^24 with at most ten digits
-// after the point (so that, both being exact floats, one division rounds it
-// correctly). Sets *integer when it is an integer (*value is then exact);
-// returns its end, or null for anything else (exponents, longer numbers,
-// "-0", a plus), which is left to ParseRibNumber. Thirty-two bytes from text
-// on must be readable.
-inline __attribute__((always_inline)) const char* ShortNumber(const char* text, bool* integer,
-                                                              RtInt* whole, RtFloat* value) {
-  const bool negative = *text == '-';
-  const char* q = text + (negative ? 1 : 0);
-  unsigned mask;
-#if defined(__SSE2__)
-  {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                   _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-    mask = static_cast<unsigned>(_mm_movemask_epi8(digits));
-  }
-#else
-  mask = 0;
-  for (int i = 0; i < 16; ++i) mask |= (Is(q[i], digit) ? 1u : 0u) << i;
-#endif
-  const int before = __builtin_ctz(~mask);  // digits before any point
-  const char next = q[before];
-  if (next != '.') {
-    if (before == 0 || before > 7 || next == 'e' || next == 'E') return nullptr;
-    RtInt v = static_cast<RtInt>(Digits(q, before));
-    if (negative && v == 0) return nullptr;  // "-0" is a float
-    *integer = true;
-    *whole = negative ? -v : v;
-    *value = static_cast<RtFloat>(*whole);
-    return q + before;
-  }
-  if (before > 8) return nullptr;
-  const int fraction = __builtin_ctz(~(mask >> (before + 1)) | (1u << (15 - before)));
-  const int length = before + 1 + fraction;
-  if (length >= 16 || fraction > 10 || before + fraction == 0) return nullptr;
-  const char after = q[length];
-  if (after == 'e' || after == 'E') return nullptr;
-  const char* f = q + before + 1;
-  uint64_t part = fraction <= 8 ? Digits(f, fraction)
-                                : Digits(f, 8) * powersOfTen[fraction - 8] +
-                                      Digits(f + 8, fraction - 8);
-  uint64_t mantissa = Digits(q, before) * powersOfTen[fraction] + part;
-  if (mantissa > (1u << 24)) return nullptr;
-  float v = static_cast<float>(mantissa) / exactPowers[fraction];
-  *integer = false;
-  *value = negative ? -v : v;
-  return q + length;
-}
-
-// A float array's run of such numbers, each followed by spaces, written
-// straight into floats; stops before anything else, or where fewer than
-// thirty-two bytes are left before end. Returns where it stopped.
-const char* ReadShortFloats(const char* p, const char* end, RibFloats& floats) {
-  for (;;) {
-    if (floats.size() == floats.capacity()) floats.reserve(floats.size() + 1);
-    RtFloat* out = floats.end();
-    RtFloat* const full = floats.data() + floats.capacity();
-    const char* const stop = end - 32;
-    while (out != full && p < stop) {
-      bool integer;
-      RtInt whole;
-      RtFloat value;
-      const char* e = ShortNumber(p, &integer, &whole, &value);
-      if (e == nullptr || *e != ' ') break;
-      *out++ = value;
-      p = e + 1;
-      while (*p == ' ') ++p;
-    }
-    floats.resize(static_cast<size_t>(out - floats.data()));
-    if (out != full) return p;
-  }
-}
-
-}  // namespace
-
 void RibLexer::ReadNumbers(RibNumberSink& sink) {
   for (;;) {
-#if defined(__SSE2__)
-    if (!sink.isFloat && end_ - p_ >= 32) p_ = ReadIntegerBlocks(p_, end_, *sink.ints);
-#endif
+    if (!sink.isFloat && end_ - p_ >= 32) p_ = ReadIntegerRun(p_, end_, *sink.ints);
     while (Is(*p_, space)) {
       if (*p_ == '\n') ++line_;
       ++p_;
@@ -803,13 +656,13 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
     if (end_ - p_ >= 32) {
       if (sink.isFloat) {
         const char* from = p_;
-        p_ = ReadShortFloats(p_, end_, *sink.floats);
+        p_ = ReadFloatRun(p_, end_, *sink.floats);
         if (p_ != from) continue;
       }
       bool integer;
       RtInt whole;
       RtFloat value;
-      const char* end = ShortNumber(p_, &integer, &whole, &value);
+      const char* end = ReadShortNumber(p_, &integer, &whole, &value);
       if (end != nullptr) {
         if (integer) {
           sink.AddInteger(whole);

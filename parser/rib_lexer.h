@@ -9,74 +9,15 @@
 
 #include <cstddef>  // size_t
 #include <cstdint>  // uint32_t
-#include <cstdlib>  // realloc, free
-#include <limits>
 #include <memory>
-#include <new>  // bad_alloc
 #include <string>
-#include <type_traits>
 #include <unordered_map>
 
+#include "parser/rib_pool.h"
 #include "parser/rib_source.h"
 #include "ri/ri.h"
 
 namespace quastor {
-
-// A growing array of numbers for a request's values: new elements are left
-// uninitialised (a pool is filled right after it grows), and it grows by
-// realloc, which for a large block remaps its pages instead of copying them
-// into fresh memory that must be faulted in again, as a vector would.
-template <typename T>
-class RibPool {
-  static_assert(std::is_trivially_copyable<T>::value, "a pool holds plain numbers");
-
- public:
-  RibPool() = default;
-  RibPool(const RibPool&) = delete;
-  RibPool& operator=(const RibPool&) = delete;
-  ~RibPool() { std::free(data_); }
-
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  size_t capacity() const { return capacity_; }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T& operator[](size_t i) { return data_[i]; }
-  const T& operator[](size_t i) const { return data_[i]; }
-
-  void clear() { size_ = 0; }
-  void push_back(T value) {
-    if (size_ == capacity_) Grow(size_ + 1);
-    data_[size_++] = value;
-  }
-  // Elements beyond the old size are left uninitialised.
-  void resize(size_t n) {
-    if (n > capacity_) Grow(n);
-    size_ = n;
-  }
-  void reserve(size_t n) {
-    if (n > capacity_) Grow(n);
-  }
-
- private:
-  void Grow(size_t atLeast) {
-    size_t grown = capacity_ < 16 ? 16 : capacity_ * 2;
-    if (grown < atLeast) grown = atLeast;
-    if (grown > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_alloc();
-    void* bigger = std::realloc(data_, grown * sizeof(T));
-    if (bigger == nullptr) throw std::bad_alloc();
-    data_ = static_cast<T*>(bigger);
-    capacity_ = grown;
-  }
-
-  T* data_ = nullptr;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
-};
 
 // The integers and floats of a request, binary arrays read straight into
 // the floats.

@@ -4,6 +4,10 @@
 #include <cstdint>  // INT32_MAX, INT32_MIN
 #include <cstring>  // strcmp: type and wrap words
 
+#if defined(__SSE2__)
+#include <emmintrin.h>  // the largest index, eight at a time
+#endif
+
 namespace quastor {
 namespace {
 
@@ -77,7 +81,30 @@ RtInt SumOfCounts(const RtInt counts[], RtInt n) {
 
 RtInt PointCount(const RtInt indices[], RtInt n) {
   RtInt largest = 0;
-  for (RtInt i = 0; i < n; ++i) {
+  RtInt i = 0;
+#if defined(__SSE2__)
+  // A mesh's indices are millions long, and both the parser and the writer
+  // read them for this: eight at a time, in two running maxima (SSE2 has no
+  // integer max: a compare picks each lane).
+  if (n >= 8) {
+    __m128i a = _mm_setzero_si128(), b = a;
+    for (; i + 8 <= n; i += 8) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i + 4));
+      const __m128i xAbove = _mm_cmpgt_epi32(x, a), yAbove = _mm_cmpgt_epi32(y, b);
+      a = _mm_or_si128(_mm_and_si128(xAbove, x), _mm_andnot_si128(xAbove, a));
+      b = _mm_or_si128(_mm_and_si128(yAbove, y), _mm_andnot_si128(yAbove, b));
+    }
+    const __m128i bAbove = _mm_cmpgt_epi32(b, a);
+    a = _mm_or_si128(_mm_and_si128(bAbove, b), _mm_andnot_si128(bAbove, a));
+    alignas(16) RtInt lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), a);
+    for (RtInt lane : lanes) {
+      if (lane > largest) largest = lane;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     if (indices[i] > largest) largest = indices[i];
   }
   return ClampToRtInt(static_cast<long long>(largest) + 1);

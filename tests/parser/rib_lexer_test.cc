@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>  // from_chars: the nearest float of each decimal
+#include <cstdio>    // snprintf
 #include <cstring>
 #include <random>
 #include <string>
@@ -30,6 +31,15 @@ class TrickleSource final : public ByteSource {
   size_t at_ = 0;
 };
 
+// A float's bit pattern in hex, so that floats that print alike still differ.
+std::string Bits(RtFloat value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits));
+  return text;
+}
+
 // Every token as one line: kind, values, text, line and offset; arrays
 // read whole, their numbers through the fast path as the parser reads them.
 std::string Tokens(ByteSource& source) {
@@ -41,14 +51,14 @@ std::string Tokens(ByteSource& source) {
   for (;;) {
     lexer.Next(token);
     out += std::to_string(static_cast<int>(token.kind)) + " " + std::to_string(token.integer) +
-           " " + std::to_string(token.real) + " [" + token.text + "] " +
-           std::to_string(token.line) + " " + std::to_string(token.offset) + "\n";
+           " " + Bits(token.real) + " [" + token.text + "] " + std::to_string(token.line) + " " +
+           std::to_string(token.offset) + "\n";
     if (token.kind == RibLexer::Kind::End) break;
     if (token.kind == RibLexer::Kind::FloatArray) {
       floats.clear();
       std::string error;
       lexer.ReadFloats(token.count, floats, error);
-      for (RtFloat f : floats) out += std::to_string(f) + " ";
+      for (RtFloat f : floats) out += Bits(f) + " ";
       out += error + "\n";
     }
     if (token.kind == RibLexer::Kind::ArrayBegin) {
@@ -57,7 +67,7 @@ std::string Tokens(ByteSource& source) {
       RibNumberSink sink{&ints, 0, &floats};
       lexer.ReadNumbers(sink);
       for (RtInt i : ints) out += std::to_string(i) + " ";
-      for (RtFloat f : floats) out += std::to_string(f) + " ";
+      for (RtFloat f : floats) out += Bits(f) + " ";
       out += sink.isFloat ? "floats\n" : "ints\n";
     }
   }
@@ -81,6 +91,21 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
   for (int i = 0; i < 3000; ++i) mesh += std::to_string(i * 0.125 - 3) + " ";
   mesh += "]\n";
   inputs.push_back(mesh);
+  // A long float array with what the fast paths do not take among its
+  // numbers: exponents, signs and points where they cannot be, inf and nan,
+  // newlines, long mantissas, then something that ends the array early.
+  const char* const odd[] = {
+      "1e-05",         "-9.9554e-05",  "1-2", "1.2.3", "+3", "-inf", "nan", "\n",  "16777217",
+      "0.00000000001", "123456789012", "--1", "\t",    "-",  ".",    "5.",  "-.5", "0x1F"};
+  std::string floats = "\"P\" [";
+  for (int i = 0; i < 6000; ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g ", (i % 23 - 11) * 0.0137 + (i % 7) * 100);
+    floats += number;
+    if (i % 97 == 96) floats += std::string(odd[i / 97 % 18]) + " ";
+  }
+  floats += "] [1 2 3 4.5 6 ]x 7]";
+  inputs.push_back(floats);
   for (const std::string& input : inputs) {
     SCOPED_TRACE(test::Legible(input.substr(0, 60)));
     std::unique_ptr<ByteSource> whole = MemorySource(input.data(), input.size());
@@ -90,7 +115,6 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
     EXPECT_EQ(expected, Tokens(trickle));
   }
 }
-
 
 // Decimals of every length around the fast paths' limits (up to nine
 // digits before the point and twelve after, leading zeros, mantissas on
@@ -104,11 +128,29 @@ TEST(RibLexer, ArrayNumbersAreCorrectlyRounded) {
     for (int i = 0; i < n; ++i) text += static_cast<char>('0' + random() % 10);
     return text;
   };
-  std::vector<std::string> decimals = {"0.0", "-0.0", ".5", "-.5", "5.", "-5.", "16777216.",
-                                       "1677721.7", "0.16777217", "0.0000000001", "9.999999999",
-                                       "0.000699994", "-9.98", "99999999.9", "0.12345678901"};
-  std::vector<std::string> integers = {"0", "-7", "9999999", "-9999999", "12345678", "-123456789",
-                                       "2147483647", "-2147483648"};
+  std::vector<std::string> decimals = {"0.0",
+                                       "-0.0",
+                                       ".5",
+                                       "-.5",
+                                       "5.",
+                                       "-5.",
+                                       "16777216.",
+                                       "1677721.7",
+                                       "0.16777217",
+                                       "0.0000000001",
+                                       "9.999999999",
+                                       "0.000699994",
+                                       "-9.98",
+                                       "99999999.9",
+                                       "0.12345678901",
+                                       "-123456789012345.",
+                                       "12345678.12345678",
+                                       "0.99999999",
+                                       "-0.0000000001",
+                                       "00000000.5",
+                                       "000000000.5"};
+  std::vector<std::string> integers = {"0",        "-7",         "9999999",    "-9999999",
+                                       "12345678", "-123456789", "2147483647", "-2147483648"};
   for (int i = 0; i < 60000; ++i) {
     std::string sign = random() % 3 == 0 ? "-" : "";
     int whole = static_cast<int>(random() % 10), fraction = static_cast<int>(random() % 13);

@@ -2,8 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>  // INT32_MAX, INT32_MIN
+#include <vector>
+
 namespace quastor {
 namespace {
+
+// The largest index plus one, wherever in the array the largest stands
+// (arrays of every length from 0 to 40, which the eight-at-a-time pass and
+// the values after it share in every proportion); negative indices never
+// raise it, and INT32_MAX gives INT32_MAX, not a wrapped count.
+TEST(PointCount, LargestIndexAnywhereInTheArray) {
+  for (RtInt n = 0; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    std::vector<RtInt> indices(static_cast<size_t>(n));
+    for (RtInt i = 0; i < n; ++i) indices[static_cast<size_t>(i)] = (i * 7) % 5 - 3;  // -3 to 1
+    RtInt base = 0;
+    for (RtInt v : indices) base = v > base ? v : base;
+    EXPECT_EQ(PointCount(indices.data(), n), base + 1);
+    for (RtInt at = 0; at < n; ++at) {
+      for (RtInt largest : {RtInt{1000}, RtInt{INT32_MAX}}) {
+        std::vector<RtInt> with = indices;
+        with[static_cast<size_t>(at)] = largest;
+        EXPECT_EQ(PointCount(with.data(), n), largest == INT32_MAX ? INT32_MAX : largest + 1) << at;
+      }
+    }
+    std::vector<RtInt> negative(static_cast<size_t>(n), INT32_MIN);
+    EXPECT_EQ(PointCount(negative.data(), n), 1);
+  }
+}
 
 // The statements that can refuse say why, and leave the caller's counts as
 // they were; null words are no words.

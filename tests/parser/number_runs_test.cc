@@ -1,0 +1,299 @@
+// The runs of array numbers, in both ways they are read (AVX2 where the
+// processor has it, and the base way): every number a run takes is the
+// nearest float of its text, as strtof gives it; where a run stops, it stops
+// at a number's start, so that the exact reader goes on from there; the
+// writer's own numbers are all taken; and nothing is read outside the input
+// (each text lies in a heap block of exactly its size, which the address
+// sanitizer checks).
+#include "parser/number_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>   // snprintf
+#include <cstdlib>  // strtof
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "parser/rib_lexer.h"  // ParseRibNumber, the exact reader the lexer falls back on
+
+namespace quastor {
+namespace {
+
+using FloatRun = const char* (*)(const char*, const char*, RibPool<RtFloat>&);
+
+struct Way {
+  const char* name;
+  FloatRun run;
+  bool available;
+};
+
+std::vector<Way> Ways() {
+  return {{"ReadFloatRunBase", ReadFloatRunBase, true},
+          {"ReadFloatRunAvx2", ReadFloatRunAvx2, FloatRunAvx2Available()}};
+}
+
+uint32_t Bits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The text in a heap block of exactly its size.
+struct Input {
+  explicit Input(const std::string& text) : bytes(new char[text.size()]), size(text.size()) {
+    std::memcpy(bytes.get(), text.data(), text.size());
+  }
+  std::unique_ptr<char[]> bytes;
+  size_t size;
+  const char* begin() const { return bytes.get(); }
+  const char* end() const { return bytes.get() + size; }
+};
+
+// Reads numbers ("a b c ... ]") as the lexer does: runs, and the exact
+// reader from wherever a run stops. Returns the values; *taken counts those
+// the runs took.
+std::vector<float> ReadAll(FloatRun run, const Input& input, size_t* taken) {
+  RibPool<RtFloat> floats;
+  std::vector<float> values;
+  *taken = 0;
+  const char* p = input.begin();
+  for (;;) {
+    const size_t before = floats.size();
+    const char* stop = run(p, input.end(), floats);
+    EXPECT_GE(stop, p);
+    *taken += floats.size() - before;
+    values.insert(values.end(), floats.begin() + static_cast<ptrdiff_t>(before), floats.end());
+    p = stop;
+    while (*p == ' ') ++p;
+    if (*p == ']') return values;
+    RibNumber number;
+    const char* end = ParseRibNumber(p, &number);
+    if (end == nullptr) {
+      ADD_FAILURE() << "stopped where no number starts: " << std::string(p, 20);
+      return values;
+    }
+    values.push_back(number.real);
+    p = end;
+  }
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> tokens;
+  size_t at = 0;
+  for (;;) {
+    at = text.find_first_not_of(' ', at);
+    if (at == std::string::npos || text[at] == ']') return tokens;
+    size_t end = text.find(' ', at);
+    tokens.push_back(text.substr(at, end - at));
+    at = end;
+  }
+}
+
+// Numbers on both sides of every limit of the fast ways: digits before the
+// point (8 and 9), after it (10 and 11), the integer of all digits (2^24 and
+// one more), lengths of 16 and 17 bytes, signs and points alone or
+// misplaced, exponents, values that round up to a power of ten or down to a
+// denormal, and overflow.
+const char* const edgeCases[] = {"0",
+                                 "-0",
+                                 "0.0",
+                                 "-0.0",
+                                 ".5",
+                                 "-.5",
+                                 "5.",
+                                 "-5.",
+                                 "00000000.5",
+                                 "000000000.5",
+                                 "12345678",
+                                 "-12345678",
+                                 "16777216",
+                                 "16777217",
+                                 "16777216.",
+                                 "1677721.6",
+                                 "1677721.7",
+                                 "0.16777216",
+                                 "0.16777217",
+                                 "0.0000000001",
+                                 "0.00000000001",
+                                 "-0.0000000001",
+                                 "9.999999999",
+                                 "0.9999999",
+                                 "0.99999999",
+                                 "9999999.5",
+                                 "0.000699994",
+                                 "-0.573462",
+                                 "1234567.891",
+                                 "0.12345678901",
+                                 "-0.000000001234",
+                                 "1.2345678901234",
+                                 "12345678.12345678",
+                                 "-1234567.1234567",
+                                 "1e5",
+                                 "1E-5",
+                                 "-9.9554e-05",
+                                 "1.5e+07",
+                                 "3.4028235e38",
+                                 "3.4028236e38",
+                                 "1e39",
+                                 "-1e39",
+                                 "1e-45",
+                                 "1.4e-45",
+                                 "7e-46",
+                                 "1e-50",
+                                 "1.17549435e-38",
+                                 "0.000000000000000000000000000000000000011754943",
+                                 "100000000000000000000000000000",
+                                 "12345678901234567890",
+                                 "0.1000000000000000055511151231257827",
+                                 "-123456789012345.",
+                                 "123456789012345.6",
+                                 "-0.00000000000001",
+                                 "1",
+                                 "-7",
+                                 "10",
+                                 "-10"};
+
+TEST(FloatRuns, EveryNumberTakenIsTheNearestFloat) {
+  std::mt19937 random(29);
+  std::vector<std::string> numbers(std::begin(edgeCases), std::end(edgeCases));
+  auto digits = [&](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string sign = random() % 3 == 0 ? "-" : "";
+    const int whole = static_cast<int>(random() % 11), fraction = static_cast<int>(random() % 13);
+    std::string number = sign + digits(whole);
+    if (random() % 4 != 0) number += "." + digits(fraction);
+    if (number.find_first_of("0123456789") == std::string::npos) number += "7";
+    numbers.push_back(number);
+  }
+  // The edge cases among the others too, each run of spaces from one to three.
+  for (const char* edge : edgeCases)
+    numbers.insert(numbers.begin() + random() % numbers.size(), edge);
+  std::string text;
+  for (const std::string& number : numbers) text += number + std::string(1 + random() % 3, ' ');
+  text += "]";
+  const Input input(text);
+  for (const Way& way : Ways()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    size_t taken;
+    const std::vector<float> values = ReadAll(way.run, input, &taken);
+    ASSERT_EQ(values.size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      ASSERT_EQ(Bits(values[i]), Bits(std::strtof(numbers[i].c_str(), nullptr))) << numbers[i];
+    }
+    // A good share are of the fast forms (the writer's numbers all are: see
+    // below).
+    EXPECT_GT(taken, numbers.size() / 4);
+  }
+}
+
+// Text the writer writes for arrays ("%g", no exponent, whole numbers
+// among the others), taken to the last number that lies wholly in the
+// bytes a run reads at once; none left to the exact reader.
+TEST(FloatRuns, TheWritersNumbersAreAllTaken) {
+  std::mt19937 random(31);
+  std::string text;
+  for (int i = 0; i < 30000; ++i) {
+    const float value =
+        random() % 5 == 0
+            ? static_cast<float>(static_cast<int>(random() % 2001) - 1000)
+            : static_cast<float>(static_cast<double>(random()) / 4294967296.0 * 200 - 100) /
+                  static_cast<float>(1u << (random() % 12));
+    char number[32];
+    std::snprintf(number, sizeof number, "%g ", static_cast<double>(value));
+    if (std::strchr(number, 'e') != nullptr) continue;
+    text += number;
+  }
+  const std::vector<std::string> numbers = Split(text);
+  const Input input(text + "]");
+  for (const Way& way : Ways()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    RibPool<RtFloat> floats;
+    const char* stop = way.run(input.begin(), input.end(), floats);
+    EXPECT_GE(stop, input.end() - 128);
+    const size_t read = Split(std::string(input.begin(), stop)).size();
+    ASSERT_EQ(floats.size(), read);
+    EXPECT_GT(read + 16, numbers.size());
+    for (size_t i = 0; i < read; ++i) {
+      ASSERT_EQ(Bits(floats[i]), Bits(std::strtof(numbers[i].c_str(), nullptr))) << numbers[i];
+    }
+  }
+}
+
+// A byte that can be part of no number at every position of a text of the
+// writer's numbers: the runs stop at or before the number it falls in (or
+// touches), having taken only numbers before it, whatever the block and
+// batch it falls in.
+TEST(FloatRuns, StopBeforeAnythingElse) {
+  std::string numbers;
+  for (int i = 0; numbers.size() < 2300; ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g ", (i % 17 - 8) * 1.375 + (i % 3) * 0.0001);
+    numbers += number;
+  }
+  const std::string intruders[] = {"]", "\n", "e", "+", "#", "\"", "x"};
+  for (const Way& way : Ways()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    for (const std::string& intruder : intruders) {
+      SCOPED_TRACE(intruder);
+      for (size_t at = 0; at < numbers.size(); at += 7) {
+        std::string text = numbers;
+        text.replace(at, 1, intruder);
+        // The start of the number the intruder falls in or ends.
+        size_t from = at;
+        while (from > 0 && text[from - 1] != ' ') --from;
+        const Input input(text + " ]");
+        RibPool<RtFloat> floats;
+        const char* stop = way.run(input.begin(), input.end(), floats);
+        ASSERT_LE(stop, input.begin() + from) << at;
+        ASSERT_EQ(floats.size(), Split(std::string(input.begin(), stop)).size()) << at;
+      }
+    }
+  }
+}
+
+// Minus signs and points where a number cannot have them ("1-2" is 1 and
+// -2, "1.2.3" is 1.2 and .3): the runs leave those to the exact reader, so
+// that the numbers read are the exact reader's alone.
+TEST(FloatRuns, MisplacedSignsAndPointsGoToTheExactReader) {
+  const char* const odd[] = {"1-2",  "1.2.3",           "-1-2",   "1..2", "-.5-.5", "12345.6-7",
+                             ".1.2", "0.000699994-0.5", "-9.98.5"};
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", i * 0.25 - 30);
+    text += (i % 5 == 4 ? odd[i / 5 % 9] : number) + std::string(" ");
+  }
+  text += "]";
+  std::vector<float> exact;
+  for (const char* p = text.c_str();;) {
+    while (*p == ' ') ++p;
+    if (*p == ']') break;
+    RibNumber number;
+    p = ParseRibNumber(p, &number);
+    ASSERT_NE(p, nullptr);
+    exact.push_back(number.real);
+  }
+  const Input input(text);
+  for (const Way& way : Ways()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    size_t taken;
+    const std::vector<float> values = ReadAll(way.run, input, &taken);
+    ASSERT_EQ(values.size(), exact.size());
+    for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(Bits(values[i]), Bits(exact[i])) << i;
+    EXPECT_GT(taken, exact.size() / 2);
+  }
+}
+
+}  // namespace
+}  // namespace quastor
