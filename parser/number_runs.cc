@@ -291,8 +291,10 @@ constexpr NumberShapes numberShapes;
 }  // namespace
 
 bool FloatRunAvx2Available() {
+  // Every instruction set the batch functions are compiled for.
   static const bool available =
-      __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi2") != 0;
+      __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
+      __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0;
   return available;
 }
 
