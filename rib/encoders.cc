@@ -6,7 +6,7 @@
 #include <cmath>      // isnan
 #include <cstdarg>    // va_list: WriteFormatted
 #include <cstdint>    // uint32_t: binary float bit patterns
-#include <cstring>    // memcpy, strlen
+#include <cstring>    // memcpy
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>  // the byte swap of binary floats, four at a time
@@ -214,6 +214,9 @@ void PutEscaped(OutputBuffer& buffer, const char* text) {
   const char* run = text;
   for (const char* p = text;; ++p) {
     const char c = *p;
+    // The bytes that end a run are all at or below the backslash: lower-case
+    // letters, most of a name, pass one comparison.
+    if (static_cast<unsigned char>(c) > '\\') continue;
     if (c != '\\' && c != '"' && c != '\n' && c != '\0') continue;
     buffer.Put(run, static_cast<size_t>(p - run));
     if (c == '\0') return;
@@ -283,6 +286,12 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
   buffer.Put(']');
 }
 
+void PutFloatText(OutputBuffer& buffer, const RtFloat* values, int count) {
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
+  buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
+}
+
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
   buffer.Put('[');
   // As many values at a time as the buffer holds, formatted through a
@@ -327,28 +336,19 @@ void RibWriter::WriteFloat(RtFloat value) {
   PutFloat(buffer, value, binaryEncoding != 0);
 }
 
-void RibWriter::WriteFloatStatement(const char* head, const RtFloat* values, int count) {
+void RibWriter::WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values,
+                                    int count) {
   OutputBuffer buffer(stream);
-  buffer.Put(head, std::strlen(head));
+  buffer.Put(head, headSize);
   if (binaryEncoding != 0) {
     buffer.Put(' ');
     for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], true);
   } else {
     // " a b c" in one call, then the space after the last.
-    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
-    buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
-    if (n > 0) buffer.Put(' ');
+    PutFloatText(buffer, values, count);
+    if (count > 0) buffer.Put(' ');
   }
   buffer.Put('\n');
-}
-
-void RibWriter::WriteTextFloats(const char* head, const RtFloat* values, int count) {
-  OutputBuffer buffer(stream);
-  buffer.Put(head, std::strlen(head));
-  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-  char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
-  buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
 }
 
 void RibWriter::WriteFloatArray(const RtFloat* values, RtInt count) {

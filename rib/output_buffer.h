@@ -179,6 +179,9 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
 void SwapFloatBytesBase(const RtFloat* values, size_t count, char* out);
 bool SwapFloatBytesAvx2Available();
 void SwapFloatBytesAvx2(const RtFloat* values, size_t count, char* out);
+// Each value after a space as "%g" text, in both encodings: the numbers of
+// a statement head. count is below 1000.
+void PutFloatText(OutputBuffer& buffer, const RtFloat* values, int count);
 // "[", each value and a space, "]".
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count);
 // text between double quotes with the RIB escapes; null gives "".
