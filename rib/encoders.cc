@@ -207,22 +207,31 @@ void PutFloatBlocks(OutputBuffer& buffer, const RtFloat* values, size_t count) {
   }
 }
 
+// The length of the run of text before its first byte that needs an escape
+// (backslash, double quote, newline) or its end.
+inline size_t PlainLength(const char* text) {
+  size_t n = 0;
+  for (;; ++n) {
+    // Those bytes are all at or below the backslash: lower-case letters,
+    // most of a name, pass one comparison.
+    while (static_cast<unsigned char>(text[n]) > '\\') ++n;
+    const char c = text[n];
+    if (c == '\\' || c == '"' || c == '\n' || c == '\0') return n;
+  }
+}
+
 // The RIB string escapes: backslash, double quote and newline. Every other
 // byte goes out as it is, in runs between the escapes.
 void PutEscaped(OutputBuffer& buffer, const char* text) {
   if (text == nullptr) return;
-  const char* run = text;
-  for (const char* p = text;; ++p) {
-    const char c = *p;
-    // The bytes that end a run are all at or below the backslash: lower-case
-    // letters, most of a name, pass one comparison.
-    if (static_cast<unsigned char>(c) > '\\') continue;
-    if (c != '\\' && c != '"' && c != '\n' && c != '\0') continue;
-    buffer.Put(run, static_cast<size_t>(p - run));
+  for (;;) {
+    const size_t run = PlainLength(text);
+    buffer.Put(text, run);
+    const char c = text[run];
     if (c == '\0') return;
     buffer.Put('\\');
     buffer.Put(c == '\n' ? 'n' : c);
-    run = p + 1;
+    text += run + 1;
   }
 }
 
@@ -232,10 +241,35 @@ void PutInteger(OutputBuffer& buffer, long long value) {
   buffer.Commit(FormatLongLong(value, buffer.Reserve(maxIntegerText)));
 }
 
-void PutQuoted(OutputBuffer& buffer, const char* text) {
+namespace {
+
+// PutQuoted piece by piece, for a text with escapes or longer than the
+// room left. Apart, so that the usual case needs no registers saved.
+__attribute__((noinline)) void PutQuotedInPieces(OutputBuffer& buffer, const char* text) {
   buffer.Put('"');
   PutEscaped(buffer, text);
   buffer.Put('"');
+}
+
+}  // namespace
+
+void PutQuoted(OutputBuffer& buffer, const char* text) {
+  if (text != nullptr) {
+    // A text without escapes that fits the room, the usual name, goes in
+    // one piece with its quotes.
+    const size_t run = PlainLength(text);
+    const size_t size = run + 2;
+    if (text[run] == '\0' && size <= OutputBuffer::capacity &&
+        size <= static_cast<size_t>(buffer.Room())) {
+      char* out = buffer.Reserve(static_cast<int>(size));
+      out[0] = '"';
+      CopyBytes(out + 1, text, run);
+      out[run + 1] = '"';
+      buffer.Commit(static_cast<int>(size));
+      return;
+    }
+  }
+  PutQuotedInPieces(buffer, text);
 }
 
 namespace {

@@ -330,6 +330,46 @@ TEST(WriteQuoted, EscapesOnlyBackslashQuoteAndNewline) {
   EXPECT_EQ("\"\"", CaptureWriter([](RibWriter& w) { w.WriteQuoted(nullptr); }));
 }
 
+// Texts around and beyond the buffer's 16 KiB, after a head that leaves
+// less room than that, with and without escapes: written whole, in order,
+// into the stream's own buffer (the writer's file) and through the
+// writer's (a stream of the C library's buffer size).
+TEST(WriteQuoted, TextsLongerThanTheBuffer) {
+  for (size_t length : {16281, 16282, 16283, 16381, 16382, 16383, 40000}) {
+    for (bool escaped : {false, true}) {
+      SCOPED_TRACE(std::to_string(length) + (escaped ? " with an escape" : ""));
+      std::string text(length, 'k');
+      std::string quoted = text;
+      if (escaped) {
+        text[length - 2] = '"';
+        quoted.replace(length - 2, 1, "\\\"");
+      }
+      const std::string head(100, 'h');
+      const auto calls = [&](RibWriter& w) {
+        w.WriteText(head.c_str());
+        w.WriteQuoted(text.c_str());
+        w.WriteText(head.c_str());
+      };
+      const std::string expected = head + "\"" + quoted + "\"" + head;
+      EXPECT_EQ(expected, CaptureWriter(calls));
+      FILE* stream = std::tmpfile();
+      ASSERT_NE(stream, nullptr);
+      {
+        RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+        FILE* own = writer.stream;
+        writer.stream = stream;
+        calls(writer);
+        writer.stream = own;
+      }
+      std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
+      std::rewind(stream);
+      ASSERT_EQ(written.size(), std::fread(&written[0], 1, written.size(), stream));
+      std::fclose(stream);
+      EXPECT_EQ(expected, written);
+    }
+  }
+}
+
 TEST(WriteFormatted, NumbersAndEscapedStrings) {
   EXPECT_EQ("Quantize \"rgba\" 255 0 255 0.5\n", CaptureWriter([](RibWriter& w) {
               w.WriteFormatted("Quantize \"%s\" %d %d %d %g\n", "rgba", 255, 0, 255, 0.5);
