@@ -258,14 +258,12 @@ void PutQuoted(OutputBuffer& buffer, const char* text) {
     // A text without escapes that fits the room, the usual name, goes in
     // one piece with its quotes.
     const size_t run = PlainLength(text);
-    const size_t size = run + 2;
-    if (text[run] == '\0' && size <= OutputBuffer::capacity &&
-        size <= static_cast<size_t>(buffer.Room())) {
-      char* out = buffer.Reserve(static_cast<int>(size));
+    char* out = text[run] == '\0' ? buffer.ReserveIfRoom(run + 2) : nullptr;
+    if (out != nullptr) {
       out[0] = '"';
       CopyBytes(out + 1, text, run);
       out[run + 1] = '"';
-      buffer.Commit(static_cast<int>(size));
+      buffer.Commit(static_cast<int>(run + 2));
       return;
     }
   }

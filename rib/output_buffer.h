@@ -96,6 +96,11 @@ class OutputBuffer {
   void Commit(int size) { cur_ += size; }
   // Bytes that can be written at Reserve's pointer without a flush.
   int Room() const { return static_cast<int>(end_ - cur_); }
+  // Room for size bytes (any size) if that much is left, else null; never
+  // flushes. Commit what was used.
+  char* ReserveIfRoom(size_t size) {
+    return size <= static_cast<size_t>(end_ - cur_) ? cur_ : nullptr;
+  }
 
   void Put(char c) {
     if (cur_ == end_) Flush();
@@ -137,18 +142,11 @@ class OutputBuffer {
   // them; a flush of the stream makes room. Anything else gathers in data_.
   void Acquire() {
 #if defined(__GLIBC__)
-    // The write pointer and the end are read one at a time. Read together,
-    // as the compiler would otherwise do to copy them into cur_ and end_,
-    // they are one 16-byte load, which cannot take the write pointer from
-    // the narrower store the statement before made of it, and waits until
-    // that store has reached the cache: a stall in every statement.
-    char* const writePointer = __atomic_load_n(&stream_->_IO_write_ptr, __ATOMIC_RELAXED);
-    char* const writeEnd = __atomic_load_n(&stream_->_IO_write_end, __ATOMIC_RELAXED);
     direct_ = stream_->_IO_buf_end - stream_->_IO_buf_base >= capacity &&
-              writeEnd - writePointer >= capacity;
+              stream_->_IO_write_end - stream_->_IO_write_ptr >= capacity;
     if (direct_) {
-      cur_ = writePointer;
-      end_ = writeEnd;
+      cur_ = stream_->_IO_write_ptr;
+      end_ = stream_->_IO_write_end;
       return;
     }
 #endif
