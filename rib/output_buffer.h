@@ -83,7 +83,7 @@ class OutputBuffer {
   // frame modest for callers on small thread stacks.
   static constexpr int capacity = 16384;
 
-  explicit OutputBuffer(FILE* stream) : stream_(stream) { Acquire(); }
+  explicit OutputBuffer(FILE* stream) : stream_(stream) { Acquire(1); }
   ~OutputBuffer() { Release(); }
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -120,7 +120,7 @@ class OutputBuffer {
 #if defined(__GLIBC__)
     if (direct_) fflush_unlocked(stream_);
 #endif
-    Acquire();
+    Acquire(capacity);
   }
 
  private:
@@ -140,10 +140,15 @@ class OutputBuffer {
   // least capacity bytes is written in place: the bytes go straight into
   // its buffer, past its write pointer, and Release moves the pointer over
   // them; a flush of the stream makes room. Anything else gathers in data_.
-  void Acquire() {
+  // A new buffer is written in place once the stream has least bytes of
+  // room (1: any room, which only a stream being written has), so the
+  // statements near the end of the stream's buffer are too; after a flush
+  // it needs the whole capacity, as Reserve promises, and a flush of such
+  // a stream leaves it unless the flush failed.
+  void Acquire(ptrdiff_t least) {
 #if defined(__GLIBC__)
     direct_ = stream_->_IO_buf_end - stream_->_IO_buf_base >= capacity &&
-              stream_->_IO_write_end - stream_->_IO_write_ptr >= capacity;
+              stream_->_IO_write_end - stream_->_IO_write_ptr >= least;
     if (direct_) {
       cur_ = stream_->_IO_write_ptr;
       end_ = stream_->_IO_write_end;

@@ -247,6 +247,33 @@ TEST(OutputBuffer, SameBytesWhateverTheStreamsBuffering) {
   }
 }
 
+// Short statements of many lengths, 300 KB of them, into the buffer of the
+// stream the writer opened: they end the stream's buffer at every offset,
+// those that do not fit it continuing after its flush, and no byte is
+// lost, doubled or moved.
+TEST(OutputBuffer, StatementsAcrossTheEndOfTheStreamsBuffer) {
+  RtToken tokens[] = {"uniform float[3] abc"};
+  std::vector<RtFloat> abc(3);
+  RtPointer values[] = {abc.data()};
+  std::string expected;
+  const std::string written = CaptureWriter([&](RibWriter& w) {
+    for (int i = 0; expected.size() < 300000; ++i) {
+      const RtFloat a = static_cast<RtFloat>(i % 1000), b = static_cast<RtFloat>(-(i % 7));
+      abc = {a, b, 2};
+      const std::string name(static_cast<size_t>(i % 23), 'n');
+      w.Translate(a, b, 0);
+      w.SurfaceV(const_cast<RtToken>(name.c_str()), 1, tokens, values);
+      w.Sphere(a, b, 1, 360, RI_NULL);
+      w.AttributeBegin();
+      const std::string x = std::to_string(i % 1000), y = std::to_string(-(i % 7));
+      expected += "Translate " + x + " " + y + " 0 \n" + "Surface \"" + name +
+                  "\" \"uniform float[3] abc\" [" + x + " " + y + " 2]\n" + "Sphere " + x + " " +
+                  y + " 1 360\nAttributeBegin\n";
+    }
+  });
+  EXPECT_EQ(expected, written);
+}
+
 TEST(WriteIntArray, LongArrayOfEveryLength) {
   constexpr int count = 9001;
   std::vector<RtInt> values(count);
