@@ -71,8 +71,7 @@ RtVoid RibWriter::Orientation(RtToken orientation) {
 RtVoid RibWriter::ReverseOrientation() { WriteText("ReverseOrientation\n"); }
 
 RtVoid RibWriter::AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteText("Attribute");
-  WriteParamList(StatementName(name), 0, n, tokens, values);
+  WriteListStatement("Attribute", StatementName(name), 0, n, tokens, values);
 }
 
 }  // namespace quastor

@@ -2,6 +2,7 @@
 // and ErrorHandler.
 #include <cerrno>   // errno, EPIPE: a failed flush
 #include <cstdarg>  // va_list, va_copy: archive records
+#include <cstdint>  // uint64_t, uintptr_t: the slots of the found tokens
 #include <cstdio>   // vsnprintf, vfprintf, fopencookie, fflush, ferror
 #include <cstring>  // strcmp, strchr, memchr, strerror
 
@@ -157,8 +158,33 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
   return token;
 }
 
+namespace {
+
+// Whether a and b hold the same text; stops at the first difference, so
+// neither is read past its end.
+inline bool SameText(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    if (*a != *b) return false;
+    if (*a == '\0') return true;
+  }
+}
+
+}  // namespace
+
 const Declaration* RibWriter::FindDeclaration(RtToken token) {
-  return token != nullptr ? LookupDeclaration(declarations_, token) : nullptr;
+  if (token == nullptr) return nullptr;
+  // The slot from the address's high product bits (Fibonacci hashing):
+  // tokens next to each other in memory land apart.
+  const uint64_t product =
+      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(token)) * 0x9E3779B97F4A7C15ULL;
+  FoundToken& found = foundTokens_[product >> 60];
+  static_assert(foundTokenSlots == 16, "the slot takes the product's four high bits");
+  if (found.token == token && SameText(token, found.declaration->name)) return found.declaration;
+  // A token with leading spaces is found under the text after them, so it
+  // never compares equal above and is looked up every time.
+  const Declaration* declaration = LookupDeclaration(declarations_, token);
+  if (declaration != nullptr) found = FoundToken{token, declaration};
+  return declaration;
 }
 
 RtVoid RibWriter::ArchiveRecord(RtToken type, const char* format, ...) {
@@ -200,8 +226,7 @@ RtVoid RibWriter::VArchiveRecord(RtToken type, const char* format, va_list args)
 
 RtVoid RibWriter::ReadArchiveV(RtToken name, RtArchiveCallback, RtInt n, RtToken tokens[],
                                RtPointer values[]) {
-  WriteText("ReadArchive");
-  WriteParamList(StatementName(name), 0, n, tokens, values);
+  WriteListStatement("ReadArchive", StatementName(name), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::ErrorHandler(RtErrorHandler handler) {

@@ -6,7 +6,7 @@
 #include <cmath>      // isnan
 #include <cstdarg>    // va_list: WriteFormatted
 #include <cstdint>    // uint32_t: binary float bit patterns
-#include <cstring>    // memcpy, strlen
+#include <cstring>    // memcpy
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>  // the byte swap of binary floats, four at a time
@@ -207,19 +207,31 @@ void PutFloatBlocks(OutputBuffer& buffer, const RtFloat* values, size_t count) {
   }
 }
 
+// The length of the run of text before its first byte that needs an escape
+// (backslash, double quote, newline) or its end.
+inline size_t PlainLength(const char* text) {
+  size_t n = 0;
+  for (;; ++n) {
+    // Those bytes are all at or below the backslash: lower-case letters,
+    // most of a name, pass one comparison.
+    while (static_cast<unsigned char>(text[n]) > '\\') ++n;
+    const char c = text[n];
+    if (c == '\\' || c == '"' || c == '\n' || c == '\0') return n;
+  }
+}
+
 // The RIB string escapes: backslash, double quote and newline. Every other
 // byte goes out as it is, in runs between the escapes.
 void PutEscaped(OutputBuffer& buffer, const char* text) {
   if (text == nullptr) return;
-  const char* run = text;
-  for (const char* p = text;; ++p) {
-    const char c = *p;
-    if (c != '\\' && c != '"' && c != '\n' && c != '\0') continue;
-    buffer.Put(run, static_cast<size_t>(p - run));
+  for (;;) {
+    const size_t run = PlainLength(text);
+    buffer.Put(text, run);
+    const char c = text[run];
     if (c == '\0') return;
     buffer.Put('\\');
     buffer.Put(c == '\n' ? 'n' : c);
-    run = p + 1;
+    text += run + 1;
   }
 }
 
@@ -229,10 +241,33 @@ void PutInteger(OutputBuffer& buffer, long long value) {
   buffer.Commit(FormatLongLong(value, buffer.Reserve(maxIntegerText)));
 }
 
-void PutQuoted(OutputBuffer& buffer, const char* text) {
+namespace {
+
+// PutQuoted piece by piece, for a text with escapes or longer than the
+// room left. Apart, so that the usual case needs no registers saved.
+__attribute__((noinline)) void PutQuotedInPieces(OutputBuffer& buffer, const char* text) {
   buffer.Put('"');
   PutEscaped(buffer, text);
   buffer.Put('"');
+}
+
+}  // namespace
+
+void PutQuoted(OutputBuffer& buffer, const char* text) {
+  if (text != nullptr) {
+    // A text without escapes that fits the room, the usual name, goes in
+    // one piece with its quotes.
+    const size_t run = PlainLength(text);
+    char* out = text[run] == '\0' ? buffer.ReserveIfRoom(run + 2) : nullptr;
+    if (out != nullptr) {
+      out[0] = '"';
+      CopyBytes(out + 1, text, run);
+      out[run + 1] = '"';
+      buffer.Commit(static_cast<int>(run + 2));
+      return;
+    }
+  }
+  PutQuotedInPieces(buffer, text);
 }
 
 namespace {
@@ -283,6 +318,12 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
   buffer.Put(']');
 }
 
+void PutFloatText(OutputBuffer& buffer, const RtFloat* values, int count) {
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
+  buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
+}
+
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
   buffer.Put('[');
   // As many values at a time as the buffer holds, formatted through a
@@ -327,28 +368,19 @@ void RibWriter::WriteFloat(RtFloat value) {
   PutFloat(buffer, value, binaryEncoding != 0);
 }
 
-void RibWriter::WriteFloatStatement(const char* head, const RtFloat* values, int count) {
+void RibWriter::WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values,
+                                    int count) {
   OutputBuffer buffer(stream);
-  buffer.Put(head, std::strlen(head));
+  buffer.Put(head, headSize);
   if (binaryEncoding != 0) {
     buffer.Put(' ');
     for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], true);
   } else {
     // " a b c" in one call, then the space after the last.
-    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
-    buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
-    if (n > 0) buffer.Put(' ');
+    PutFloatText(buffer, values, count);
+    if (count > 0) buffer.Put(' ');
   }
   buffer.Put('\n');
-}
-
-void RibWriter::WriteTextFloats(const char* head, const RtFloat* values, int count) {
-  OutputBuffer buffer(stream);
-  buffer.Put(head, std::strlen(head));
-  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-  char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
-  buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
 }
 
 void RibWriter::WriteFloatArray(const RtFloat* values, RtInt count) {

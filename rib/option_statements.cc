@@ -45,8 +45,7 @@ RtVoid RibWriter::CropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat y
 }
 
 RtVoid RibWriter::ProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteText("Projection");
-  WriteParamList(StatementName(name), 0, n, tokens, values);
+  WriteListStatement("Projection", StatementName(name), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::Clipping(RtFloat hither, RtFloat yon) {
@@ -92,8 +91,7 @@ RtVoid RibWriter::DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, Rt
 }
 
 RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteText("Hider");
-  WriteParamList(StatementName(type), 0, n, tokens, values);
+  WriteListStatement("Hider", StatementName(type), 0, n, tokens, values);
 }
 
 // Colours are always three floats in this writer, so there is nothing to
@@ -108,8 +106,7 @@ RtVoid RibWriter::RelativeDetail(RtFloat relativedetail) {
 // encoding from the next value on.
 RtVoid RibWriter::OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
   if (!IsRibOptionName(name)) {
-    WriteText("Option");
-    WriteParamList(StatementName(name), 0, n, tokens, values);
+    WriteListStatement("Option", StatementName(name), 0, n, tokens, values);
     return;
   }
   for (RtInt i = 0; i < n; ++i) {

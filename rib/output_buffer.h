@@ -83,7 +83,7 @@ class OutputBuffer {
   // frame modest for callers on small thread stacks.
   static constexpr int capacity = 16384;
 
-  explicit OutputBuffer(FILE* stream) : stream_(stream) { Acquire(); }
+  explicit OutputBuffer(FILE* stream) : stream_(stream) { Acquire(1); }
   ~OutputBuffer() { Release(); }
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -96,6 +96,11 @@ class OutputBuffer {
   void Commit(int size) { cur_ += size; }
   // Bytes that can be written at Reserve's pointer without a flush.
   int Room() const { return static_cast<int>(end_ - cur_); }
+  // Room for size bytes (any size) if that much is left, else null; never
+  // flushes. Commit what was used.
+  char* ReserveIfRoom(size_t size) {
+    return size <= static_cast<size_t>(end_ - cur_) ? cur_ : nullptr;
+  }
 
   void Put(char c) {
     if (cur_ == end_) Flush();
@@ -115,7 +120,7 @@ class OutputBuffer {
 #if defined(__GLIBC__)
     if (direct_) fflush_unlocked(stream_);
 #endif
-    Acquire();
+    Acquire(capacity);
   }
 
  private:
@@ -135,10 +140,15 @@ class OutputBuffer {
   // least capacity bytes is written in place: the bytes go straight into
   // its buffer, past its write pointer, and Release moves the pointer over
   // them; a flush of the stream makes room. Anything else gathers in data_.
-  void Acquire() {
+  // A new buffer is written in place once the stream has least bytes of
+  // room (1: any room, which only a stream being written has), so the
+  // statements near the end of the stream's buffer are too; after a flush
+  // it needs the whole capacity, as Reserve promises, and a flush of such
+  // a stream leaves it unless the flush failed.
+  void Acquire(ptrdiff_t least) {
 #if defined(__GLIBC__)
     direct_ = stream_->_IO_buf_end - stream_->_IO_buf_base >= capacity &&
-              stream_->_IO_write_end - stream_->_IO_write_ptr >= capacity;
+              stream_->_IO_write_end - stream_->_IO_write_ptr >= least;
     if (direct_) {
       cur_ = stream_->_IO_write_ptr;
       end_ = stream_->_IO_write_end;
@@ -179,6 +189,9 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
 void SwapFloatBytesBase(const RtFloat* values, size_t count, char* out);
 bool SwapFloatBytesAvx2Available();
 void SwapFloatBytesAvx2(const RtFloat* values, size_t count, char* out);
+// Each value after a space as "%g" text, in both encodings: the numbers of
+// a statement head. count is below 1000.
+void PutFloatText(OutputBuffer& buffer, const RtFloat* values, int count);
 // "[", each value and a space, "]".
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count);
 // text between double quotes with the RIB escapes; null gives "".

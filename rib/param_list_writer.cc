@@ -69,6 +69,13 @@ void PutListHead(OutputBuffer& buffer, const char* text, RtInt number) {
   }
 }
 
+// The n parameters and the final newline.
+void PutParameters(OutputBuffer& buffer, RibWriter& writer, RtInt n, const RtToken tokens[],
+                   const RtPointer values[], const ClassCounts& counts) {
+  for (RtInt i = 0; i < n; ++i) PutParameter(buffer, writer, tokens[i], values[i], counts);
+  buffer.Put('\n');
+}
+
 }  // namespace
 
 // Each list goes through one stack buffer, flushed before returning: a
@@ -77,10 +84,7 @@ void RibWriter::WriteParamList(const char* text, RtInt number, RtInt n, const Rt
                                const RtPointer values[]) {
   OutputBuffer buffer(stream);
   PutListHead(buffer, text, number);
-  for (RtInt i = 0; i < n; ++i) {
-    PutParameter(buffer, *this, tokens[i], values[i], unitClassCounts);
-  }
-  buffer.Put('\n');
+  PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
 }
 
 void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer pairs[]) {
@@ -95,10 +99,7 @@ void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer p
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
                                        const RtPointer values[]) {
   OutputBuffer buffer(stream);
-  for (RtInt i = 0; i < n; ++i) {
-    PutParameter(buffer, *this, tokens[i], values[i], counts);
-  }
-  buffer.Put('\n');
+  PutParameters(buffer, *this, n, tokens, values, counts);
 }
 
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]) {
@@ -107,6 +108,26 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointe
     PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], counts);
   }
   buffer.Put('\n');
+}
+
+// The statement's head shares the list's buffer: a short statement is one
+// write to the stream.
+void RibWriter::WriteListStatement(const char* head, size_t headSize, const char* text,
+                                   RtInt number, RtInt n, const RtToken tokens[],
+                                   const RtPointer values[]) {
+  OutputBuffer buffer(stream);
+  buffer.Put(head, headSize);
+  PutListHead(buffer, text, number);
+  PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
+}
+
+void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const RtFloat* numbers,
+                                       int count, const ClassCounts& counts, RtInt n,
+                                       const RtToken tokens[], const RtPointer values[]) {
+  OutputBuffer buffer(stream);
+  buffer.Put(head, headSize);
+  PutFloatText(buffer, numbers, count);
+  PutParameters(buffer, *this, n, tokens, values, counts);
 }
 
 // Face corners default to the varying count, as on patches and quadrics.

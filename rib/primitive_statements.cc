@@ -95,8 +95,7 @@ RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToke
 }
 
 RtVoid RibWriter::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteText("Points ");
-  WriteGeometryParamList(PointsClassCounts(npoints), n, tokens, values);
+  WriteGeometryStatement("Points ", nullptr, 0, PointsClassCounts(npoints), n, tokens, values);
 }
 
 // The tag arrays are written only when there are tags, and the argument
@@ -197,8 +196,7 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
 // Not a primitive of known shape: each parameter gets its declared number of
 // values, as in a shader's list.
 RtVoid RibWriter::GeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteText("Geometry");
-  WriteParamList(StatementName(type), 0, n, tokens, values);
+  WriteListStatement("Geometry", StatementName(type), 0, n, tokens, values);
 }
 
 RtVoid RibWriter::SolidBegin(RtToken operation) {

@@ -9,59 +9,51 @@ namespace quastor {
 RtVoid RibWriter::ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                         RtPointer values[]) {
   const RtFloat numbers[] = {height, radius, thetamax};
-  WriteTextFloats("Cone", numbers, 3);
-  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
+  WriteGeometryStatement("Cone", numbers, 3, QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                             RtToken tokens[], RtPointer values[]) {
   const RtFloat numbers[] = {radius, zmin, zmax, thetamax};
-  WriteTextFloats("Cylinder", numbers, 4);
-  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
+  WriteGeometryStatement("Cylinder", numbers, 4, QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[],
                         RtPointer values[]) {
   const RtFloat numbers[] = {height, radius, thetamax};
-  WriteTextFloats("Disk", numbers, 3);
-  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
+  WriteGeometryStatement("Disk", numbers, 3, QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
                                RtToken tokens[], RtPointer values[]) {
   const RtFloat numbers[] = {point1[0], point1[1], point1[2], point2[0],
                              point2[1], point2[2], thetamax};
-  WriteTextFloats("Hyperboloid", numbers, 7);
-  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
+  WriteGeometryStatement("Hyperboloid", numbers, 7, QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                               RtToken tokens[], RtPointer values[]) {
   const RtFloat numbers[] = {rmax, zmin, zmax, thetamax};
-  WriteTextFloats("Paraboloid", numbers, 4);
-  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
+  WriteGeometryStatement("Paraboloid", numbers, 4, QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
                           RtToken tokens[], RtPointer values[]) {
   const RtFloat numbers[] = {radius, zmin, zmax, thetamax};
-  WriteTextFloats("Sphere", numbers, 4);
-  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
+  WriteGeometryStatement("Sphere", numbers, 4, QuadricClassCounts(), n, tokens, values);
 }
 
 RtVoid RibWriter::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
                          RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) {
   const RtFloat numbers[] = {majorradius, minorradius, phimin, phimax, thetamax};
-  WriteTextFloats("Torus", numbers, 5);
-  WriteGeometryParamList(QuadricClassCounts(), n, tokens, values);
+  WriteGeometryStatement("Torus", numbers, 5, QuadricClassCounts(), n, tokens, values);
 }
 
 // Polygons: integer arrays follow the name directly; the space written
 // after the last array and the one that begins each parameter put two spaces
 // before the first token.
 RtVoid RibWriter::PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteText("Polygon");
-  WriteGeometryParamList(PolygonClassCounts(nvertices), n, tokens, values);
+  WriteGeometryStatement("Polygon", nullptr, 0, PolygonClassCounts(nvertices), n, tokens, values);
 }
 
 RtVoid RibWriter::GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],

@@ -2,9 +2,10 @@
 #ifndef QUASTOR_RIB_RIB_WRITER_H
 #define QUASTOR_RIB_RIB_WRITER_H
 
+#include <cstddef>  // size_t: the lengths of statement heads
 #include <cstdint>  // uint32_t: bucket count
 #include <cstdio>   // FILE: the stream every statement goes to
-#include <cstring>  // strlen: WriteText
+#include <cstring>  // strlen: WriteText and the statement heads
 #include <memory>   // unique_ptr: TryOpen
 
 #include "ri/context.h"
@@ -282,11 +283,12 @@ class RibWriter final : public RenderContext {
   void WriteIntArray(const RtInt* values, RtInt count);
   void WriteStringArray(const RtString* values, RtInt count);
   // head, a space, each value as WriteFloat writes it, and a newline, in
-  // one write; count is below 1000.
-  void WriteFloatStatement(const char* head, const RtFloat* values, int count);
-  // head and each value after a space as "%g" text, in both encodings, in
-  // one write: the numbers of a quadric. No newline; count is below 1000.
-  void WriteTextFloats(const char* head, const RtFloat* values, int count);
+  // one write; count is below 1000. Inline, like WriteText, so that the
+  // length of a literal head is known when compiled.
+  void WriteFloatStatement(const char* head, const RtFloat* values, int count) {
+    WriteFloatStatement(head, std::strlen(head), values, count);
+  }
+  void WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values, int count);
 
   // ---- Parameter lists ---------------------------------------------------
   // Writes " \"text\"" when text is not null, " number" when number > 0,
@@ -308,6 +310,26 @@ class RibWriter final : public RenderContext {
                               const RtToken tokens[], const RtPointer values[]);
   void WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
                               const RtPointer pairs[]);
+  // Whole statements in one write. WriteListStatement: head as it is, then
+  // the list as WriteParamList writes it (shaders, lights, options).
+  // WriteGeometryStatement: head, each of count numbers after a space as
+  // "%g" text in both encodings (count below 1000), then the list as
+  // WriteGeometryParamList writes it for counts (quadrics, polygons). Inline
+  // forms for a literal head, as for WriteText.
+  void WriteListStatement(const char* head, const char* text, RtInt number, RtInt n,
+                          const RtToken tokens[], const RtPointer values[]) {
+    WriteListStatement(head, std::strlen(head), text, number, n, tokens, values);
+  }
+  void WriteListStatement(const char* head, size_t headSize, const char* text, RtInt number,
+                          RtInt n, const RtToken tokens[], const RtPointer values[]);
+  void WriteGeometryStatement(const char* head, const RtFloat* numbers, int count,
+                              const ClassCounts& counts, RtInt n, const RtToken tokens[],
+                              const RtPointer values[]) {
+    WriteGeometryStatement(head, std::strlen(head), numbers, count, counts, n, tokens, values);
+  }
+  void WriteGeometryStatement(const char* head, size_t headSize, const RtFloat* numbers, int count,
+                              const ClassCounts& counts, RtInt n, const RtToken tokens[],
+                              const RtPointer values[]);
 
   // ---- Text --------------------------------------------------------------
   // Writes text as it is. Inline, so that the length of a literal, the
@@ -358,6 +380,19 @@ class RibWriter final : public RenderContext {
   static constexpr uint32_t declarationBuckets = 509;
   SymbolTable declarations_{declarationBuckets};
   bool hasStandardDeclarations_ = false;
+  // The tokens FindDeclaration found lately, each in the slot its address
+  // picks, with what it found: a list that names the same tokens call after
+  // call is not hashed and looked up in the table again. The text is still
+  // compared at every use, as a caller may reuse a token's storage for
+  // another name. Nothing leaves declarations_ and no two of its entries
+  // share a text, so what was found for a text stays the answer for it; a
+  // declaration changed by Declare is changed in place.
+  struct FoundToken {
+    const char* token = nullptr;
+    const Declaration* declaration = nullptr;
+  };
+  static constexpr int foundTokenSlots = 16;
+  FoundToken foundTokens_[foundTokenSlots];
 
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.

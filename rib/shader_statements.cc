@@ -14,8 +14,7 @@ RtLightHandle ToLightHandle(RtInt handle) {
 
 #define QUASTOR_SHADER_STATEMENT(Kind)                                                     \
   RtVoid RibWriter::Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
-    WriteText(#Kind);                                                                      \
-    WriteParamList(StatementName(name), 0, n, tokens, values);                             \
+    WriteListStatement(#Kind, StatementName(name), 0, n, tokens, values);                  \
   }
 
 QUASTOR_SHADER_STATEMENT(Surface)
@@ -29,15 +28,13 @@ QUASTOR_SHADER_STATEMENT(Imager)
 // Light sources and area light sources share one handle count; the handle
 // written is the handle returned.
 RtLightHandle RibWriter::LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  WriteText("LightSource");
-  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
+  WriteListStatement("LightSource", StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
 }
 
 RtLightHandle RibWriter::AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
                                           RtPointer values[]) {
-  WriteText("AreaLightSource");
-  WriteParamList(StatementName(name), nextLightHandle, n, tokens, values);
+  WriteListStatement("AreaLightSource", StatementName(name), nextLightHandle, n, tokens, values);
   return ToLightHandle(nextLightHandle++);
 }
 

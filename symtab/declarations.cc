@@ -246,55 +246,6 @@ int DeclarationSize(SymbolTable& table, const char* token) {
 
 int DeclarationSize(const char* token) { return DeclarationSize(DeclarationTable(), token); }
 
-int ValuesPerElement(int type) {
-  switch (type) {
-    case typeFloat:
-    case typeInteger:
-    case typeString:
-      return 1;
-    case typePoint:
-    case typeColor:
-    case typeVector:
-    case typeNormal:
-      return 3;
-    case typeHpoint:
-      return 4;
-    case typeMatrix:
-      return 16;
-    default:
-      return 0;
-  }
-}
-
-RtInt ValueCount(const Declaration& declaration, const ClassCounts& counts) {
-  RtInt classCount;
-  switch (declaration.storageClass) {
-    case classUniform:
-      classCount = counts.uniform;
-      break;
-    case classVarying:
-      classCount = counts.varying;
-      break;
-    case classVertex:
-      classCount = counts.vertex;
-      break;
-    case classFacevarying:
-    case classFacevertex:
-      classCount = counts.faceVarying;
-      break;
-    default:
-      classCount = 1;
-      break;
-  }
-  if (classCount <= 0 || declaration.count <= 0) return 0;
-  // Each factor is below 2^31, so neither product passes 64 bits before it
-  // is clamped.
-  int64_t values = int64_t{classCount} * declaration.count;
-  if (values > INT32_MAX) values = INT32_MAX;
-  values *= ValuesPerElement(declaration.type);
-  return values > INT32_MAX ? INT32_MAX : static_cast<RtInt>(values);
-}
-
 const char* TypeName(int type) { return type >= 0 && type < typeCodeCount ? typeNames[type] : ""; }
 
 const char* ClassName(int storageClass) {

@@ -13,7 +13,7 @@
 #define QUASTOR_SYMTAB_DECLARATIONS_H
 
 #include <cstddef>  // size_t: FormatDeclaration's buffer
-#include <cstdint>  // int8_t, int32_t, INT32_MAX: the declaration fields
+#include <cstdint>  // int8_t, int32_t, int64_t, INT32_MAX: the declaration fields, ValueCount
 
 #include "ri/ri.h"
 #include "symtab/symbol_table.h"
@@ -144,13 +144,59 @@ struct ClassCounts {
 
 // Values per element of type: 1 for float, integer and string; 3 for point,
 // color, vector and normal; 4 for hpoint; 16 for matrix; 0 for mpoint and
-// for any code without a name, which are written without values.
-int ValuesPerElement(int type);
+// for any code without a name, which are written without values. Inline,
+// as ValueCount: the writer asks both for every parameter it writes.
+inline int ValuesPerElement(int type) {
+  switch (type) {
+    case typeFloat:
+    case typeInteger:
+    case typeString:
+      return 1;
+    case typePoint:
+    case typeColor:
+    case typeVector:
+    case typeNormal:
+      return 3;
+    case typeHpoint:
+      return 4;
+    case typeMatrix:
+      return 16;
+    default:
+      return 0;
+  }
+}
 
 // Values a parameter of declaration carries on a primitive of counts: values
 // per element x array length x the count of its class, in 0..INT32_MAX
 // (negative class counts count as 0).
-RtInt ValueCount(const Declaration& declaration, const ClassCounts& counts);
+inline RtInt ValueCount(const Declaration& declaration, const ClassCounts& counts) {
+  RtInt classCount;
+  switch (declaration.storageClass) {
+    case classUniform:
+      classCount = counts.uniform;
+      break;
+    case classVarying:
+      classCount = counts.varying;
+      break;
+    case classVertex:
+      classCount = counts.vertex;
+      break;
+    case classFacevarying:
+    case classFacevertex:
+      classCount = counts.faceVarying;
+      break;
+    default:
+      classCount = 1;
+      break;
+  }
+  if (classCount <= 0 || declaration.count <= 0) return 0;
+  // Each factor is below 2^31, so neither product passes 64 bits before it
+  // is clamped.
+  int64_t values = int64_t{classCount} * declaration.count;
+  if (values > INT32_MAX) values = INT32_MAX;
+  values *= ValuesPerElement(declaration.type);
+  return values > INT32_MAX ? INT32_MAX : static_cast<RtInt>(values);
+}
 
 // Names of the codes above; "" for codes without a name.
 const char* TypeName(int type);

@@ -247,6 +247,33 @@ TEST(OutputBuffer, SameBytesWhateverTheStreamsBuffering) {
   }
 }
 
+// Short statements of many lengths, 300 KB of them, into the buffer of the
+// stream the writer opened: they end the stream's buffer at every offset,
+// those that do not fit it continuing after its flush, and no byte is
+// lost, doubled or moved.
+TEST(OutputBuffer, StatementsAcrossTheEndOfTheStreamsBuffer) {
+  RtToken tokens[] = {"uniform float[3] abc"};
+  std::vector<RtFloat> abc(3);
+  RtPointer values[] = {abc.data()};
+  std::string expected;
+  const std::string written = CaptureWriter([&](RibWriter& w) {
+    for (int i = 0; expected.size() < 300000; ++i) {
+      const RtFloat a = static_cast<RtFloat>(i % 1000), b = static_cast<RtFloat>(-(i % 7));
+      abc = {a, b, 2};
+      const std::string name(static_cast<size_t>(i % 23), 'n');
+      w.Translate(a, b, 0);
+      w.SurfaceV(const_cast<RtToken>(name.c_str()), 1, tokens, values);
+      w.Sphere(a, b, 1, 360, RI_NULL);
+      w.AttributeBegin();
+      const std::string x = std::to_string(i % 1000), y = std::to_string(-(i % 7));
+      expected += "Translate " + x + " " + y + " 0 \n" + "Surface \"" + name +
+                  "\" \"uniform float[3] abc\" [" + x + " " + y + " 2]\n" + "Sphere " + x + " " +
+                  y + " 1 360\nAttributeBegin\n";
+    }
+  });
+  EXPECT_EQ(expected, written);
+}
+
 TEST(WriteIntArray, LongArrayOfEveryLength) {
   constexpr int count = 9001;
   std::vector<RtInt> values(count);
@@ -328,6 +355,46 @@ TEST(WriteQuoted, EscapesOnlyBackslashQuoteAndNewline) {
     EXPECT_EQ(c.written, CaptureWriter([&](RibWriter& w) { w.WriteQuoted(c.text); }));
   }
   EXPECT_EQ("\"\"", CaptureWriter([](RibWriter& w) { w.WriteQuoted(nullptr); }));
+}
+
+// Texts around and beyond the buffer's 16 KiB, after a head that leaves
+// less room than that, with and without escapes: written whole, in order,
+// into the stream's own buffer (the writer's file) and through the
+// writer's (a stream of the C library's buffer size).
+TEST(WriteQuoted, TextsLongerThanTheBuffer) {
+  for (size_t length : {16281, 16282, 16283, 16381, 16382, 16383, 40000}) {
+    for (bool escaped : {false, true}) {
+      SCOPED_TRACE(std::to_string(length) + (escaped ? " with an escape" : ""));
+      std::string text(length, 'k');
+      std::string quoted = text;
+      if (escaped) {
+        text[length - 2] = '"';
+        quoted.replace(length - 2, 1, "\\\"");
+      }
+      const std::string head(100, 'h');
+      const auto calls = [&](RibWriter& w) {
+        w.WriteText(head.c_str());
+        w.WriteQuoted(text.c_str());
+        w.WriteText(head.c_str());
+      };
+      const std::string expected = head + "\"" + quoted + "\"" + head;
+      EXPECT_EQ(expected, CaptureWriter(calls));
+      FILE* stream = std::tmpfile();
+      ASSERT_NE(stream, nullptr);
+      {
+        RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+        FILE* own = writer.stream;
+        writer.stream = stream;
+        calls(writer);
+        writer.stream = own;
+      }
+      std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
+      std::rewind(stream);
+      ASSERT_EQ(written.size(), std::fread(&written[0], 1, written.size(), stream));
+      std::fclose(stream);
+      EXPECT_EQ(expected, written);
+    }
+  }
 }
 
 TEST(WriteFormatted, NumbersAndEscapedStrings) {

@@ -247,5 +247,141 @@ TEST(WriteParamList, TokensAndStringsAreEscaped) {
       CaptureWriter([&](RibWriter& w) { w.WriteParamList("na\"me", 0, 1, tokens, values); }));
 }
 
+// A whole statement in one write: the head, then what WriteParamList or
+// WriteGeometryParamList writes; a geometry statement's numbers are text in
+// both encodings, its list's floats follow the encoding.
+TEST(WriteListStatement, HeadThenTheList) {
+  RtFloat ka = 0.5f;
+  RtFloat numbers[] = {1, -1, 0.25f, 360};
+  RtToken tokens[] = {"Ka"};
+  RtPointer values[] = {&ka};
+  struct Case {
+    Encoding encoding;
+    std::string list;     // WriteListStatement("Surface", "plastic", 0, ...)
+    std::string light;    // WriteListStatement("LightSource", "spot", 7, ...)
+    std::string sphere;   // WriteGeometryStatement("Sphere", numbers, 4, ...)
+    std::string polygon;  // WriteGeometryStatement("Polygon", nullptr, 0, ...)
+  };
+  const Case cases[] = {
+      {Encoding::ascii, "Surface \"plastic\" \"Ka\" [0.5]\n",
+       "LightSource \"spot\" 7 \"Ka\" [0.5]\n", "Sphere 1 -1 0.25 360 \"Ka\" [0.5]\n",
+       "Polygon \"Ka\" [0.5]\n"},
+      {Encoding::binary, "Surface \"plastic\" \"Ka\" " + FromHex("C8 01 3F 00 00 00") + "\n",
+       "LightSource \"spot\" 7 \"Ka\" " + FromHex("C8 01 3F 00 00 00") + "\n",
+       "Sphere 1 -1 0.25 360 \"Ka\" " + FromHex("C8 01 3F 00 00 00") + "\n",
+       "Polygon \"Ka\" " + FromHex("C8 01 3F 00 00 00") + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(
+        Legible(c.list + c.light + c.sphere + c.polygon + "Sphere 1 -1 0.25 360\nPolygon\n"),
+        Legible(CaptureWriter(
+            [&](RibWriter& w) {
+              w.WriteListStatement("Surface", "plastic", 0, 1, tokens, values);
+              w.WriteListStatement("LightSource", "spot", 7, 1, tokens, values);
+              w.WriteGeometryStatement("Sphere", numbers, 4, ClassCounts{}, 1, tokens, values);
+              w.WriteGeometryStatement("Polygon", nullptr, 0, ClassCounts{}, 1, tokens, values);
+              w.WriteGeometryStatement("Sphere", numbers, 4, ClassCounts{}, 0, nullptr, nullptr);
+              w.WriteGeometryStatement("Polygon", nullptr, 0, ClassCounts{}, 0, nullptr, nullptr);
+            },
+            c.encoding)));
+  }
+}
+
+// The writer remembers which declaration it found for a token's address,
+// but a caller may write another name into the same storage: each use is
+// written by what the storage holds at the time.
+TEST(FindDeclaration, StorageReusedForAnotherToken) {
+  RtFloat floats[16];
+  for (int i = 0; i < 16; ++i) floats[i] = static_cast<RtFloat>(i);
+  char token[40];
+  RtToken tokens[] = {token};
+  RtPointer values[] = {floats};
+  struct Case {
+    const char* token;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"Ka", " \"Ka\" [0]\n"},
+      {"from", " \"from\" [0 1 2]\n"},
+      {"uniform float[2] pair", " \"uniform float[2] pair\" [0 1]\n"},
+      {"uniform float[2] pairs", " \"uniform float[2] pairs\" [0 1]\n"},
+      {"uniform float[4] pair", " \"uniform float[4] pair\" [0 1 2 3]\n"},
+      {"K", ""},  // undeclared: reported, left out
+      {"Ka", " \"Ka\" [0]\n"},
+      {"Kd", " \"Kd\" [0]\n"},
+      {" from", " \" from\" [0 1 2]\n"},
+      {"from", " \"from\" [0 1 2]\n"},
+  };
+  std::string expected;
+  for (const Case& c : cases) expected += std::string(c.written) + (c.written[0] ? "" : "\n");
+  testing::internal::CaptureStderr();
+  // Each text twice in a row: found once, then remembered.
+  EXPECT_EQ(expected + expected, CaptureWriter([&](RibWriter& w) {
+              for (int round = 0; round < 2; ++round) {
+                for (const Case& c : cases) {
+                  std::strcpy(token, c.token);
+                  w.WriteParamList(nullptr, 0, 1, tokens, values);
+                }
+              }
+            }));
+  EXPECT_EQ(
+      "libquastor error: undeclared parameter \"K\"\n"
+      "libquastor error: undeclared parameter \"K\"\n",
+      testing::internal::GetCapturedStderr());
+}
+
+// A declaration changed after a token was found is written with its new
+// length; one declared after the token was found undeclared is found.
+TEST(FindDeclaration, DeclareAfterUse) {
+  RtFloat floats[] = {1, 2, 3};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(std::string(ribHeader) +
+                "Declare \"width\" \"float\"\n"
+                "Surface \"s\" \"width\" [1]\n"
+                "Declare \"width\" \"float[3]\"\n"
+                "Surface \"s\" \"width\" [1 2 3]\n"
+                "Surface \"s\"\n"
+                "Declare \"later\" \"float[2]\"\n"
+                "Surface \"s\" \"later\" [1 2]\n\n",
+            CaptureRib([&] {
+              RiDeclare("width", "float");
+              RiSurface("s", "width", floats, RI_NULL);
+              RiDeclare("width", "float[3]");
+              RiSurface("s", "width", floats, RI_NULL);
+              RiSurface("s", "later", floats, RI_NULL);
+              RiDeclare("later", "float[2]");
+              RiSurface("s", "later", floats, RI_NULL);
+            }));
+  EXPECT_EQ("libquastor error: undeclared parameter \"later\"\n",
+            testing::internal::GetCapturedStderr());
+}
+
+// More tokens than the writer remembers, in one list written three times:
+// tokens that take each other's places are found again, never mixed up.
+TEST(FindDeclaration, ManyTokensInOneList) {
+  constexpr int count = 80;
+  RtFloat floats[count];
+  for (int i = 0; i < count; ++i) floats[i] = static_cast<RtFloat>(i);
+  std::vector<std::string> names(count);
+  std::vector<RtToken> tokens(count);
+  std::vector<RtPointer> values(count, floats);
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    // Array lengths 1 to 5, so that a token found under another's
+    // declaration shows in its values.
+    const int length = 1 + i % 5;
+    names[i] = "uniform float[" + std::to_string(length) + "] p" + std::to_string(i);
+    tokens[i] = names[i].c_str();
+    list += " \"" + names[i] + "\" " + Floats(length);
+  }
+  list += "\n";
+  EXPECT_EQ(list + list + list, CaptureWriter([&](RibWriter& w) {
+              for (int round = 0; round < 3; ++round) {
+                w.WriteParamList(nullptr, 0, count, tokens.data(), values.data());
+              }
+            }));
+}
+
 }  // namespace
 }  // namespace quastor
