@@ -115,8 +115,10 @@ class FileWriter {
 pthread_mutex_t FileWriter::listMutex = PTHREAD_MUTEX_INITIALIZER;
 FileWriter* FileWriter::list = nullptr;
 
+// Only the writer's own hand-overs of a full buffer are left to the thread;
+// any other flush returns once its bytes are written, as a file's always did.
 ssize_t FileWriter::Write(const char* data, size_t size) {
-  if (mode_ == Mode::notStarted && !StartThread()) mode_ = Mode::inCaller;
+  if (mode_ == Mode::notStarted && writerIsFlushing && !StartThread()) mode_ = Mode::inCaller;
   int error = 0;
   if (!Threaded()) {
     if (error_ == 0 && filled_ > 0) error_ = WriteFill();
@@ -131,6 +133,7 @@ ssize_t FileWriter::Write(const char* data, size_t size) {
       filled_ += part;
       done += part;
     }
+    if (error == 0 && !writerIsFlushing) error = Wait();
   }
   if (error == 0) return static_cast<ssize_t>(size);
   errno = error;
@@ -324,6 +327,9 @@ FILE* OpenFileStream(const char* path, FileWriter** writer) {
       functions.close = CloseFile;
       FILE* stream = fopencookie(fileWriter, "w", functions);
       if (stream != nullptr) {
+#if defined(__GLIBC__)
+        stream->_fileno = descriptor;  // fileno gives the file, as for any file's stream
+#endif
         *writer = fileWriter;
         return stream;
       }

@@ -22,6 +22,11 @@ namespace quastor {
 // is first written to the end: the C library's flush at exit of a stream
 // never closed then loses nothing.
 //
+// Only the writer's own hand-overs of a full buffer in the middle of its
+// output are left to the thread (see writerIsFlushing, rib/output_buffer.h);
+// every other flush, a client's fflush included, returns once the bytes are
+// in the file, as for any file's stream.
+//
 // A write that failed fails the next hand-over (and Wait, and closing) with
 // its errno, and nothing handed over after it is written.
 class FileWriter;

@@ -50,6 +50,20 @@ inline void CopyBytes(char* out, const char* data, size_t size) {
   }
 }
 
+// Set while the writer hands its stream's full buffer on in the middle of
+// its output: a regular file's thread may write those bytes later
+// (rib/file_stream.h). Every other flush of the stream, the client's fflush,
+// the one at exit or at closing, finds it clear and returns only once the
+// bytes are written.
+inline thread_local bool writerIsFlushing = false;
+
+struct WriterFlush {
+  WriterFlush() { writerIsFlushing = true; }
+  ~WriterFlush() { writerIsFlushing = false; }
+  WriterFlush(const WriterFlush&) = delete;
+  WriterFlush& operator=(const WriterFlush&) = delete;
+};
+
 // Hands size bytes to the stream, as fwrite_unlocked does. With the GNU C
 // library, bytes that fit in the room left in the stream's own buffer are
 // copied there directly, as its putc macro does for one byte: a short
@@ -68,6 +82,7 @@ inline void PutToStream(const char* data, size_t size, FILE* stream) {
     return;
   }
 #endif
+  WriterFlush flush;
   fwrite_unlocked(data, 1, size, stream);
 }
 
@@ -118,7 +133,10 @@ class OutputBuffer {
   void Flush() {
     Release();
 #if defined(__GLIBC__)
-    if (direct_) fflush_unlocked(stream_);
+    if (direct_) {
+      WriterFlush flush;
+      fflush_unlocked(stream_);
+    }
 #endif
     Acquire(capacity);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>        // signal, SIGXFSZ
 #include <sys/resource.h>  // setrlimit: a file size limit in a child
+#include <sys/stat.h>      // fstat
 #include <sys/wait.h>      // waitpid
 #include <unistd.h>        // fork, _exit, alarm
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ri/ri.h"
+#include "rib/output_buffer.h"  // WriterFlush
 #include "rib/rib_writer.h"
 #include "tests/support/rib_capture.h"
 
@@ -72,6 +74,23 @@ TEST(FileStream, WorldEndLeavesTheWholeWorldInTheFile) {
   EXPECT_EQ("WorldEnd\n\n", all.substr(all.size() - 10));
 }
 
+// A client's fflush returns once the bytes are in the file, as for any
+// file's stream, and fileno gives the file.
+TEST(FileStream, ClientFlushLeavesEveryByteInTheFile) {
+  const std::string path = TemporaryPath("flushed.rib");
+  RiBegin(path.c_str());
+  Statements(100000);
+  FILE* stream = static_cast<quastor::RibWriter*>(RiGetContext())->stream;
+  ASSERT_EQ(0, std::fflush(stream));
+  const std::string flushed = ReadFile(path);
+  struct stat status;
+  ASSERT_EQ(0, fstat(fileno(stream), &status));
+  RiEnd();
+  const std::string all = ReadFile(path);
+  EXPECT_EQ(all.substr(0, all.size() - 1), flushed);
+  EXPECT_EQ(static_cast<off_t>(flushed.size()), status.st_size);
+}
+
 // Runs body in a child with standard error in a file; returns the child's
 // exit status (-1: it did not exit) and its standard error.
 int RunInChild(void (*body)(const std::string&), const std::string& path, std::string* errors) {
@@ -92,8 +111,8 @@ int RunInChild(void (*body)(const std::string&), const std::string& path, std::s
 
 // A program that ends without RiEnd: the bytes the thread holds and the
 // stream's own are written at exit, as the stream's alone were before;
-// also when the stream was flushed last, its bytes handed over but not yet
-// given to the thread.
+// also when the writer's own hand-over of a full buffer came last, so that
+// the stream is empty and the bytes wait for the thread.
 TEST(FileStream, ExitWithoutEndLosesNothing) {
   void (*const bodies[])(const std::string&) = {
       [](const std::string& file) {
@@ -104,6 +123,7 @@ TEST(FileStream, ExitWithoutEndLosesNothing) {
       [](const std::string& file) {
         RiBegin(file.c_str());
         Statements(100000);
+        quastor::WriterFlush flush;
         std::fflush(static_cast<quastor::RibWriter*>(RiGetContext())->stream);
         std::exit(0);
       },
