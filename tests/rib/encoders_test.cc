@@ -4,6 +4,7 @@
 #include <cstdint>    // INT32_MIN, uint32_t
 #include <cstdio>     // snprintf: the reference text
 #include <cstring>    // memcpy
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,26 @@ void WriteMixedOutput(RibWriter& w) {
 // The writer formats in place in the buffer of the streams it opens, and
 // gathers the bytes on its own for other streams: the same bytes whatever
 // the stream's buffering.
+// What calls write into stream, set in place of a writer's own, which it
+// then closes: the bytes of a stream of the client's, buffered as it is.
+std::string WrittenThrough(FILE* stream, const std::function<void(RibWriter&)>& calls,
+                           Encoding encoding) {
+  {
+    RtInt binary = encoding == Encoding::binary;
+    RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &binary, RI_NULL);
+    FILE* own = writer.stream;
+    writer.stream = stream;
+    calls(writer);
+    writer.stream = own;
+  }
+  std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
+  std::rewind(stream);
+  const size_t read = std::fread(&written[0], 1, written.size(), stream);
+  std::fclose(stream);
+  written.resize(read);
+  return written;
+}
+
 TEST(OutputBuffer, SameBytesWhateverTheStreamsBuffering) {
   struct Mode {
     const char* name;
@@ -230,19 +251,7 @@ TEST(OutputBuffer, SameBytesWhateverTheStreamsBuffering) {
       FILE* stream = std::tmpfile();
       ASSERT_NE(stream, nullptr);
       if (mode.mode >= 0) std::setvbuf(stream, nullptr, mode.mode, mode.size);
-      {
-        RtInt binary = encoding == Encoding::binary;
-        RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &binary, RI_NULL);
-        FILE* own = writer.stream;
-        writer.stream = stream;
-        WriteMixedOutput(writer);
-        writer.stream = own;
-      }
-      std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
-      std::rewind(stream);
-      ASSERT_EQ(written.size(), std::fread(&written[0], 1, written.size(), stream));
-      std::fclose(stream);
-      EXPECT_EQ(expected, written);
+      EXPECT_EQ(expected, WrittenThrough(stream, WriteMixedOutput, encoding));
     }
   }
 }
@@ -381,18 +390,7 @@ TEST(WriteQuoted, TextsLongerThanTheBuffer) {
       EXPECT_EQ(expected, CaptureWriter(calls));
       FILE* stream = std::tmpfile();
       ASSERT_NE(stream, nullptr);
-      {
-        RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
-        FILE* own = writer.stream;
-        writer.stream = stream;
-        calls(writer);
-        writer.stream = own;
-      }
-      std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
-      std::rewind(stream);
-      ASSERT_EQ(written.size(), std::fread(&written[0], 1, written.size(), stream));
-      std::fclose(stream);
-      EXPECT_EQ(expected, written);
+      EXPECT_EQ(expected, WrittenThrough(stream, calls, Encoding::ascii));
     }
   }
 }
