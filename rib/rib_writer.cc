@@ -13,7 +13,7 @@
 #include <cstring>  // strcmp, strerror
 #include <new>      // nothrow: the pipe's write functions
 
-#include "ri/vararg_lists.h"  // CollectParamList: the options of the vararg constructor
+#include "common/vararg_lists.h"  // CollectParamList: the options of the vararg constructor
 #include "rib/diagnostics.h"
 #include "rib/file_stream.h"
 #include "rib/output_buffer.h"  // streamBufferSize

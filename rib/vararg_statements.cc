@@ -5,7 +5,7 @@
 // same way.
 #include <cstdarg>  // va_list, va_start, va_end: MotionBegin's times
 
-#include "ri/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, QUASTOR_PAIRS_OPERATIONS, MotionTimes
+#include "common/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, QUASTOR_PAIRS_OPERATIONS, MotionTimes
 #include "rib/rib_writer.h"
 
 namespace quastor {

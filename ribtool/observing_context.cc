@@ -3,7 +3,7 @@
 // then calls the same operation of the target.
 #include "ribtool/observing_context.h"
 
-#include "ri/vararg_lists.h"       // QUASTOR_COLLECT_PAIRS
+#include "common/vararg_lists.h"       // QUASTOR_COLLECT_PAIRS
 #include "symtab/declarations.h"  // ParseDeclaration
 #include "symtab/tokens.h"        // InternToken
 

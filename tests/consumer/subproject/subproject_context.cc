@@ -7,8 +7,8 @@
 
 static_assert(sizeof(QUASTOR_VERSION_STRING) > 1, "the version is a string");
 
-#if __has_include(<forwarding.h>) || __has_include(<ri/forwarding.h>) || \
-    __has_include(<ri/vararg_lists.h>) || __has_include(<rib/rib_writer.h>)
+#if __has_include(<forwarding.h>) || __has_include(<binding/forwarding.h>) || \
+    __has_include(<common/vararg_lists.h>) || __has_include(<rib/rib_writer.h>)
 #error "a private header of quastor is reachable from its clients"
 #endif
 

@@ -1,7 +1,7 @@
 // What the Ri functions share to forward a call: the current context, and
 // the report of its absence.
-#ifndef QUASTOR_RI_FORWARDING_H
-#define QUASTOR_RI_FORWARDING_H
+#ifndef QUASTOR_BINDING_FORWARDING_H
+#define QUASTOR_BINDING_FORWARDING_H
 
 #include "ri/context.h"
 
@@ -27,4 +27,4 @@ inline RenderContext* CurrentWithoutDetail() { return Current(nullptr); }
 // name of the Ri function this is written in.
 #define QUASTOR_CURRENT_CONTEXT() ::quastor::Current(__func__)
 
-#endif  // QUASTOR_RI_FORWARDING_H
+#endif  // QUASTOR_BINDING_FORWARDING_H

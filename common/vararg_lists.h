@@ -1,8 +1,8 @@
 // Reading the variable argument lists of the binding and of the writer: the
 // token/value pairs that follow a call's fixed arguments, and the times of
 // a vararg MotionBegin. Private to the library; not installed.
-#ifndef QUASTOR_RI_VARARG_LISTS_H
-#define QUASTOR_RI_VARARG_LISTS_H
+#ifndef QUASTOR_COMMON_VARARG_LISTS_H
+#define QUASTOR_COMMON_VARARG_LISTS_H
 
 #include <cstdarg>  // va_list, va_start, va_arg, va_end
 #include <cstdint>  // uint32_t, uint64_t: the bits of a time
@@ -217,4 +217,4 @@ class MotionTimes {
 
 }  // namespace quastor
 
-#endif  // QUASTOR_RI_VARARG_LISTS_H
+#endif  // QUASTOR_COMMON_VARARG_LISTS_H

@@ -1,4 +1,4 @@
-#include "ri/vararg_lists.h"
+#include "common/vararg_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ri/context.h"
-#include "ri/vararg_lists.h"
+#include "common/vararg_lists.h"
 #include "symtab/tokens.h"
 #include "tests/support/rib_capture.h"
 

@@ -3,9 +3,9 @@
 // severe report naming the function; otherwise the pairs of a vararg call are
 // collected in its own frame and the V operation is called.
 #include "ri/context.h"
-#include "ri/forwarding.h"
+#include "binding/forwarding.h"
 #include "ri/ri.h"
-#include "ri/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
+#include "common/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
 
 using quastor::RenderContext;
 

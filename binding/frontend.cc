@@ -4,9 +4,9 @@
 #include <new>  // nothrow
 
 #include "ri/context.h"
-#include "ri/forwarding.h"
+#include "binding/forwarding.h"
 #include "ri/ri.h"
-#include "ri/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
+#include "common/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
 #include "rib/diagnostics.h"  // ReportWriterError: RiBegin without memory
 #include "rib/rib_writer.h"   // RiBegin's context, the "rib" options
 
