@@ -47,7 +47,7 @@ struct RawRequest {
 struct RibParameter {
   const char* token;               // as written, an inline declaration included
   const Declaration* declaration;  // by the parser's declarations; null when undeclared
-  size_t values;  // the values the stream gave it; 0 for a token standing bare
+  size_t values;                   // values given; 0 for a token standing bare
 };
 
 // Where the request being handled began.

@@ -47,7 +47,7 @@ const char help[] =
     "            requests where they are not allowed (options in a world block,\n"
     "            primitives outside one, motion blocks that do not hold one request\n"
     "            per time), undeclared parameters, parameters whose values are more\n"
-    "            or fewer than the primitive's class counts take, primitives without\n"
+    "            or fewer than their class counts take, primitives without\n"
     "            positions, malformed and unknown requests\n"
     "  print     writes ASCII RIB with nested blocks indented\n"
     "    --indent N  spaces per level (default 2)\n"

@@ -229,7 +229,8 @@ void RibChecker::CheckPlace(const char* request) {
   } else if (std::strcmp(request, "WorldBegin") == 0 && !open_.empty() &&
              open_.back().innermostBlock >= 0) {
     const Block inner = open_[static_cast<size_t>(open_.back().innermostBlock)].block;
-    Report(Where(), request, std::string("not allowed in ") + NamesOf(static_cast<int>(inner)).phrase);
+    Report(Where(), request,
+           std::string("not allowed in ") + NamesOf(static_cast<int>(inner)).phrase);
   } else if (std::strcmp(request, "ObjectBegin") == 0 && Inside(Block::object)) {
     Report(Where(), request, "not allowed in an object block");
   }
@@ -255,8 +256,8 @@ void RibChecker::CheckParameters(const char* request, RtInt n, const RtToken tok
 void RibChecker::Begin(Block block) {
   RibLocation where = Where();
   const long innermost = block != Block::frame ? static_cast<long>(open_.size())
-                         : open_.empty()        ? -1
-                                                : open_.back().innermostBlock;
+                         : open_.empty()       ? -1
+                                               : open_.back().innermostBlock;
   OpenBlock open{block, where, where.source ? where.source : "-", 0, 0, std::string(), innermost};
   if (block == Block::motion) open.motionTimes = pendingMotionTimes_;
   open_.push_back(std::move(open));
