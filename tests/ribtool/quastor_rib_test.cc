@@ -605,6 +605,10 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
       {"convert -o " + TemporaryPath("out.rib") + " " + directory,
        "quastor-rib: cannot open " + directory + ": Is a directory\n"},
       {"print " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert -o " + directory + " " + input,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert --gzip -o " + directory + " " + input,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
       {"convert -o /nonexistent/out.rib " + input,
        "quastor-rib: cannot open /nonexistent/out.rib: No such file or directory\n"},
   };
