@@ -187,8 +187,8 @@ void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken token
   }
   CheckPlace(request);
   CheckParameters(request, n, tokens);
-  // A primitive counts its list by its own class counts once it has them;
-  // any other list holds one value set.
+  // Each primitive's operation below counts its list by the primitive's own
+  // class counts; the list of any other request holds one value set.
   if (RoleOf(request) != Role::primitive) CheckCounts(request, ClassCounts());
 
   for (int block = 0; block <= static_cast<int>(Block::motion); ++block) {
