@@ -424,4 +424,13 @@ RibLocation RibParser::Location() const { return state_->location; }
 
 int RibParser::ErrorCount() const { return state_->errorCount; }
 
+const std::vector<RibParameter>& RibParser::Parameters() const {
+  static const std::vector<RibParameter> none;
+  return state_->frame != nullptr ? state_->frame->request.parameters : none;
+}
+
+const Declaration* RibParser::Lookup(const char* token) const {
+  return state_->stream.Lookup(token);
+}
+
 }  // namespace quastor

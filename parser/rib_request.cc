@@ -114,6 +114,7 @@ void RibRequest::Clear() {
   stringStarts.clear();
   strings.clear();
   converted_.clear();
+  parameters.clear();
   failure.clear();
   warnings.clear();
 }
@@ -259,6 +260,7 @@ RtInt RibRequest::VertexCountFromP(size_t first) {
 bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* list) {
   list->tokens.clear();
   list->values.clear();
+  parameters.clear();
   size_t i = first;
   for (; i < arguments.size(); i += 2) {
     const RibArgument& token = arguments[i];
@@ -273,6 +275,7 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
     if (d != nullptr && ValuesPerElement(d->type) == 0 &&
         (i + 1 == arguments.size() || arguments[i + 1].kind == Kind::String)) {
       static RtFloat none = 0;
+      parameters.push_back({text, d, 0});
       list->tokens.push_back(text);
       list->values.push_back(&none);
       --i;
@@ -282,6 +285,7 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
       return Fail("the parameter list ends with a token that has no values");
     }
     const RibArgument& value = arguments[i + 1];
+    parameters.push_back({text, d, value.count});
     if (d == nullptr) {
       std::string refusal = RibStreamState::InlineRefusal(text);
       Warn(refusal.empty() ? "undeclared parameter \"" + std::string(text) + "\" left out"

@@ -125,6 +125,9 @@ class RibRequest {
   // Reports a problem that does not stop the request.
   void Warn(std::string message);
 
+  // The list Params read last, as the stream gave it (RibParser::Parameters).
+  std::vector<RibParameter> parameters;
+
   // Set by Fail; the parser reports it.
   std::string failure;
   std::vector<std::string> warnings;

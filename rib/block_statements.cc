@@ -152,9 +152,7 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
     ReportWriterError("out of memory: Declare \"%s\" not made\n", name);
     return nullptr;
   }
-  if (echoDeclarations) {
-    WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration != nullptr ? declaration : "");
-  }
+  WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration != nullptr ? declaration : "");
   return token;
 }
 

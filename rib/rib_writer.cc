@@ -168,7 +168,6 @@ std::unique_ptr<RibWriter> RibWriter::TryOpen(RtToken destinationName, RtInt n, 
 void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[],
                      bool exitOnFailure) {
   ApplyEncodingOptions(n, tokens, values, &binaryEncoding);
-  echoDeclarations = 1;
   if (name != nullptr) destination = InternToken(name);
   if (name != nullptr && destination == nullptr) return;  // no memory: nothing opened
 

@@ -10,7 +10,7 @@
 
 #include "ri/context.h"
 #include "symtab/declarations.h"           // ClassCounts, Declaration
-#include "symtab/standard_declarations.h"  // echoDeclarations
+#include "symtab/standard_declarations.h"  // DeclareStandardTokens: each writer fills its own table
 #include "symtab/symbol_table.h"           // the writer's own declarations
 
 namespace quastor {

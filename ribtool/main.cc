@@ -3,8 +3,7 @@
 // error. Exit status: 0 success (for check: a clean stream), 1 when the
 // input had errors (for check: anything found), 2 for a usage error or an
 // input or output that cannot be opened.
-#include <sys/stat.h>  // stat: an output that is also an input; fstat: a regular input
-#include <unistd.h>    // unlink, close: check's temporary copy
+#include <sys/stat.h>  // stat: an output that is also an input; fstat: a directory input
 
 #include <cerrno>   // errno: why an input or output cannot be opened
 #include <cstdio>   // fopencookie: counting the parser's messages
@@ -19,9 +18,7 @@
 #include "ribtool/gzip_output.h"
 #include "ribtool/indenting_context.h"
 #include "ribtool/rib_checker.h"
-#include "ribtool/request_shapes.h"
 #include "ribtool/rib_copy.h"
-#include "symtab/standard_declarations.h"  // StandardDeclarations
 
 namespace quastor {
 namespace {
@@ -50,7 +47,7 @@ const char help[] =
     "            requests where they are not allowed (options in a world block,\n"
     "            primitives outside one, motion blocks that do not hold one request\n"
     "            per time), undeclared parameters, parameters whose values are more\n"
-    "            or fewer than the primitive's class counts take, primitives without\n"
+    "            or fewer than their class counts take, primitives without\n"
     "            positions, malformed and unknown requests\n"
     "  print     writes ASCII RIB with nested blocks indented\n"
     "    --indent N  spaces per level (default 2)\n"
@@ -95,6 +92,20 @@ int UsageError(const std::string& message) {
   return exitUsage;
 }
 
+// Opens an input for reading ("-" is standard input). Null, with errno
+// set, when it cannot be read: a directory opens but is not an input.
+FILE* OpenInput(const char* name) {
+  if (std::strcmp(name, "-") == 0) return stdin;
+  FILE* file = std::fopen(name, "rb");
+  struct stat status;
+  if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
 // The inputs, opened; null entries in files are failures already reported.
 class Inputs {
  public:
@@ -110,7 +121,7 @@ class Inputs {
       return true;
     }
     for (const char* name : names) {
-      FILE* file = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
+      FILE* file = OpenInput(name);
       if (file == nullptr) {
         std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", name, std::strerror(errno));
         return false;
@@ -240,75 +251,6 @@ int Print(int argc, char** argv) {
   return errors > 0 || messages.Lines() > 0 || OutputFailed(writer) ? exitFound : 0;
 }
 
-// An input of check read twice: once by the parser and once for the value
-// counts of its requests (RequestShapes). A regular file is opened a second
-// time; anything else (standard input, a pipe) is first copied to a
-// temporary file, which both then read.
-class TwiceReadInput {
- public:
-  ~TwiceReadInput() {
-    if (parsed_ != nullptr && parsed_ != stdin) std::fclose(parsed_);
-    if (counted_ != nullptr) std::fclose(counted_);
-  }
-  bool Open(const char* name) {
-    FILE* given = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
-    if (given == nullptr) return Unreadable(name, errno);
-    struct stat status;
-    if (given != stdin && fstat(fileno(given), &status) == 0 && S_ISREG(status.st_mode)) {
-      parsed_ = given;
-      counted_ = std::fopen(name, "rb");
-      return counted_ != nullptr || Unreadable(name, errno);
-    }
-    return CopyToTemporary(given, name);
-  }
-  FILE* parsed() const { return parsed_; }
-  FILE* counted() const { return counted_; }
-
- private:
-  static bool Unreadable(const char* name, int error) {
-    std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", name, std::strerror(error));
-    return false;
-  }
-  bool CopyToTemporary(FILE* given, const char* name) {
-    const char* directory = std::getenv("TMPDIR");
-    std::string path = std::string(directory != nullptr && directory[0] != '\0' ? directory : "/tmp") +
-                       "/quastor-rib-XXXXXX";
-    const int descriptor = mkstemp(&path[0]);
-    FILE* copy = descriptor >= 0 ? fdopen(descriptor, "w+b") : nullptr;
-    if (copy == nullptr) {
-      const int error = errno;
-      if (descriptor >= 0) close(descriptor);
-      if (given != stdin) std::fclose(given);
-      std::fprintf(stderr, "quastor-rib: cannot copy %s to a temporary file: %s\n", name,
-                   std::strerror(error));
-      return false;
-    }
-    counted_ = std::fopen(path.c_str(), "rb");
-    unlink(path.c_str());
-    char chunk[64 * 1024];
-    size_t got;
-    bool copied = counted_ != nullptr;
-    while (copied && (got = std::fread(chunk, 1, sizeof chunk, given)) > 0) {
-      copied = std::fwrite(chunk, 1, got, copy) == got;
-    }
-    const int error = errno;
-    copied = copied && !std::ferror(given) && std::fflush(copy) == 0;
-    if (given != stdin) std::fclose(given);
-    if (!copied) {
-      std::fclose(copy);
-      std::fprintf(stderr, "quastor-rib: cannot copy %s to a temporary file: %s\n", name,
-                   std::strerror(error));
-      return false;
-    }
-    std::rewind(copy);
-    parsed_ = copy;
-    return true;
-  }
-
-  FILE* parsed_ = nullptr;
-  FILE* counted_ = nullptr;
-};
-
 int Check(int argc, char** argv) {
   std::vector<const char*> names;
   for (int i = 0; i < argc; ++i) {
@@ -318,33 +260,32 @@ int Check(int argc, char** argv) {
     names.push_back(argv[i]);
   }
   if (names.empty()) names.push_back("-");
-  // Every input opens before any is checked, so that an unreadable one
-  // gives status 2 and no reports.
-  std::vector<std::unique_ptr<TwiceReadInput>> inputs;
-  for (const char* name : names) {
-    inputs.emplace_back(new TwiceReadInput);
-    if (!inputs.back()->Open(name)) return exitUsage;
-  }
   CountedErrors messages;
-  std::unique_ptr<RibParser> parser;
-  RibChecker checker([&parser] { return parser->Location(); }, stderr);
-  // The checker finds declarations in the process's table (where its own
-  // Declare puts the stream's), which holds the standard ones only once some
-  // context has entered them; the parser types lists by a table of its own.
-  StandardDeclarations(&checker);
-  parser.reset(new RibParser(checker));
-  parser->SetErrorStream(messages.stream());
-  parser->SetUnknownRequestHook(
-      [&](const RawRequest& request) { checker.UnknownRequest(request); });
-  parser->SetCommentHook([](const char*, const char*) {});
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    RequestShapes shapes(inputs[i]->counted());
-    checker.SetShapes(&shapes);
-    parser->ParseStream(inputs[i]->parsed(), names[i]);
+  RibChecker checker(stderr);
+  RibParser parser(checker);
+  checker.SetParser(&parser);
+  parser.SetErrorStream(messages.stream());
+  parser.SetUnknownRequestHook([&](const RawRequest& request) { checker.UnknownRequest(request); });
+  parser.SetCommentHook([](const char*, const char*) {});
+  // Each input is read once, as it comes: standard input and pipes too.
+  // One that cannot be opened does not keep the others from being checked;
+  // it is reported after them, and the status is 2.
+  std::vector<std::string> unopened;
+  for (const char* name : names) {
+    FILE* file = OpenInput(name);
+    if (file == nullptr) {
+      const int error = errno;
+      unopened.push_back(std::string("quastor-rib: cannot open ") + name + ": " +
+                         std::strerror(error) + "\n");
+      continue;
+    }
+    parser.ParseStream(file, name);
+    if (file != stdin) std::fclose(file);
     checker.FinishInput();
-    checker.SetShapes(nullptr);
   }
-  return parser->ErrorCount() + checker.Findings() + messages.Lines() > 0 ? exitFound : 0;
+  const bool found = parser.ErrorCount() + checker.Findings() + messages.Lines() > 0;
+  for (const std::string& message : unopened) std::fputs(message.c_str(), stderr);
+  return !unopened.empty() ? exitUsage : found ? exitFound : 0;
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // quastor-rib run as a child process: whole standard output, whole standard
 // error and the exit status of each case.
+#include <dirent.h>  // opendir, readdir: a directory that must stay empty
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // mkdir: a directory given as an input
 #include <sys/wait.h>  // WIFEXITED, WEXITSTATUS
+#include <unistd.h>    // rmdir
 #include <zlib.h>      // gzopen, gzread: compressed output read back
 
 #include <cstdlib>  // system
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "rib/rib_writer.h"
 #include "tests/support/rib_capture.h"
@@ -340,15 +344,26 @@ TEST(QuastorRibPrint, IndentsNestedBlocks) {
   }
 }
 
-// An End without its Begin stays at the margin; print checks nothing.
+// An End without its Begin stays at the margin, and the blocks after it
+// indent as they would without it; print checks nothing.
 TEST(QuastorRibPrint, UnmatchedEndsStayAtTheMargin) {
-  const ToolRun run =
-      RunTool("print", "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n");
-  EXPECT_EQ(
-      std::string(ribHeader) + "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n\n",
-      run.out);
-  EXPECT_EQ("", run.err);
-  EXPECT_EQ(0, run.status);
+  struct Case {
+    const char* input;
+    const char* printed;  // after the header
+  };
+  const Case cases[] = {
+      {"AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n",
+       "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n\n"},
+      {"AttributeEnd\nTransformEnd\nWorldBegin\nSphere 1 -1 1 360\nWorldEnd\n",
+       "AttributeEnd\nTransformEnd\nWorldBegin\n  Sphere 1 -1 1 360\nWorldEnd\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const ToolRun run = RunTool("print", c.input);
+    EXPECT_EQ(std::string(ribHeader) + c.printed, run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+  }
 }
 
 // Binary input prints as ASCII.
@@ -439,6 +454,35 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       {std::string("WorldBegin\n\xCC\x01\x97Polygon\xA6\x01\x91P\xC8\x09") +
            std::string(36, '\0') + "\x92" "Cs\xC8\x0C" + std::string(48, '\0') + "WorldEnd\n",
        "-: byte 21: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
+      // The list of a request other than a primitive holds one value set,
+      // however many the stream gives; strings count one value each.
+      {"Surface \"plastic\" \"Kd\" [0.5 0.6 0.7] \"Ks\" [0.5]\n"
+       "Attribute \"user\" \"string names\" [\"a\" \"b\" \"c\"]\n"
+       "LightSource \"spotlight\" 1 \"from\" [0 0 0 1] \"intensity\" 2\n"
+       "Display \"out.tif\" \"file\" \"rgba\" \"origin\" [0 0 0]\n"
+       "WorldBegin\n"
+       "Sphere 1 -1 1 360 \"constant string label\" [\"a\" \"b\"]\n"
+       "Geometry \"teapot\" \"uniform float f\" [1 2]\n"
+       "WorldEnd\n",
+       "-:1: Surface: parameter \"Kd\" holds 3 values where its class counts take 1\n"
+       "-:2: Attribute: parameter \"string names\" holds 3 values where its class counts take 1\n"
+       "-:3: LightSource: parameter \"from\" holds 4 values where its class counts take 3\n"
+       "-:4: Display: parameter \"origin\" holds 3 values where its class counts take 2\n"
+       "-:6: Sphere: parameter \"constant string label\" holds 2 values where its class counts "
+       "take 1\n"
+       "-:7: Geometry: parameter \"uniform float f\" holds 2 values where its class counts take "
+       "1\n"},
+      // The same requests with the values they take: clean; a string
+      // array of one is one value, a bare string too.
+      {"Surface \"plastic\" \"Kd\" [0.5] \"string texturename\" [\"a.tex\"]\n"
+       "Attribute \"identifier\" \"string name\" [\"ball\"]\n"
+       "LightSource \"spotlight\" 1 \"from\" [0 0 0] \"intensity\" 2\n"
+       "Display \"out.tif\" \"file\" \"rgba\" \"origin\" [0 0]\n"
+       "WorldBegin\n"
+       "Sphere 1 -1 1 360 \"constant string label\" [\"a\"] \"constant string tag\" \"b\"\n"
+       "Geometry \"teapot\" \"uniform float f\" [1]\n"
+       "WorldEnd\n",
+       ""},
       // Clean streams: no message, status 0. Values exactly as the class
       // counts take them (two curves: two uniform values; a bilinear 2 x 3
       // mesh: two uniform, six varying), a motion block of one request per
@@ -465,6 +509,45 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
   }
 }
 
+// Standard input, redirected from a file or through a pipe, plain or
+// compressed, is read once as it comes: no temporary file is made, so a
+// TMPDIR where none can be made changes nothing, and an empty one stays
+// empty. The values of each parameter are still counted.
+TEST(QuastorRibCheck, ReadsStandardInputOnce) {
+  const std::string input =
+      WriteTemporary("counted.rib", "WorldBegin\nSurface \"plastic\" \"Kd\" [0.5 0.6]\n");
+  const std::string messages =
+      "-:2: Surface: parameter \"Kd\" holds 2 values where its class counts take 1\n"
+      "-:1: WorldBegin: not ended\n";
+  const std::string notADirectory = WriteTemporary("not-a-directory", "");
+  const std::string empty = TemporaryPath("empty-tmp");
+  ASSERT_EQ(0, mkdir(empty.c_str(), 0700));
+  const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
+  const std::string commands[] = {
+      "TMPDIR='" + notADirectory + "' " + tool + " check <'" + input + "'",
+      "cat '" + input + "' | TMPDIR='" + notADirectory + "' " + tool + " check",
+      "cat '" + input + "' | TMPDIR='" + empty + "' " + tool + " check -",
+      "gzip -c '" + input + "' | TMPDIR='" + notADirectory + "' " + tool + " check -",
+  };
+  const std::string err = TemporaryPath("check.err");
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const int status = std::system((command + " 2>'" + err + "'").c_str());
+    EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ(messages, ReadFile(err));
+  }
+  DIR* listing = opendir(empty.c_str());
+  ASSERT_NE(nullptr, listing);
+  std::vector<std::string> left;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") left.push_back(name);
+  }
+  closedir(listing);
+  EXPECT_EQ(std::vector<std::string>(), left);
+  rmdir(empty.c_str());
+}
+
 // A clean stream gives no message and status 0; reports name each file.
 TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
   const ToolRun clean = RunTool(std::string("check ") + SHADERTEST_GOLDEN);
@@ -486,6 +569,9 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";
   const std::string input = WriteTemporary("input.rib", "WorldBegin\nWorldEnd\n");
+  const std::string faulty = WriteTemporary("faulty.rib", "WorldBegin\n");
+  const std::string directory = TemporaryPath("inputs");
+  ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
   struct Case {
     std::string arguments;
     std::string messages;
@@ -505,6 +591,24 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
       {"check --strict", "quastor-rib: unknown option --strict for check\n" + usage},
       {"check /nonexistent/scene.rib",
        "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"},
+      // Every input that opens is checked; the others are reported after.
+      {"check /nonexistent/scene.rib " + faulty + " - /nonexistent/other.rib",
+       faulty +
+           ":1: WorldBegin: not ended\n"
+           "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"
+           "quastor-rib: cannot open /nonexistent/other.rib: No such file or directory\n"},
+      {"check " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"check " + input + " " + directory,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert " + input + " " + directory,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert -o " + TemporaryPath("out.rib") + " " + directory,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"print " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert -o " + directory + " " + input,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert --gzip -o " + directory + " " + input,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
       {"convert -o /nonexistent/out.rib " + input,
        "quastor-rib: cannot open /nonexistent/out.rib: No such file or directory\n"},
   };
@@ -516,6 +620,7 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
     EXPECT_EQ(2, run.status);
   }
   EXPECT_EQ("WorldBegin\nWorldEnd\n", ReadFile(input)) << "an input was overwritten";
+  rmdir(directory.c_str());
 }
 
 // An output that fails while writing: the message, status 1, also when
@@ -604,7 +709,7 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "            requests where they are not allowed (options in a world block,\n"
       "            primitives outside one, motion blocks that do not hold one request\n"
       "            per time), undeclared parameters, parameters whose values are more\n"
-      "            or fewer than the primitive's class counts take, primitives without\n"
+      "            or fewer than their class counts take, primitives without\n"
       "            positions, malformed and unknown requests\n"
       "  print     writes ASCII RIB with nested blocks indented\n"
       "    --indent N  spaces per level (default 2)\n"
