@@ -72,6 +72,7 @@ void WriteEveryRequest(RibWriter& w) {
                       1, 2, 1, 0, 0, 2, 0, 1, 2, 0, 2, 2, 0};
   RtInt four[] = {4}, loops[] = {1}, quad[] = {0, 1, 2, 3};
   RtFloat nRGB[] = {1, 1, 1}, RGBn[] = {0.3f, 0.3f, 0.3f};
+  RtFloat identity3[] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
   w.FrameBegin(1);
   w.Format(64, 48, 1);
@@ -90,16 +91,17 @@ void WriteEveryRequest(RibWriter& w) {
   w.Display("out.tif", "file", "rgba", RI_NULL);
   w.Hider("hidden", RI_NULL);
   w.ColorSamples(1, nRGB, RGBn);
-  w.ColorSamples(3, nullptr, nullptr);
+  w.ColorSamples(3, identity3, identity3);
   w.RelativeDetail(1);
   w.Option("limits", "integer[2] bucketsize", bucket, RI_NULL);
   w.Imager("background", RI_NULL);
   w.Declare("Kx", "uniform float");
-  w.MakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, RI_NULL);
+  w.MakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, "float blur", &ks,
+                RI_NULL);
   w.MakeLatLongEnvironment("sky.tif", "sky.env", RiTriangleFilter, 1, 1, RI_NULL);
   w.MakeCubeFaceEnvironment("px", "nx", "py", "ny", "pz", "nz", "cube.env", 90, RiSincFilter, 1, 1,
                             RI_NULL);
-  w.MakeShadow("depth.z", "depth.shd", RI_NULL);
+  w.MakeShadow("depth.z", "depth.shd", "string compression", &name, RI_NULL);
   w.ErrorHandler(RiErrorPrint);
   w.LightSource("ambientlight", "intensity", &ks, RI_NULL);
   w.WorldBegin();
