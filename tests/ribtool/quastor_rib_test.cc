@@ -282,6 +282,89 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
   EXPECT_EQ(0, binary.status + back.status);
 }
 
+// Every value of the input is in the output, or a message names what was
+// left out and the status is 1; writer messages count as well. The input
+// cannot change the output's encoding: a "rib" option is kept as a request.
+TEST(QuastorRibConvert, EveryValueIsWrittenOrReported) {
+  const std::string nupatch =
+      "NuPatch 2 2 [0 0 1 1] 1e-07 1 2 2 [0 0 1 1] 0.0078125 0.5 \"P\" [0 0 0 1 0 0 0 1 0 1 1 0]\n";
+  const std::string nupatchOut =
+      "NuPatch 2 2 [0 0 1 1] 1e-07 1.000000 2 2 [0 0 1 1] 0.0078125 0.500000  "
+      "\"P\" [0 0 0 1 0 0 0 1 0 1 1 0]\n";
+  const std::string translateBinary =
+      "Translate " + test::FromHex("A4 3F 80 00 00 A4 40 00 00 00 A4 40 40 00 00") + "\n";
+  struct Case {
+    const char* arguments;
+    std::string input;
+    std::string output;  // after the header
+    const char* messages;
+  };
+  const Case cases[] = {
+      // Values beyond the class counts, on a primitive, a shader and an
+      // attribute.
+      {"convert", "Sphere 1 -1 1 360 \"constant float Kd\" [0.5 0.5 0.7]\n",
+       "Sphere 1 -1 1 360 \"constant float Kd\" [0.5]\n",
+       "-:1: Sphere: parameter \"constant float Kd\" holds 3 values where its class counts take 1: "
+       "2 left out\n"},
+      {"print",
+       "Surface \"plastic\" \"Kd\" [0.5 0.6 0.7]\n"
+       "Attribute \"user\" \"string names\" [\"a\" \"b\" \"c\"]\n",
+       "Surface \"plastic\" \"Kd\" [0.5]\nAttribute \"user\" \"string names\" [\"a\"]\n",
+       "-:1: Surface: parameter \"Kd\" holds 3 values where its class counts take 1: 2 left out\n"
+       "-:2: Attribute: parameter \"string names\" holds 3 values where its class counts take 1: 2 "
+       "left out\n"},
+      // ColorSamples and the texture-making statements with their lists.
+      {"convert",
+       "ColorSamples [1 0 0 0 1 0] [0.5 0 0 0 0.5 0]\n"
+       "MakeTexture \"a.tif\" \"a.tex\" \"periodic\" \"clamp\" \"box\" 1 1 \"float blur\" [0.5]\n"
+       "MakeLatLongEnvironment \"s.tif\" \"s.env\" \"gaussian\" 2 2 \"string wrap\" [\"clamp\"]\n"
+       "MakeCubeFaceEnvironment \"px\" \"nx\" \"py\" \"ny\" \"pz\" \"nz\" \"c.env\" 90 \"sinc\" 1 1 "
+       "\"float fov\" [95]\n"
+       "MakeShadow \"d.z\" \"d.shd\" \"string compression\" [\"zip\"]\n",
+       "ColorSamples [1 0 0 0 1 0] [0.5 0 0 0 0.5 0]\n"
+       "MakeTexture \"a.tif\" \"a.tex\" \"periodic\" \"clamp\" \"box\" 1 1 \"float blur\" [0.5]\n"
+       "MakeLatLongEnvironment \"s.tif\" \"s.env\" \"gaussian\" 2 2 \"string wrap\" [\"clamp\"]\n"
+       "MakeCubeFaceEnvironment \"px\" \"nx\" \"py\" \"ny\" \"pz\" \"nz\" \"c.env\" 90 \"sinc\" 1 1 "
+       "\"float fov\" [95]\n"
+       "MakeShadow \"d.z\" \"d.shd\" \"string compression\" [\"zip\"]\n",
+       ""},
+      // A statement the writer refuses: its message counts.
+      {"convert", "ColorSamples [] []\nSides 1\n", "Sides 1\n",
+       "libquastor error: ColorSamples needs 1 or more samples and two matrices of 3n floats; given "
+       "0 samples: not written\n"},
+      // Only the writer's own header line is dropped, and only before
+      // anything else of the input.
+      {"convert", "WorldBegin\n##RenderMan RIB-Structure 1.0 Entity\nWorldEnd\n",
+       "WorldBegin\n##RenderMan RIB-Structure 1.0 Entity\nWorldEnd\n", ""},
+      {"convert", "Sides 1\n##RenderMan RIB-Structure 1.0\n",
+       "Sides 1\n##RenderMan RIB-Structure 1.0\n", ""},
+      {"convert", "##RenderMan RIB-Structure 1.0 Entity\nSides 1\n",
+       "##RenderMan RIB-Structure 1.0 Entity\nSides 1\n", ""},
+      // NuPatch ranges keep their value, in either encoding.
+      {"convert", nupatch, nupatchOut, ""},
+      // "rib" options are requests of the stream, never the tool's encoding.
+      {"convert", "Option \"rib\" \"binary\" [1]\nTranslate 1 2 3\n",
+       "Option \"rib\" \"binary\" [1 ]\nTranslate 1 2 3 \n", ""},
+      {"print", "WorldBegin\nOption \"RIB\" \"binary\" [1]\nTranslate 1 2 3\nWorldEnd\n",
+       "WorldBegin\n  Option \"RIB\" \"binary\" [1 ]\n  Translate 1 2 3 \nWorldEnd\n", ""},
+      {"convert --binary", "Option \"rib\" \"binary\" [0]\nTranslate 1 2 3\n",
+       "Option \"rib\" \"binary\" [0 ]\n" + translateBinary, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " < " + c.input);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(test::Legible(std::string(ribHeader) + c.output + "\n"), test::Legible(run.out));
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(c.messages[0] == '\0' ? 0 : 1, run.status);
+  }
+  // The ranges stay text through the binary encoding, and keep their value.
+  const ToolRun binary = RunTool("convert --binary", nupatch);
+  const ToolRun back = RunTool("convert", binary.out);
+  EXPECT_EQ(std::string(ribHeader) + nupatchOut + "\n", back.out);
+  EXPECT_EQ("", binary.err + back.err);
+  EXPECT_EQ(0, binary.status + back.status);
+}
+
 // Compressed output is a gzip file of exactly the plain output, and the
 // tool reads it back.
 TEST(QuastorRibConvert, GzipOutputReadsBack) {
@@ -601,7 +684,8 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "    --ascii   all values as text (the default)\n"
       "    --binary  floats and float arrays in the binary encoding\n"
       "    --gzip    compress the output with gzip\n"
-      "    -o OUT    write to OUT instead of standard output\n"
+      "    -o OUT    write to OUT instead of standard output: to a new file beside\n"
+      "              it, renamed to OUT once complete\n"
       "  check     reports, with file and line, blocks that are not balanced,\n"
       "            requests where they are not allowed (options in a world block,\n"
       "            primitives outside one, motion blocks that do not hold one request\n"
@@ -609,7 +693,7 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "            or fewer than the primitive's class counts take, primitives without\n"
       "            positions, malformed and unknown requests\n"
       "  print     writes ASCII RIB with nested blocks indented\n"
-      "    --indent N  spaces per level (default 2)\n"
+      "    --indent N  spaces per level (default 2), for at most 32 levels\n"
       "\n"
       "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
       "(check: anything found), 2 usage error or unreadable input.\n"
