@@ -1,12 +1,20 @@
 // quastor-rib run as a child process: whole standard output, whole standard
 // error and the exit status of each case.
+#include <dirent.h>  // opendir, readdir: what a conversion leaves in a directory
+#include <fcntl.h>   // open
 #include <gtest/gtest.h>
-#include <sys/wait.h>  // WIFEXITED, WEXITSTATUS
+#include <sys/stat.h>  // mkdir, mkfifo, stat
+#include <sys/wait.h>  // WIFEXITED, WEXITSTATUS, waitpid
+#include <unistd.h>    // fork, execl, write, unlink, rmdir
 #include <zlib.h>      // gzopen, gzread: compressed output read back
 
-#include <cstdlib>  // system
+#include <algorithm>  // sort
+#include <csignal>    // kill, SIGINT, ...
+#include <cstdlib>    // system
+#include <cstring>    // strsignal
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "rib/rib_writer.h"
 #include "tests/support/rib_capture.h"
@@ -365,6 +373,119 @@ TEST(QuastorRibConvert, EveryValueIsWrittenOrReported) {
   EXPECT_EQ(0, binary.status + back.status);
 }
 
+// The names in directory, sorted, without "." and "..".
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* listing = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(listing);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Removes directory and everything in it (files only).
+void RemoveDirectory(const std::string& directory) {
+  for (const std::string& name : Entries(directory)) unlink((directory + "/" + name).c_str());
+  rmdir(directory.c_str());
+}
+
+// The output of -o is written beside its name and renamed once complete,
+// with the permissions a new file gets under the umask; nothing else is left
+// in the directory. An output that is standard input's file is refused
+// before anything is written.
+TEST(QuastorRibConvert, OutputFileAppearsWhenComplete) {
+  const std::string scene = ReadFile(SHADERTEST_GOLDEN);
+  const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
+  struct Case {
+    const char* umask;
+    const char* options;
+    mode_t mode;
+  };
+  const Case cases[] = {{"022", "", 0644}, {"077", "", 0600}, {"027", "--gzip ", 0640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + "umask " + c.umask);
+    const std::string directory = TemporaryPath("output");
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    const std::string in = directory + "/in.rib", out = directory + "/out.rib";
+    std::ofstream(in, std::ios::binary) << scene;
+    std::ofstream(out) << "earlier\n";
+    ASSERT_EQ(0, chmod(out.c_str(), 0666));
+    const std::string command = "umask " + std::string(c.umask) + "; " + tool + " convert " +
+                                c.options + "-o '" + out + "' '" + in + "'";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    EXPECT_EQ(scene, c.options[0] == '\0' ? ReadFile(out) : Gunzip(out));
+    struct stat status;
+    ASSERT_EQ(0, stat(out.c_str(), &status));
+    EXPECT_EQ(c.mode, status.st_mode & 07777);
+    EXPECT_EQ((std::vector<std::string>{"in.rib", "out.rib"}), Entries(directory));
+    RemoveDirectory(directory);
+  }
+
+  const std::string stdinFile = WriteTemporary("standard-input.rib", "WorldBegin\nWorldEnd\n");
+  const std::string unknown = RunTool("convert --fast").err;
+  const std::string usage = unknown.substr(unknown.find("usage:"));
+  for (const char* inputs : {"", " -", " - " SHADERTEST_GOLDEN}) {
+    SCOPED_TRACE(inputs);
+    const std::string err = TemporaryPath("guard.err");
+    const int status = std::system((tool + " convert -o '" + stdinFile + "'" + inputs + " <'" +
+                                    stdinFile + "' 2>'" + err + "'")
+                                       .c_str());
+    EXPECT_EQ(2, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ("quastor-rib: the output " + stdinFile + " is also an input (standard input)\n" + usage,
+              ReadFile(err));
+    EXPECT_EQ("WorldBegin\nWorldEnd\n", ReadFile(stdinFile)) << "standard input was overwritten";
+  }
+}
+
+// A conversion ended by a signal leaves the output's name as it was, and no
+// temporary file. The input comes through a FIFO this test feeds: once more
+// than a pipe holds has been written, the tool is converting, with its
+// temporary output open; then the signal comes, and the FIFO is still open,
+// so the tool cannot have finished.
+TEST(QuastorRibConvert, InterruptedOutputLeavesNothingBehind) {
+  std::string input;
+  while (input.size() < (4u << 20)) input += "Translate 1.25 2.5 3.75\nSphere 1 -1 1 360\n";
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string directory = TemporaryPath("interrupted");
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    const std::string fifo = directory + "/in.rib", out = directory + "/out.rib";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::ofstream(out) << "earlier\n";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int caught : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(caught, SIG_DFL);
+      execl(QUASTOR_RIB_PATH, "quastor-rib", "convert", "-o", out.c_str(), fifo.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const int feed = open(fifo.c_str(), O_WRONLY);  // once the tool has it open
+    ASSERT_GE(feed, 0);
+    size_t written = 0;
+    while (written < input.size()) {
+      const ssize_t put = write(feed, input.data() + written, input.size() - written);
+      ASSERT_GT(put, 0);
+      written += static_cast<size_t>(put);
+    }
+    const std::vector<std::string> during = Entries(directory);
+    ASSERT_EQ(3u, during.size());
+    EXPECT_EQ(0u, during[0].rfind(".out.rib.", 0)) << during[0];
+    ASSERT_EQ(0, kill(child, signal));
+    close(feed);
+    int status;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ((std::vector<std::string>{"in.rib", "out.rib"}), Entries(directory));
+    EXPECT_EQ("earlier\n", ReadFile(out));
+    RemoveDirectory(directory);
+  }
+}
+
 // Compressed output is a gzip file of exactly the plain output, and the
 // tool reads it back.
 TEST(QuastorRibConvert, GzipOutputReadsBack) {
@@ -423,6 +544,27 @@ TEST(QuastorRibPrint, IndentsNestedBlocks) {
     EXPECT_EQ("", run.err);
     EXPECT_EQ(0, run.status);
   }
+}
+
+// Blocks deeper than 32 levels indent no further: the output stays within
+// a fixed number of bytes a request of the input.
+TEST(QuastorRibPrint, IndentationStopsAtThirtyTwoLevels) {
+  constexpr int depth = 40;
+  std::string input, expected = ribHeader;
+  for (int level = 0; level < depth; ++level) {
+    input += "AttributeBegin\n";
+    expected += std::string(3 * std::min(level, 32), ' ') + "AttributeBegin\n";
+  }
+  input += "Sides 1\n";
+  expected += std::string(3 * 32, ' ') + "Sides 1\n";
+  for (int level = depth - 1; level >= 0; --level) {
+    input += "AttributeEnd\n";
+    expected += std::string(3 * std::min(level, 32), ' ') + "AttributeEnd\n";
+  }
+  const ToolRun run = RunTool("print --indent 3", input);
+  EXPECT_EQ(expected + "\n", run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0, run.status);
 }
 
 // An End without its Begin stays at the margin; print checks nothing.
