@@ -11,7 +11,7 @@
 #include <climits>    // PATH_MAX
 #include <csignal>    // sigaction, raise: removing convert's unfinished output
 #include <cstdio>     // fopencookie: counting the messages; rename
-#include <cstdlib>    // strtol, mkstemp, realpath
+#include <cstdlib>    // strtol, mkstemp, realpath, atexit
 #include <cstring>    // strcmp, strerror, memcpy
 #include <memory>
 #include <string>
@@ -256,8 +256,13 @@ class OutputFile {
     return false;
   }
   // Signals that end the process by default; one the process was started
-  // ignoring stays ignored.
+  // ignoring stays ignored. The writer ends the process itself when it
+  // cannot open its destination: the temporary file goes at exit too.
   static void CatchEndingSignals() {
+    static const bool removedAtExit = std::atexit([] {
+      if (unfinishedOutput[0] != '\0') unlink(unfinishedOutput);
+    }) == 0;
+    (void)removedAtExit;
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
       struct sigaction previous;
       if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
