@@ -220,31 +220,38 @@ TEST(OptionStatements, RibOptionSwitchesTheEncoding) {
 }
 
 // ColorSamples without samples or without a matrix has nothing a renderer
-// could read: it is reported and nothing is written.
+// could read, and matrices longer than one array holds cannot be written
+// (RIE_LIMIT): each is reported and nothing is written.
 TEST(OptionStatements, ColorSamplesWithoutMatricesIsReported) {
   static RtFloat matrix[3] = {1, 1, 1};
   struct Case {
     const char* name;
     void (*call)(RibWriter&);
     const char* messages;
+    RtInt lastError;
   };
   const Case cases[] = {
       {"no samples", [](RibWriter& w) { w.ColorSamples(0, matrix, matrix); },
        "libquastor error: ColorSamples needs 1 or more samples and two matrices of 3n floats; "
-       "given 0 samples: not written\n"},
+       "given 0 samples: not written\n",
+       0},
       {"null matrix", [](RibWriter& w) { w.ColorSamples(1, matrix, nullptr); },
        "libquastor error: ColorSamples needs 1 or more samples and two matrices of 3n floats; "
-       "given 1 samples and a null matrix: not written\n"},
+       "given 1 samples and a null matrix: not written\n",
+       0},
       {"more samples than an array holds",
        [](RibWriter& w) { w.ColorSamples(800000000, matrix, matrix); },
        "libquastor error: ColorSamples of 800000000 samples needs 2400000000 values a matrix, "
-       "more than an array holds: not written\n"},
+       "more than an array holds: not written\n",
+       RIE_LIMIT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    RiLastError = 0;
     testing::internal::CaptureStderr();
     EXPECT_EQ("", CaptureWriter(c.call));
     EXPECT_EQ(c.messages, testing::internal::GetCapturedStderr());
+    EXPECT_EQ(c.lastError, RiLastError);
   }
 }
 
