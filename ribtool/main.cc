@@ -72,7 +72,8 @@ class CountedErrors {
     functions.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {
       auto* self = static_cast<CountedErrors*>(cookie);
       for (size_t i = 0; i < size; ++i) self->lines_ += bytes[i] == '\n';
-      return static_cast<ssize_t>(std::fwrite(bytes, 1, size, self->out_));
+      self->Put(bytes, size);
+      return static_cast<ssize_t>(size);
     };
     stream_ = fopencookie(this, "w", functions);
     if (stream_ != nullptr) setvbuf(stream_, nullptr, _IOLBF, 0);
@@ -84,15 +85,35 @@ class CountedErrors {
   CountedErrors& operator=(const CountedErrors&) = delete;
 
   FILE* stream() const { return stream_ != nullptr ? stream_ : stderr; }
+  // Messages name shown instead of hidden (the output's temporary name):
+  // a message names the file the user asked for.
+  void ShowAs(const std::string& hidden, const std::string& shown) {
+    hidden_ = hidden;
+    shown_ = shown;
+  }
   long Lines() {
     std::fflush(stream());
     return lines_;
   }
 
  private:
+  // Lines arrive whole (the stream is line buffered), so a name within one
+  // is found in one call.
+  void Put(const char* bytes, size_t size) {
+    const std::string text(bytes, size);
+    size_t from = 0;
+    for (size_t at; !hidden_.empty() && (at = text.find(hidden_, from)) != std::string::npos;
+         from = at + hidden_.size()) {
+      std::fwrite(text.data() + from, 1, at - from, out_);
+      std::fwrite(shown_.data(), 1, shown_.size(), out_);
+    }
+    std::fwrite(text.data() + from, 1, size - from, out_);
+  }
+
   FILE* out_;
   FILE* stream_;
   long lines_ = 0;
+  std::string hidden_, shown_;
 };
 
 // While it lives, standard error is errors (the C library lets stderr be
@@ -133,6 +154,12 @@ class Inputs {
     }
     for (const char* name : names) {
       FILE* file = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
+      struct stat status;
+      if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        file = nullptr;
+        errno = EISDIR;
+      }
       if (file == nullptr) {
         std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", name, std::strerror(errno));
         return false;
@@ -229,6 +256,7 @@ class OutputFile {
   }
   // What the writer opens.
   const std::string& path() const { return path_; }
+  const std::string& name() const { return final_; }
   // Gives the output its name. False, with a message, when that fails.
   bool Commit() {
     if (!temporary_) return true;
@@ -351,13 +379,14 @@ int Convert(int argc, char** argv) {
     RibWriter writer(path.empty() ? nullptr : path.c_str(), "binary", &binaryOption, RI_NULL);
     if (gzip) compressed.ReleaseWriteEnd();
     CountedErrors messages;
+    if (output != nullptr) messages.ShowAs(file.path(), file.name());
     {
       StandardErrorThrough counted(messages.stream());
       errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
       written = !OutputFailed(writer);
+      written = writer.Close() && written;
     }
     errors += static_cast<int>(messages.Lines() > 0);
-    written = writer.Close() && written;
   }
   if (gzip && !compressed.Finish(&failure)) {
     std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());

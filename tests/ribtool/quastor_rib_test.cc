@@ -444,6 +444,46 @@ TEST(QuastorRibConvert, OutputFileAppearsWhenComplete) {
   }
 }
 
+// A conversion whose output cannot be written whole (here: beyond the file
+// size limit, 1 KiB) leaves the output's name as it was, and no temporary
+// file; the message names the output as given.
+TEST(QuastorRibConvert, FailedOutputLeavesTheNameAsItWas) {
+  std::string input;
+  for (int i = 0; input.size() < 200000; ++i) {
+    input += "Translate " + std::to_string(i * 7919 % 1000003) + " " +
+             std::to_string(i * 104729 % 999983) + " " + std::to_string(i) + "\n";
+  }
+  const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
+  struct Case {
+    const char* options;
+    const char* message;  // after the output's name, or alone
+  };
+  const Case cases[] = {
+      {"", "\" failed: File too large\n"},
+      {"--gzip ", "quastor-rib: compressing: File too large\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const std::string directory = TemporaryPath("failed");
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    const std::string in = directory + "/in.rib", out = directory + "/out.rib",
+                      err = directory + "/err";
+    std::ofstream(in, std::ios::binary) << input;
+    std::ofstream(out) << "earlier\n";
+    const int status = std::system(("trap '' XFSZ; ulimit -f 2; " + tool + " convert " + c.options +
+                                    "-o '" + out + "' '" + in + "' 2>'" + err + "'")
+                                       .c_str());
+    EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ(c.options[0] == '\0'
+                  ? "libquastor error: writing \"" + out + c.message
+                  : std::string(c.message),
+              ReadFile(err));
+    EXPECT_EQ("earlier\n", ReadFile(out));
+    EXPECT_EQ((std::vector<std::string>{"err", "in.rib", "out.rib"}), Entries(directory));
+    RemoveDirectory(directory);
+  }
+}
+
 // A conversion ended by a signal leaves the output's name as it was, and no
 // temporary file. The input comes through a FIFO this test feeds: once more
 // than a pipe holds has been written, the tool is converting, with its
@@ -716,6 +756,7 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";
   const std::string input = WriteTemporary("input.rib", "WorldBegin\nWorldEnd\n");
+  const std::string directory = input.substr(0, input.rfind('/'));
   struct Case {
     std::string arguments;
     std::string messages;
@@ -737,6 +778,10 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
        "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"},
       {"convert -o /nonexistent/out.rib " + input,
        "quastor-rib: cannot open /nonexistent/out.rib: No such file or directory\n"},
+      {"convert " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"print " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert -o " + directory + " " + input,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
