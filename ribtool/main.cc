@@ -156,7 +156,7 @@ class Inputs {
       FILE* file = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
       struct stat status;
       if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
+        if (file != stdin) std::fclose(file);
         file = nullptr;
         errno = EISDIR;
       }
@@ -190,11 +190,12 @@ bool IsStandardInput(const char* path) {
 }
 
 // The path of the file convert is writing under a temporary name, for the
-// signal handler to remove; empty when there is none.
+// signal handler to remove while outputUnfinished is set.
 char unfinishedOutput[4096];
+volatile std::sig_atomic_t outputUnfinished = 0;
 
 void RemoveUnfinishedOutput(int signal) {
-  if (unfinishedOutput[0] != '\0') unlink(unfinishedOutput);
+  if (outputUnfinished) unlink(unfinishedOutput);
   // Ends the way the signal would have ended the process.
   struct sigaction fallback{};
   fallback.sa_handler = SIG_DFL;
@@ -233,15 +234,26 @@ class OutputFile {
     if (lstat(output, &link) == 0 && S_ISLNK(link.st_mode) && realpath(output, resolved) != nullptr)
       final_ = resolved;
     const size_t slash = final_.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : final_.substr(0, slash + 1);
+    const std::string directory = slash == std::string::npos ? "./" : final_.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? final_ : final_.substr(slash + 1);
-    std::string temporary = (slash == std::string::npos ? "./" : directory) + "." + name + ".XXXXXX";
+    std::string temporary = directory + "." + name + ".XXXXXX";
     if (temporary.size() >= sizeof unfinishedOutput) return Unwritable(ENAMETOOLONG);
     const mode_t mask = umask(0);
     umask(mask);
+    CatchEndingSignals();
+    // Held back while the file is made and noted, so that none misses it.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
     const int descriptor = mkstemp(&temporary[0]);
-    if (descriptor < 0) return Unwritable(errno);
-    std::memcpy(unfinishedOutput, temporary.c_str(), temporary.size() + 1);
+    const int made = errno;
+    if (descriptor >= 0) {
+      std::memcpy(unfinishedOutput, temporary.c_str(), temporary.size() + 1);
+      outputUnfinished = 1;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (descriptor < 0) return Unwritable(made);
     path_ = temporary;
     temporary_ = true;
     const bool ready = fchmod(descriptor, 0666 & ~mask) == 0;
@@ -251,7 +263,6 @@ class OutputFile {
       Discard();
       return Unwritable(error);
     }
-    CatchEndingSignals();
     return true;
   }
   // What the writer opens.
@@ -267,7 +278,7 @@ class OutputFile {
       return false;
     }
     temporary_ = false;
-    unfinishedOutput[0] = '\0';
+    outputUnfinished = 0;
     return true;
   }
   // Removes an output not committed.
@@ -275,7 +286,7 @@ class OutputFile {
     if (!temporary_) return;
     unlink(path_.c_str());
     temporary_ = false;
-    unfinishedOutput[0] = '\0';
+    outputUnfinished = 0;
   }
 
  private:
@@ -288,7 +299,7 @@ class OutputFile {
   // cannot open its destination: the temporary file goes at exit too.
   static void CatchEndingSignals() {
     static const bool removedAtExit = std::atexit([] {
-      if (unfinishedOutput[0] != '\0') unlink(unfinishedOutput);
+      if (outputUnfinished) unlink(unfinishedOutput);
     }) == 0;
     (void)removedAtExit;
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
