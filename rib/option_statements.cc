@@ -101,11 +101,13 @@ RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer valu
 // samples or matrices there is nothing a renderer could read, so nothing is
 // written.
 RtVoid RibWriter::ColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) {
-  if (n < 1 || nRGB == nullptr || RGBn == nullptr) {
+  if (n < 1) {
+    ReportWriterError("ColorSamples needs 1 or more samples, not %d: not written\n", n);
+    return;
+  }
+  if (nRGB == nullptr || RGBn == nullptr) {
     ReportWriterError(
-        "ColorSamples needs 1 or more samples and two matrices of 3n floats; "
-        "given %d samples%s: not written\n",
-        n, n >= 1 ? " and a null matrix" : "");
+        "ColorSamples needs two matrices of 3n floats, not a null one: not written\n");
     return;
   }
   const long long values = 3LL * n;

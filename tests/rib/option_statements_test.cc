@@ -232,12 +232,10 @@ TEST(OptionStatements, ColorSamplesWithoutMatricesIsReported) {
   };
   const Case cases[] = {
       {"no samples", [](RibWriter& w) { w.ColorSamples(0, matrix, matrix); },
-       "libquastor error: ColorSamples needs 1 or more samples and two matrices of 3n floats; "
-       "given 0 samples: not written\n",
-       0},
+       "libquastor error: ColorSamples needs 1 or more samples, not 0: not written\n", 0},
       {"null matrix", [](RibWriter& w) { w.ColorSamples(1, matrix, nullptr); },
-       "libquastor error: ColorSamples needs 1 or more samples and two matrices of 3n floats; "
-       "given 1 samples and a null matrix: not written\n",
+       "libquastor error: ColorSamples needs two matrices of 3n floats, not a null one: not "
+       "written\n",
        0},
       {"more samples than an array holds",
        [](RibWriter& w) { w.ColorSamples(800000000, matrix, matrix); },

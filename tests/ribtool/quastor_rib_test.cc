@@ -338,8 +338,7 @@ TEST(QuastorRibConvert, EveryValueIsWrittenOrReported) {
        ""},
       // A statement the writer refuses: its message counts.
       {"convert", "ColorSamples [] []\nSides 1\n", "Sides 1\n",
-       "libquastor error: ColorSamples needs 1 or more samples and two matrices of 3n floats; given "
-       "0 samples: not written\n"},
+       "libquastor error: ColorSamples needs 1 or more samples, not 0: not written\n"},
       // Only the writer's own header line is dropped, and only before
       // anything else of the input.
       {"convert", "WorldBegin\n##RenderMan RIB-Structure 1.0 Entity\nWorldEnd\n",
