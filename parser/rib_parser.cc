@@ -397,6 +397,8 @@ void RibParser::SetCommentHook(std::function<void(const char* type, const char* 
 
 void RibParser::SetErrorStream(FILE* errors) { state_->errors = errors; }
 
+void RibParser::SetSurplusValuesReported(bool on) { state_->stream.reportSurplusValues = on; }
+
 int RibParser::ParseFile(const char* path) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {

@@ -83,6 +83,10 @@ class RibParser {
   // Where diagnostics are printed; null silences them (they are still
   // counted).
   void SetErrorStream(FILE* errors);
+  // When on, a parameter given more values than its class counts take is
+  // reported as a warning naming how many are left out (the context gets
+  // only those the counts take). Off by default.
+  void SetSurplusValuesReported(bool on);
 
   // Each returns the number of errors found in that input. A file that cannot
   // be opened counts as one error. source names the input in messages.

@@ -325,6 +325,11 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
       return Fail("parameter \"" + std::string(text) + "\" needs " + std::to_string(needed) +
                   " value" + (needed == 1 ? "" : "s") + ", not " + std::to_string(value.count));
     }
+    if (stream->reportSurplusValues && static_cast<long long>(value.count) > needed) {
+      Warn("parameter \"" + std::string(text) + "\" holds " + std::to_string(value.count) +
+           " values where its class counts take " + std::to_string(needed) + ": " +
+           std::to_string(static_cast<long long>(value.count) - needed) + " left out");
+    }
     list->tokens.push_back(text);
     list->values.push_back(pointer);
   }

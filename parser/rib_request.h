@@ -39,6 +39,8 @@ struct RibParamList {
 struct RibStreamState {
   RtInt uStep = 3;
   RtInt vStep = 3;
+  // Whether Params warns of values beyond the class counts.
+  bool reportSurplusValues = false;
   // Handles by the stream's name for them: "#n" for a number, the text for
   // a string.
   std::map<std::string, RtLightHandle> lights;

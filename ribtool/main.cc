@@ -3,12 +3,16 @@
 // error. Exit status: 0 success (for check: a clean stream), 1 when the
 // input had errors (for check: anything found), 2 for a usage error or an
 // input or output that cannot be opened.
-#include <sys/stat.h>  // stat: an output that is also an input; fstat: a directory input
+#include <sys/stat.h>  // stat, fstat: an output that is also an input, a directory; umask, fchmod
+#include <unistd.h>    // unlink, close: convert's unfinished output
 
-#include <cerrno>   // errno: why an input or output cannot be opened
-#include <cstdio>   // fopencookie: counting the parser's messages
-#include <cstdlib>  // strtol
-#include <cstring>  // strcmp, strerror
+#include <algorithm>  // any_of: standard input among the inputs
+#include <cerrno>     // errno: why an input or output cannot be opened
+#include <climits>    // PATH_MAX
+#include <csignal>    // sigaction, raise: removing convert's unfinished output
+#include <cstdio>     // fopencookie: counting the messages; rename
+#include <cstdlib>    // strtol, mkstemp, realpath, atexit
+#include <cstring>    // strcmp, strerror, memcpy
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +46,8 @@ const char help[] =
     "    --ascii   all values as text (the default)\n"
     "    --binary  floats and float arrays in the binary encoding\n"
     "    --gzip    compress the output with gzip\n"
-    "    -o OUT    write to OUT instead of standard output\n"
+    "    -o OUT    write to OUT instead of standard output: to a new file beside\n"
+    "              it, renamed to OUT once complete\n"
     "  check     reports, with file and line, blocks that are not balanced,\n"
     "            requests where they are not allowed (options in a world block,\n"
     "            primitives outside one, motion blocks that do not hold one request\n"
@@ -50,7 +55,7 @@ const char help[] =
     "            or fewer than their class counts take, primitives without\n"
     "            positions, malformed and unknown requests\n"
     "  print     writes ASCII RIB with nested blocks indented\n"
-    "    --indent N  spaces per level (default 2)\n"
+    "    --indent N  spaces per level (default 2), for at most 32 levels\n"
     "\n"
     "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
     "(check: anything found), 2 usage error or unreadable input.\n";
@@ -60,12 +65,13 @@ const char help[] =
 // out) counts as something found in the input.
 class CountedErrors {
  public:
-  CountedErrors() {
+  CountedErrors() : out_(stderr) {
     cookie_io_functions_t functions{};
     functions.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {
       auto* self = static_cast<CountedErrors*>(cookie);
       for (size_t i = 0; i < size; ++i) self->lines_ += bytes[i] == '\n';
-      return static_cast<ssize_t>(std::fwrite(bytes, 1, size, stderr));
+      self->Put(bytes, size);
+      return static_cast<ssize_t>(size);
     };
     stream_ = fopencookie(this, "w", functions);
     if (stream_ != nullptr) setvbuf(stream_, nullptr, _IOLBF, 0);
@@ -77,14 +83,52 @@ class CountedErrors {
   CountedErrors& operator=(const CountedErrors&) = delete;
 
   FILE* stream() const { return stream_ != nullptr ? stream_ : stderr; }
+  // Messages name shown instead of hidden (the output's temporary name):
+  // a message names the file the user asked for.
+  void ShowAs(const std::string& hidden, const std::string& shown) {
+    hidden_ = hidden;
+    shown_ = shown;
+  }
   long Lines() {
     std::fflush(stream());
     return lines_;
   }
 
  private:
+  // Lines arrive whole (the stream is line buffered), so a name within one
+  // is found in one call.
+  void Put(const char* bytes, size_t size) {
+    const std::string text(bytes, size);
+    size_t from = 0;
+    for (size_t at; !hidden_.empty() && (at = text.find(hidden_, from)) != std::string::npos;
+         from = at + hidden_.size()) {
+      std::fwrite(text.data() + from, 1, at - from, out_);
+      std::fwrite(shown_.data(), 1, shown_.size(), out_);
+    }
+    std::fwrite(text.data() + from, 1, size - from, out_);
+  }
+
+  FILE* out_;
   FILE* stream_;
   long lines_ = 0;
+  std::string hidden_, shown_;
+};
+
+// While it lives, standard error is errors (the C library lets stderr be
+// set): the writer's own messages ("libquastor error: ...") are then
+// counted with the parser's. It must end before errors is closed.
+class StandardErrorThrough {
+ public:
+  explicit StandardErrorThrough(FILE* errors) : saved_(stderr) { stderr = errors; }
+  ~StandardErrorThrough() {
+    std::fflush(stderr);
+    stderr = saved_;
+  }
+  StandardErrorThrough(const StandardErrorThrough&) = delete;
+  StandardErrorThrough& operator=(const StandardErrorThrough&) = delete;
+
+ private:
+  FILE* saved_;
 };
 
 int UsageError(const std::string& message) {
@@ -95,11 +139,10 @@ int UsageError(const std::string& message) {
 // Opens an input for reading ("-" is standard input). Null, with errno
 // set, when it cannot be read: a directory opens but is not an input.
 FILE* OpenInput(const char* name) {
-  if (std::strcmp(name, "-") == 0) return stdin;
-  FILE* file = std::fopen(name, "rb");
+  FILE* file = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
   struct stat status;
   if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-    std::fclose(file);
+    if (file != stdin) std::fclose(file);
     errno = EISDIR;
     return nullptr;
   }
@@ -143,6 +186,143 @@ bool SameFile(const char* a, const char* b) {
          first.st_ino == second.st_ino;
 }
 
+// Whether path is the file standard input reads (a regular file; a
+// terminal or /dev/null may be both input and output).
+bool IsStandardInput(const char* path) {
+  struct stat input, output;
+  return fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) && stat(path, &output) == 0 &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
+// The path of the file convert is writing under a temporary name, for the
+// signal handler to remove while outputUnfinished is set.
+char unfinishedOutput[4096];
+volatile std::sig_atomic_t outputUnfinished = 0;
+
+void RemoveUnfinishedOutput(int signal) {
+  if (outputUnfinished) unlink(unfinishedOutput);
+  // Ends the way the signal would have ended the process.
+  struct sigaction fallback{};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
+// convert's -o output. A regular file (or a name not yet taken) is written
+// under a temporary name in the same directory, with the permissions a new
+// file gets under the umask, and renamed to its name only once complete; a
+// signal that ends the process, or a failure, removes it, so the name never
+// holds a half-written stream. Anything else (a device, a pipe) is written
+// in place.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Discard(); }
+
+  // False, with a message printed, when the output cannot be written.
+  bool Open(const char* output) {
+    final_ = output;
+    struct stat status;
+    if (stat(output, &status) == 0) {
+      if (S_ISDIR(status.st_mode)) return Unwritable(EISDIR);
+      if (!S_ISREG(status.st_mode)) {
+        path_ = final_;
+        return true;
+      }
+    }
+    // A symbolic link keeps pointing where it did: its target is replaced.
+    char resolved[PATH_MAX];
+    struct stat link;
+    if (lstat(output, &link) == 0 && S_ISLNK(link.st_mode) && realpath(output, resolved) != nullptr)
+      final_ = resolved;
+    const size_t slash = final_.rfind('/');
+    const std::string directory = slash == std::string::npos ? "./" : final_.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? final_ : final_.substr(slash + 1);
+    std::string temporary = directory + "." + name + ".XXXXXX";
+    if (temporary.size() >= sizeof unfinishedOutput) return Unwritable(ENAMETOOLONG);
+    const mode_t mask = umask(0);
+    umask(mask);
+    CatchEndingSignals();
+    // Held back while the file is made and noted, so that none misses it.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    const int descriptor = mkstemp(&temporary[0]);
+    const int made = errno;
+    if (descriptor >= 0) {
+      std::memcpy(unfinishedOutput, temporary.c_str(), temporary.size() + 1);
+      outputUnfinished = 1;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (descriptor < 0) return Unwritable(made);
+    path_ = temporary;
+    temporary_ = true;
+    const bool ready = fchmod(descriptor, 0666 & ~mask) == 0;
+    const int error = errno;
+    close(descriptor);
+    if (!ready) {
+      Discard();
+      return Unwritable(error);
+    }
+    return true;
+  }
+  // What the writer opens.
+  const std::string& path() const { return path_; }
+  const std::string& name() const { return final_; }
+  // Gives the output its name. False, with a message, when that fails.
+  bool Commit() {
+    if (!temporary_) return true;
+    if (std::rename(path_.c_str(), final_.c_str()) != 0) {
+      std::fprintf(stderr, "quastor-rib: cannot rename %s to %s: %s\n", path_.c_str(),
+                   final_.c_str(), std::strerror(errno));
+      Discard();
+      return false;
+    }
+    temporary_ = false;
+    outputUnfinished = 0;
+    return true;
+  }
+  // Removes an output not committed.
+  void Discard() {
+    if (!temporary_) return;
+    unlink(path_.c_str());
+    temporary_ = false;
+    outputUnfinished = 0;
+  }
+
+ private:
+  bool Unwritable(int error) {
+    std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", final_.c_str(), std::strerror(error));
+    return false;
+  }
+  // Signals that end the process by default; one the process was started
+  // ignoring stays ignored. The writer ends the process itself when it
+  // cannot open its destination: the temporary file goes at exit too.
+  static void CatchEndingSignals() {
+    static const bool removedAtExit = std::atexit([] {
+      if (outputUnfinished) unlink(unfinishedOutput);
+    }) == 0;
+    (void)removedAtExit;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      struct sigaction previous;
+      if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+      struct sigaction handler{};
+      handler.sa_handler = RemoveUnfinishedOutput;
+      sigemptyset(&handler.sa_mask);
+      for (int other : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&handler.sa_mask, other);
+      sigaction(signal, &handler, nullptr);
+    }
+  }
+
+  std::string final_;
+  std::string path_;
+  bool temporary_ = false;
+};
+
 // The writer takes some names for renderer pipes ("prman", "|command"):
 // an output path is always a file.
 std::string AsFilePath(const char* path) {
@@ -181,15 +361,23 @@ int Convert(int argc, char** argv) {
       names.push_back(argument);
     }
   }
+  const bool readsStandardInput =
+      names.empty() || std::any_of(names.begin(), names.end(),
+                                   [](const char* name) { return std::strcmp(name, "-") == 0; });
   for (const char* name : names) {
-    if (output != nullptr && SameFile(output, name)) {
+    if (output != nullptr && std::strcmp(name, "-") != 0 && SameFile(output, name)) {
       return UsageError(std::string("the output ") + output + " is also an input");
     }
+  }
+  if (output != nullptr && readsStandardInput && IsStandardInput(output)) {
+    return UsageError(std::string("the output ") + output + " is also an input (standard input)");
   }
   Inputs inputs;
   if (!inputs.Open(names)) return exitUsage;
 
-  std::string path = output != nullptr ? AsFilePath(output) : std::string();
+  OutputFile file;
+  if (output != nullptr && !file.Open(output)) return exitUsage;
+  std::string path = output != nullptr ? AsFilePath(file.path().c_str()) : std::string();
   GzipOutput compressed;
   std::string failure;
   if (gzip) {
@@ -198,28 +386,30 @@ int Convert(int argc, char** argv) {
       return exitUsage;
     }
     path = compressed.WriterPath();
-  } else if (output != nullptr) {
-    FILE* probe = std::fopen(path.c_str(), "wb");
-    if (probe == nullptr) {
-      std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", output, std::strerror(errno));
-      return exitUsage;
-    }
-    std::fclose(probe);
   }
 
   int errors;
+  bool written;
   {
     RtInt binaryOption = binary > 0;
     RibWriter writer(path.empty() ? nullptr : path.c_str(), "binary", &binaryOption, RI_NULL);
     if (gzip) compressed.ReleaseWriteEnd();
     CountedErrors messages;
-    errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
-    errors += static_cast<int>(messages.Lines() > 0) + OutputFailed(writer);
+    if (output != nullptr) messages.ShowAs(file.path(), file.name());
+    {
+      StandardErrorThrough counted(messages.stream());
+      errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
+      written = !OutputFailed(writer);
+      written = writer.Close() && written;
+    }
+    errors += static_cast<int>(messages.Lines() > 0);
   }
   if (gzip && !compressed.Finish(&failure)) {
     std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
-    return exitFound;
+    written = false;
   }
+  if (!written) return exitFound;  // the unfinished output is removed
+  if (!file.Commit()) return exitFound;
   return errors > 0 ? exitFound : 0;
 }
 
@@ -247,8 +437,13 @@ int Print(int argc, char** argv) {
   RibWriter writer(nullptr, "binary", &ascii, RI_NULL);
   IndentingContext printer(writer, static_cast<int>(indent));
   CountedErrors messages;
-  const int errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), messages.stream());
-  return errors > 0 || messages.Lines() > 0 || OutputFailed(writer) ? exitFound : 0;
+  int errors;
+  {
+    StandardErrorThrough counted(messages.stream());
+    errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), messages.stream());
+    errors += OutputFailed(writer);
+  }
+  return errors > 0 || messages.Lines() > 0 ? exitFound : 0;
 }
 
 int Check(int argc, char** argv) {

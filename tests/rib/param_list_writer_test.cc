@@ -170,6 +170,46 @@ TEST(WriteParamList, DeclarationsLongerThan32767Elements) {
             CaptureRib(calls, Encoding::binary));
 }
 
+// A parameter that needs more values than one array holds is left out with
+// a message and RIE_LIMIT before any of its values is read (the arrays here
+// hold a few values), never written cut to 2^31 - 1 values; the rest of the
+// list is written. Class counts held at the largest RtInt may stand for more,
+// so they refuse their parameters as well.
+TEST(WriteGeometryParamList, ArraysBeyondTheLargestAreLeftOut) {
+  static RtFloat few[4] = {0, 1, 2, 3}, width = 0.5f;
+  static RtInt huge[2] = {2000000000, 2000000000};
+  struct Case {
+    const char* name;
+    void (*call)();
+    const char* written;
+    const char* messages;
+    RtInt lastError;
+  };
+  const Case cases[] = {
+      {"Points of 800000000 points",
+       [] { RiPoints(800000000, "P", few, "constantwidth", &width, RI_NULL); },
+       "Points  \"constantwidth\" [0.5]\n",
+       "libquastor error: parameter \"P\" needs 2400000000 values, more than an array holds "
+       "(2147483646): left out\n",
+       RIE_LIMIT},
+      {"a float on each of 4000000000 vertices, counted as 2147483647",
+       [] { RiGeneralPolygon(2, huge, "vertex float v", few, "uniform float u", &width, RI_NULL); },
+       "GeneralPolygon[2000000000 2000000000 ]  \"uniform float u\" [0.5]\n",
+       "libquastor error: parameter \"vertex float v\" needs at least 2147483647 values, more "
+       "than an array holds (2147483646): left out\n",
+       RIE_LIMIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RiLastError = 0;
+    testing::internal::CaptureStderr();
+    const std::string written = CaptureRib(c.call);
+    EXPECT_EQ(c.messages, testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::string(ribHeader) + c.written + "\n", written);
+    EXPECT_EQ(c.lastError, RiLastError);
+  }
+}
+
 // An undeclared token is reported and left out; the rest is written.
 TEST(WriteParamList, UndeclaredTokenBetweenDeclaredOnes) {
   RtFloat ka = 0.4f, kx = 9, ks = 0.7f;
