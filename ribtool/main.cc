@@ -31,7 +31,7 @@ constexpr int exitFound = 1;
 constexpr int exitUsage = 2;
 
 const char usage[] =
-    "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+    "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
     "       quastor-rib check [IN... | -]\n"
     "       quastor-rib print [--indent N] [IN... | -]\n"
     "       quastor-rib --help\n";
@@ -45,7 +45,9 @@ const char help[] =
     "  convert   writes the inputs as one RIB stream, with one header\n"
     "    --ascii   all values as text (the default)\n"
     "    --binary  floats and float arrays in the binary encoding\n"
-    "    --gzip    compress the output with gzip\n"
+    "    --gzip    compress the output with gzip, on every processor\n"
+    "    --gzip-level N  compression level, 0 (none) to 9 (smallest); default 1;\n"
+    "              implies --gzip\n"
     "    -o OUT    write to OUT instead of standard output: to a new file beside\n"
     "              it, renamed to OUT once complete\n"
     "  check     reports, with file and line, blocks that are not balanced,\n"
@@ -341,6 +343,7 @@ bool OutputFailed(RibWriter& writer) {
 int Convert(int argc, char** argv) {
   int binary = -1;
   bool gzip = false;
+  int gzipLevel = GzipOutput::defaultLevel;
   const char* output = nullptr;
   std::vector<const char*> names;
   for (int i = 0; i < argc; ++i) {
@@ -351,6 +354,14 @@ int Convert(int argc, char** argv) {
         return UsageError("--ascii and --binary exclude each other");
       binary = wanted;
     } else if (std::strcmp(argument, "--gzip") == 0) {
+      gzip = true;
+    } else if (std::strcmp(argument, "--gzip-level") == 0) {
+      if (i + 1 == argc) return UsageError("--gzip-level needs a number");
+      const char* level = argv[++i];
+      if (level[0] < '0' || level[0] > '9' || level[1] != '\0') {
+        return UsageError(std::string("--gzip-level takes a number from 0 to 9, not ") + level);
+      }
+      gzipLevel = level[0] - '0';
       gzip = true;
     } else if (std::strcmp(argument, "-o") == 0) {
       if (i + 1 == argc) return UsageError("-o needs a file name");
@@ -381,7 +392,7 @@ int Convert(int argc, char** argv) {
   GzipOutput compressed;
   std::string failure;
   if (gzip) {
-    if (!compressed.Open(output != nullptr ? path.c_str() : nullptr, &failure)) {
+    if (!compressed.Open(output != nullptr ? path.c_str() : nullptr, &failure, gzipLevel)) {
       std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
       return exitUsage;
     }

@@ -459,7 +459,7 @@ TEST(QuastorRibConvert, FailedOutputLeavesTheNameAsItWas) {
   };
   const Case cases[] = {
       {"", "\" failed: File too large\n"},
-      {"--gzip ", "quastor-rib: compressing: File too large\n"},
+      {"--gzip ", "quastor-rib: writing the compressed output: File too large\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
@@ -543,6 +543,18 @@ TEST(QuastorRibConvert, GzipOutputReadsBack) {
     EXPECT_EQ("\x1f\x8b", ReadFile(gz).substr(0, 2));
     EXPECT_EQ(plain, Gunzip(gz));
     EXPECT_EQ(ReadFile(SHADERTEST_GOLDEN), RunTool("convert " + gz).out);
+    // gzip itself takes it as one whole member, where it is installed.
+    if (std::system("command -v gzip >/dev/null 2>&1") == 0) {
+      EXPECT_EQ(0, std::system(("gzip -t " + gz).c_str()));
+    }
+    for (const char* level : {"0", "1", "9"}) {
+      SCOPED_TRACE(level);
+      const ToolRun leveled =
+          RunTool(std::string("convert --gzip-level ") + level + " " + encoding + " -o " + gz +
+                  " " + input);
+      EXPECT_EQ(0, leveled.status);
+      EXPECT_EQ(plain, Gunzip(gz));
+    }
     // To standard output as well.
     EXPECT_EQ(plain, Gunzip(WriteTemporary(
                          "stdout.gz",
@@ -829,7 +841,7 @@ TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
 // for usage errors, the usage.
 TEST(QuastorRib, UsageErrorsExitTwo) {
   const std::string usage =
-      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
       "       quastor-rib check [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";
@@ -848,6 +860,9 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
        "quastor-rib: --ascii and --binary exclude each other\n" + usage},
       {"convert --fast", "quastor-rib: unknown option --fast for convert\n" + usage},
       {"convert -o", "quastor-rib: -o needs a file name\n" + usage},
+      {"convert --gzip-level", "quastor-rib: --gzip-level needs a number\n" + usage},
+      {"convert --gzip-level 10",
+       "quastor-rib: --gzip-level takes a number from 0 to 9, not 10\n" + usage},
       {"convert -o " + input + " " + input,
        "quastor-rib: the output " + input + " is also an input\n" + usage},
       {"print --indent", "quastor-rib: --indent needs a number\n" + usage},
@@ -969,7 +984,9 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "  convert   writes the inputs as one RIB stream, with one header\n"
       "    --ascii   all values as text (the default)\n"
       "    --binary  floats and float arrays in the binary encoding\n"
-      "    --gzip    compress the output with gzip\n"
+      "    --gzip    compress the output with gzip, on every processor\n"
+      "    --gzip-level N  compression level, 0 (none) to 9 (smallest); default 1;\n"
+      "              implies --gzip\n"
       "    -o OUT    write to OUT instead of standard output: to a new file beside\n"
       "              it, renamed to OUT once complete\n"
       "  check     reports, with file and line, blocks that are not balanced,\n"
@@ -984,7 +1001,7 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
       "(check: anything found), 2 usage error or unreadable input.\n"
       "\n"
-      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
       "       quastor-rib check [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";
