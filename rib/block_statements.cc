@@ -187,13 +187,6 @@ const Declaration* RibWriter::FindDeclaration(RtToken token) {
   return declaration;
 }
 
-RtVoid RibWriter::ArchiveRecord(RtToken type, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VArchiveRecord(type, format, args);
-  va_end(args);
-}
-
 // Comments and structure records repeat their prefix after every newline of
 // the text, so the text cannot start a statement; verbatim text is written
 // as it is. Unknown types write nothing.
