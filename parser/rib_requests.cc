@@ -1,7 +1,6 @@
 // The request handlers: one per request of the context, each checking its
 // fixed arguments and calling the matching operation (the V form where
 // there is one).
-#include <cstring>  // strcmp
 #include <string>
 #include <type_traits>  // is_same: the plain arguments
 #include <unordered_map>
@@ -10,35 +9,17 @@
 #include "common/ri_operations.h"  // QUASTOR_RI_OPERATIONS
 #include "parser/rib_request.h"
 #include "symtab/class_counts.h"
+#include "symtab/standard_names.h"  // the standard filters, bases, procedurals, handlers
 
 namespace quastor {
 namespace {
 
 using Handler = void (*)(RibRequest& r, RenderContext& c);
 
-bool Is(const char* text, const char* word) { return text && std::strcmp(text, word) == 0; }
-
 // A standard filter by its name; "" is no filter.
-bool FilterByName(RibRequest& r, size_t i, RtFilterFunc* filter) {
+bool FilterOf(RibRequest& r, size_t i, RtFilterFunc* filter) {
   const char* name = r.String(i);
-  static const struct {
-    const char* name;
-    RtFilterFunc filter;
-  } filters[] = {{"gaussian", RiGaussianFilter},
-                 {"box", RiBoxFilter},
-                 {"triangle", RiTriangleFilter},
-                 {"catmull-rom", RiCatmullRomFilter},
-                 {"sinc", RiSincFilter}};
-  for (const auto& f : filters) {
-    if (Is(name, f.name)) {
-      *filter = f.filter;
-      return true;
-    }
-  }
-  if (name[0] == '\0') {
-    *filter = nullptr;
-    return true;
-  }
+  if (FilterByName(name, filter)) return true;
   return r.Fail("unknown filter \"" + std::string(name) + "\"");
 }
 
@@ -46,11 +27,8 @@ bool FilterByName(RibRequest& r, size_t i, RtFilterFunc* filter) {
 RtFloat (*BasisOf(RibRequest& r, size_t i, RtBasis room))[4] {
   if (r.At(i).kind == RibArgument::Kind::String) {
     const char* name = r.String(i);
-    if (Is(name, "bezier")) return RiBezierBasis;
-    if (Is(name, "b-spline")) return RiBSplineBasis;
-    if (Is(name, "catmull-rom")) return RiCatmullRomBasis;
-    if (Is(name, "hermite")) return RiHermiteBasis;
-    if (Is(name, "power")) return RiPowerBasis;
+    RtFloat(*basis)[4] = BasisByName(name);
+    if (basis != nullptr) return basis;
     r.Fail("unknown basis \"" + std::string(name) + "\"");
     return nullptr;
   }
@@ -59,15 +37,12 @@ RtFloat (*BasisOf(RibRequest& r, size_t i, RtBasis room))[4] {
   return room;
 }
 
+// Argument i must hold no negative count.
 bool NoNegative(RibRequest& r, size_t i) {
-  const RtInt* values = r.Ints(i);
-  for (RtInt k = 0; k < r.Size(i); ++k) {
-    if (values[k] < 0) {
-      return r.Fail("argument " + std::to_string(i + 1) + " holds a negative count (" +
-                    std::to_string(values[k]) + ")");
-    }
-  }
-  return true;
+  const CheckedCounts checked = CheckCounts(r.Ints(i), static_cast<size_t>(r.Size(i)));
+  if (checked.firstNegative < 0) return true;
+  return r.Fail("argument " + std::to_string(i + 1) + " holds a negative count (" +
+                std::to_string(r.Ints(i)[checked.firstNegative]) + ")");
 }
 
 // Argument i must hold at least n entries.
@@ -184,21 +159,13 @@ void ReplayTrimCurve(RibRequest& r, RenderContext& c) {
 void ReplayProcedural(RibRequest& r, RenderContext& c) {
   if (!r.Check("sSF")) return;
   const char* type = r.String(0);
-  RtProcSubdivFunc function = nullptr;
-  RtInt strings = 2;
-  if (Is(type, "DelayedReadArchive")) {
-    function = RiProcDelayedReadArchive;
-    strings = 1;
-  } else if (Is(type, "RunProgram")) {
-    function = RiProcRunProgram;
-  } else if (Is(type, "DynamicLoad")) {
-    function = RiProcDynamicLoad;
-  } else {
+  const StandardProcedural* standard = FindProcedural(type);
+  if (standard == nullptr) {
     r.Fail("unknown procedural \"" + std::string(type) + "\"");
     return;
   }
-  if (!AtLeast(r, 1, strings) || !AtLeast(r, 2, 6)) return;
-  c.Procedural(r.Strings(1), r.Floats(2), function, nullptr);
+  if (!AtLeast(r, 1, standard->strings) || !AtLeast(r, 2, 6)) return;
+  c.Procedural(r.Strings(1), r.Floats(2), standard->function, nullptr);
 }
 
 // ---- Requests replayed from their operation's type ---------------------------
@@ -282,7 +249,7 @@ void ReplayCropWindow(RibRequest& r, RenderContext& c) {
 }
 void ReplayPixelFilter(RibRequest& r, RenderContext& c) {
   RtFilterFunc filter;
-  if (r.Check("sff") && FilterByName(r, 0, &filter)) c.PixelFilter(filter, r.Float(1), r.Float(2));
+  if (r.Check("sff") && FilterOf(r, 0, &filter)) c.PixelFilter(filter, r.Float(1), r.Float(2));
 }
 void ReplayColorSamples(RibRequest& r, RenderContext& c) {
   if (!r.Check("FF")) return;
@@ -493,7 +460,7 @@ void ReplayObjectInstance(RibRequest& r, RenderContext& c) {
 void ReplayMakeTexture(RibRequest& r, RenderContext& c) {
   RibParamList list;
   RtFilterFunc filter;
-  if (!r.Check("sssssffP") || !FilterByName(r, 4, &filter)) return;
+  if (!r.Check("sssssffP") || !FilterOf(r, 4, &filter)) return;
   if (!r.Params(7, ClassCounts(), &list)) return;
   c.MakeTextureV(r.String(0), r.String(1), r.String(2), r.String(3), filter, r.Float(5), r.Float(6),
                  list.Count(), list.Tokens(), list.Values());
@@ -501,7 +468,7 @@ void ReplayMakeTexture(RibRequest& r, RenderContext& c) {
 void ReplayMakeLatLongEnvironment(RibRequest& r, RenderContext& c) {
   RibParamList list;
   RtFilterFunc filter;
-  if (!r.Check("sssffP") || !FilterByName(r, 2, &filter)) return;
+  if (!r.Check("sssffP") || !FilterOf(r, 2, &filter)) return;
   if (!r.Params(5, ClassCounts(), &list)) return;
   c.MakeLatLongEnvironmentV(r.String(0), r.String(1), filter, r.Float(3), r.Float(4), list.Count(),
                             list.Tokens(), list.Values());
@@ -509,7 +476,7 @@ void ReplayMakeLatLongEnvironment(RibRequest& r, RenderContext& c) {
 void ReplayMakeCubeFaceEnvironment(RibRequest& r, RenderContext& c) {
   RibParamList list;
   RtFilterFunc filter;
-  if (!r.Check("sssssssfsffP") || !FilterByName(r, 8, &filter)) return;
+  if (!r.Check("sssssssfsffP") || !FilterOf(r, 8, &filter)) return;
   if (!r.Params(11, ClassCounts(), &list)) return;
   c.MakeCubeFaceEnvironmentV(r.String(0), r.String(1), r.String(2), r.String(3), r.String(4),
                              r.String(5), r.String(6), r.Float(7), filter, r.Float(9), r.Float(10),
@@ -531,12 +498,8 @@ void ReplayReadArchive(RibRequest& r, RenderContext& c) {
 void ReplayErrorHandler(RibRequest& r, RenderContext& c) {
   if (!r.Check("s")) return;
   const char* name = r.String(0);
-  if (Is(name, "ignore")) {
-    c.ErrorHandler(RiErrorIgnore);
-  } else if (Is(name, "print")) {
-    c.ErrorHandler(RiErrorPrint);
-  } else if (Is(name, "abort")) {
-    c.ErrorHandler(RiErrorAbort);
+  if (RtErrorHandler handler = ErrorHandlerByName(name)) {
+    c.ErrorHandler(handler);
   } else {
     r.Fail("unknown error handler \"" + std::string(name) + "\"");
   }

@@ -9,6 +9,7 @@
 #include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
+#include "symtab/standard_names.h"  // ErrorHandlerName
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -223,13 +224,7 @@ RtVoid RibWriter::ReadArchiveV(RtToken name, RtArchiveCallback, RtInt n, RtToken
 }
 
 RtVoid RibWriter::ErrorHandler(RtErrorHandler handler) {
-  if (handler == RiErrorIgnore) {
-    WriteText("ErrorHandler \"ignore\"\n");
-  } else if (handler == RiErrorPrint) {
-    WriteText("ErrorHandler \"print\"\n");
-  } else if (handler == RiErrorAbort) {
-    WriteText("ErrorHandler \"abort\"\n");
-  }
+  if (const char* name = ErrorHandlerName(handler)) WriteFormatted("ErrorHandler \"%s\"\n", name);
 }
 
 }  // namespace quastor

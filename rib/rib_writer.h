@@ -18,11 +18,6 @@ namespace quastor {
 
 class FileWriter;
 
-// The name a filter function is written under: "gaussian", "box",
-// "triangle", "catmull-rom" or "sinc" for the five standard filters, found by
-// address, never by calling the filter; "" for any other function or null.
-const char* FilterName(RtFilterFunc filter);
-
 // Writes each operation at once, as one statement ending in a newline,
 // straight to its stream. Floats passed to WriteFloat and WriteFloatArray
 // (parameter list values, matrices, colours, bounds, ...) are ASCII "%g"

@@ -2,6 +2,7 @@
 // it: the statement ends after its fixed arguments, and no token is looked
 // up. Their numbers are statement text in both encodings.
 #include "rib/rib_writer.h"
+#include "symtab/standard_names.h"  // FilterName
 
 namespace quastor {
 

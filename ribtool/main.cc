@@ -22,6 +22,7 @@
 #include "ribtool/request_shapes.h"
 #include "ribtool/rib_copy.h"
 #include "symtab/standard_declarations.h"  // StandardDeclarations
+#include "symtab/standard_names.h"         // IsPipeDestination
 
 namespace quastor {
 namespace {
@@ -135,9 +136,7 @@ bool SameFile(const char* a, const char* b) {
 // The writer takes some names for renderer pipes ("prman", "|command"):
 // an output path is always a file.
 std::string AsFilePath(const char* path) {
-  const bool special = path[0] == '|' || std::strcmp(path, "korvel") == 0 ||
-                       std::strcmp(path, "zel") == 0 || std::strcmp(path, "prman") == 0;
-  return special ? std::string("./") + path : std::string(path);
+  return IsPipeDestination(path) ? std::string("./") + path : std::string(path);
 }
 
 // Whether writing failed. A failure that only the final flush meets is

@@ -1,7 +1,6 @@
 #include "ribtool/rib_copy.h"
 
-#include <cstring>  // strncmp
-
+#include "common/rib_header.h"  // IsStreamHeader
 #include "parser/rib_parser.h"
 #include "ribtool/raw_request_writer.h"
 
@@ -19,10 +18,7 @@ int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs
   });
   parser.SetCommentHook([&](const char* type, const char* text) {
     const bool structure = type[0] == 's';
-    if (structure && parser.Location().offset == 0 &&
-        std::strncmp(text, "RenderMan RIB", 13) == 0) {
-      return;
-    }
+    if (IsStreamHeader(structure, text, parser.Location().offset)) return;
     if (printer != nullptr) printer->Indent();
     writer.WriteText(structure ? "##" : "# ");
     writer.WriteText(text);
