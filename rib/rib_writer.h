@@ -112,19 +112,10 @@ class RibWriter final : public RenderContext {
   // undeclared token is reported on standard error and left out.
   void WriteParamList(const char* text, RtInt number, RtInt n, const RtToken tokens[],
                       const RtPointer values[]);
-  // The same, with the pairs in one array, token and value alternating,
-  // ended by a null token.
-  void WriteParamList(const char* text, RtInt number, const RtPointer pairs[]);
   // For primitives: each element count is also multiplied by the count of
-  // its storage class in counts (constant 1). The forms with three counts
-  // take the face-corner count to be the varying count.
+  // its storage class in counts (constant 1).
   void WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
                               const RtPointer values[]);
-  void WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]);
-  void WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount, RtInt n,
-                              const RtToken tokens[], const RtPointer values[]);
-  void WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
-                              const RtPointer pairs[]);
   // Whole statements in one write. WriteListStatement: head as it is, then
   // the list as WriteParamList writes it (shaders, lights, options).
   // WriteGeometryStatement: head, each of count numbers after a space as
