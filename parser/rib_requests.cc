@@ -1,6 +1,9 @@
 // The request handlers: one per request of the context, each checking its
 // fixed arguments and calling the matching operation (the V form where
-// there is one).
+// there is one). A request whose arguments are single integers, floats and
+// strings, perhaps followed by a parameter list, is replayed from the type
+// of its operation; the others have handlers of their own here. The table of
+// operations says which is which.
 #include <string>
 #include <type_traits>  // is_same: the plain arguments
 #include <unordered_map>
@@ -242,15 +245,18 @@ void ReplayScreenWindow(RibRequest& r, RenderContext& c) {
   FloatsOnly(r, 4, v);
   if (r.failure.empty()) c.ScreenWindow(v[0], v[1], v[2], v[3]);
 }
+
 void ReplayCropWindow(RibRequest& r, RenderContext& c) {
   RtFloat v[4];
   FloatsOnly(r, 4, v);
   if (r.failure.empty()) c.CropWindow(v[0], v[1], v[2], v[3]);
 }
+
 void ReplayPixelFilter(RibRequest& r, RenderContext& c) {
   RtFilterFunc filter;
   if (r.Check("sff") && FilterOf(r, 0, &filter)) c.PixelFilter(filter, r.Float(1), r.Float(2));
 }
+
 void ReplayColorSamples(RibRequest& r, RenderContext& c) {
   if (!r.Check("FF")) return;
   RtInt n = r.Size(0) / 3;
@@ -260,54 +266,65 @@ void ReplayColorSamples(RibRequest& r, RenderContext& c) {
   }
   c.ColorSamples(n, r.Floats(0), r.Floats(1));
 }
+
 void ReplayColor(RibRequest& r, RenderContext& c) {
   RtColor v;
   FloatsOnly(r, 3, v);
   if (r.failure.empty()) c.Color(v);
 }
+
 void ReplayOpacity(RibRequest& r, RenderContext& c) {
   RtColor v;
   FloatsOnly(r, 3, v);
   if (r.failure.empty()) c.Opacity(v);
 }
+
 void ReplayTextureCoordinates(RibRequest& r, RenderContext& c) {
   RtFloat v[8];
   FloatsOnly(r, 8, v);
   if (r.failure.empty()) c.TextureCoordinates(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
 }
+
 void ReplayBound(RibRequest& r, RenderContext& c) {
   RtBound v;
   FloatsOnly(r, 6, v);
   if (r.failure.empty()) c.Bound(v);
 }
+
 void ReplayDetail(RibRequest& r, RenderContext& c) {
   RtBound v;
   FloatsOnly(r, 6, v);
   if (r.failure.empty()) c.Detail(v);
 }
+
 void ReplayDetailRange(RibRequest& r, RenderContext& c) {
   RtFloat v[4];
   FloatsOnly(r, 4, v);
   if (r.failure.empty()) c.DetailRange(v[0], v[1], v[2], v[3]);
 }
+
 void ReplayConcatTransform(RibRequest& r, RenderContext& c) {
   RtMatrix m;
   FloatsOnly(r, 16, &m[0][0]);
   if (r.failure.empty()) c.ConcatTransform(m);
 }
+
 void ReplayTransform(RibRequest& r, RenderContext& c) {
   RtMatrix m;
   FloatsOnly(r, 16, &m[0][0]);
   if (r.failure.empty()) c.Transform(m);
 }
+
 void ReplaySkew(RibRequest& r, RenderContext& c) {
   RtFloat v[7];
   FloatsOnly(r, 7, v);
   if (r.failure.empty()) c.Skew(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
+
 void ReplayMotionBegin(RibRequest& r, RenderContext& c) {
   if (r.Check("F")) c.MotionBeginV(r.Size(0), r.Floats(0));
 }
+
 void ReplayLightSource(RibRequest& r, RenderContext& c) { Light(r, c, false); }
 void ReplayAreaLightSource(RibRequest& r, RenderContext& c) { Light(r, c, true); }
 void ReplayIlluminate(RibRequest& r, RenderContext& c) {
@@ -319,12 +336,14 @@ void ReplayIlluminate(RibRequest& r, RenderContext& c) {
   }
   c.Illuminate(found->second, static_cast<RtBoolean>(r.Int(1)));
 }
+
 void ReplayHyperboloid(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("fffffffP") || !r.Params(7, QuadricClassCounts(), &list)) return;
   RtPoint a = {r.Float(0), r.Float(1), r.Float(2)}, b = {r.Float(3), r.Float(4), r.Float(5)};
   c.HyperboloidV(a, b, r.Float(6), list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayPolygon(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("P")) return;
@@ -337,12 +356,14 @@ void ReplayPolygon(RibRequest& r, RenderContext& c) {
   if (!r.Params(0, PolygonClassCounts(vertices), &list)) return;
   c.PolygonV(vertices, list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayGeneralPolygon(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("IP") || !NoNegative(r, 0)) return;
   if (!r.Params(1, GeneralPolygonClassCounts(r.Size(0), r.Ints(0)), &list)) return;
   c.GeneralPolygonV(r.Size(0), r.Ints(0), list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayPointsPolygons(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("IIP") || !NoNegative(r, 0)) return;
@@ -351,6 +372,7 @@ void ReplayPointsPolygons(RibRequest& r, RenderContext& c) {
   if (!r.Params(2, counts, &list)) return;
   c.PointsPolygonsV(r.Size(0), r.Ints(0), r.Ints(1), list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayPointsGeneralPolygons(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("IIIP") || !NoNegative(r, 0) || !NoNegative(r, 1)) return;
@@ -362,6 +384,7 @@ void ReplayPointsGeneralPolygons(RibRequest& r, RenderContext& c) {
   c.PointsGeneralPolygonsV(r.Size(0), r.Ints(0), r.Ints(1), r.Ints(2), list.Count(), list.Tokens(),
                            list.Values());
 }
+
 void ReplayBasis(RibRequest& r, RenderContext& c) {
   if (!r.Check("bibi")) return;
   RtBasis u, v;
@@ -372,11 +395,13 @@ void ReplayBasis(RibRequest& r, RenderContext& c) {
   r.stream->uStep = r.Int(1);
   r.stream->vStep = r.Int(3);
 }
+
 void ReplayPatch(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("sP") || !r.Params(1, PatchClassCounts(r.String(0)), &list)) return;
   c.PatchV(r.String(0), list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayPatchMesh(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("sisisP")) return;
@@ -399,6 +424,7 @@ void ReplayPatchMesh(RibRequest& r, RenderContext& c) {
   c.PatchMeshV(type, r.Int(1), r.String(2), r.Int(3), r.String(4), list.Count(), list.Tokens(),
                list.Values());
 }
+
 void ReplayNuPatch(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("iiFffiiFffP")) return;
@@ -414,6 +440,7 @@ void ReplayNuPatch(RibRequest& r, RenderContext& c) {
   c.NuPatchV(nu, uorder, r.Floats(2), r.Float(3), r.Float(4), nv, vorder, r.Floats(7), r.Float(8),
              r.Float(9), list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayCurves(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("sIsP")) return;
@@ -427,6 +454,7 @@ void ReplayCurves(RibRequest& r, RenderContext& c) {
   c.CurvesV(r.String(0), r.Size(1), r.Ints(1), r.String(2), list.Count(), list.Tokens(),
             list.Values());
 }
+
 void ReplayPoints(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("P")) return;
@@ -439,15 +467,18 @@ void ReplayPoints(RibRequest& r, RenderContext& c) {
   if (!r.Params(0, PointsClassCounts(points), &list)) return;
   c.PointsV(points, list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayBlobby(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("iIFSP") || !r.Params(4, BlobbyClassCounts(r.Int(0)), &list)) return;
   c.BlobbyV(r.Int(0), r.Size(1), r.Ints(1), r.Size(2), r.Floats(2), r.Size(3), r.Strings(3),
             list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayObjectBegin(RibRequest& r, RenderContext& c) {
   if (r.Check("h")) r.stream->objects[r.HandleKey(0)] = c.ObjectBegin();
 }
+
 void ReplayObjectInstance(RibRequest& r, RenderContext& c) {
   if (!r.Check("h")) return;
   auto found = r.stream->objects.find(r.HandleKey(0));
@@ -457,6 +488,7 @@ void ReplayObjectInstance(RibRequest& r, RenderContext& c) {
   }
   c.ObjectInstance(found->second);
 }
+
 void ReplayMakeTexture(RibRequest& r, RenderContext& c) {
   RibParamList list;
   RtFilterFunc filter;
@@ -465,6 +497,7 @@ void ReplayMakeTexture(RibRequest& r, RenderContext& c) {
   c.MakeTextureV(r.String(0), r.String(1), r.String(2), r.String(3), filter, r.Float(5), r.Float(6),
                  list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayMakeLatLongEnvironment(RibRequest& r, RenderContext& c) {
   RibParamList list;
   RtFilterFunc filter;
@@ -473,6 +506,7 @@ void ReplayMakeLatLongEnvironment(RibRequest& r, RenderContext& c) {
   c.MakeLatLongEnvironmentV(r.String(0), r.String(1), filter, r.Float(3), r.Float(4), list.Count(),
                             list.Tokens(), list.Values());
 }
+
 void ReplayMakeCubeFaceEnvironment(RibRequest& r, RenderContext& c) {
   RibParamList list;
   RtFilterFunc filter;
@@ -482,6 +516,7 @@ void ReplayMakeCubeFaceEnvironment(RibRequest& r, RenderContext& c) {
                              r.String(5), r.String(6), r.Float(7), filter, r.Float(9), r.Float(10),
                              list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayDeclare(RibRequest& r, RenderContext& c) {
   if (!r.Check("ss")) return;
   c.Declare(r.String(0), r.String(1));
@@ -490,11 +525,13 @@ void ReplayDeclare(RibRequest& r, RenderContext& c) {
     r.Warn("\"" + std::string(r.String(0)) + "\" \"" + r.String(1) + "\": " + refusal);
   }
 }
+
 void ReplayReadArchive(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("sP") || !r.Params(1, ClassCounts(), &list)) return;
   c.ReadArchiveV(r.String(0), nullptr, list.Count(), list.Tokens(), list.Values());
 }
+
 void ReplayErrorHandler(RibRequest& r, RenderContext& c) {
   if (!r.Check("s")) return;
   const char* name = r.String(0);
