@@ -7,6 +7,7 @@
 #include <cstring>  // strerror, strncmp
 #include <utility>
 
+#include "common/rib_header.h"  // IsStreamHeader
 #include "parser/rib_lexer.h"
 #include "parser/rib_request.h"
 #include "parser/rib_source.h"
@@ -91,7 +92,7 @@ void RibParser::State::HandleComment(Kind kind, const std::string& text, long lo
     return;
   }
   // The header line that opens a stream is the context's own to write.
-  if (kind == Kind::Structure && offset == 0 && text.compare(0, 13, "RenderMan RIB") == 0) return;
+  if (IsStreamHeader(kind == Kind::Structure, text.c_str(), offset == 0)) return;
   context.ArchiveRecord(const_cast<RtToken>(type), "%s", text.c_str());
 }
 

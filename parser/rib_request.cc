@@ -262,7 +262,9 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
   list->values.clear();
   parameters.clear();
   size_t i = first;
-  for (; i < arguments.size(); i += 2) {
+  // A token and its values take two arguments, a token without values one.
+  for (size_t step = 2; i < arguments.size(); i += step) {
+    step = 2;
     const RibArgument& token = arguments[i];
     if (token.kind != Kind::String) {
       return Fail(Ordinal(i) + " must be a parameter token (a string), not " +
@@ -278,7 +280,7 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
       parameters.push_back({text, d, 0});
       list->tokens.push_back(text);
       list->values.push_back(&none);
-      --i;
+      step = 1;
       continue;
     }
     if (i + 1 == arguments.size()) {

@@ -9,6 +9,7 @@
 #include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
+#include "symtab/standard_names.h"  // ErrorHandlerName
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -185,13 +186,6 @@ const Declaration* RibWriter::FindDeclaration(RtToken token) {
   return declaration;
 }
 
-RtVoid RibWriter::ArchiveRecord(RtToken type, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VArchiveRecord(type, format, args);
-  va_end(args);
-}
-
 // Comments and structure records repeat their prefix after every newline of
 // the text, so the text cannot start a statement; verbatim text is written
 // as it is. Unknown types write nothing.
@@ -228,13 +222,7 @@ RtVoid RibWriter::ReadArchiveV(RtToken name, RtArchiveCallback, RtInt n, RtToken
 }
 
 RtVoid RibWriter::ErrorHandler(RtErrorHandler handler) {
-  if (handler == RiErrorIgnore) {
-    WriteText("ErrorHandler \"ignore\"\n");
-  } else if (handler == RiErrorPrint) {
-    WriteText("ErrorHandler \"print\"\n");
-  } else if (handler == RiErrorAbort) {
-    WriteText("ErrorHandler \"abort\"\n");
-  }
+  if (const char* name = ErrorHandlerName(handler)) WriteFormatted("ErrorHandler \"%s\"\n", name);
 }
 
 }  // namespace quastor

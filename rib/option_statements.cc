@@ -1,28 +1,12 @@
-// Option statements: camera, image and renderer settings, and the filter
-// names that PixelFilter and the texture statements write.
+// Option statements: camera, image and renderer settings.
 #include <cstdint>  // INT32_MAX: the largest ColorSamples
 #include <cstring>  // strcmp: the "rib" options
 
 #include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
+#include "symtab/standard_names.h"  // FilterName
 
 namespace quastor {
-
-// Compares addresses in a fixed order; the first match names the filter.
-const char* FilterName(RtFilterFunc filter) {
-  struct Named {
-    RtFilterFunc filter;
-    const char* name;
-  };
-  static const Named standardFilters[] = {
-      {RiGaussianFilter, "gaussian"},      {RiBoxFilter, "box"},   {RiTriangleFilter, "triangle"},
-      {RiCatmullRomFilter, "catmull-rom"}, {RiSincFilter, "sinc"},
-  };
-  for (const Named& standard : standardFilters) {
-    if (filter == standard.filter) return standard.name;
-  }
-  return "";
-}
 
 bool IsRibOptionName(RtToken name) {
   return name != nullptr && (std::strcmp(name, "rib") == 0 || std::strcmp(name, "RIB") == 0);

@@ -111,27 +111,10 @@ void RibWriter::WriteParamList(const char* text, RtInt number, RtInt n, const Rt
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
 }
 
-void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer pairs[]) {
-  OutputBuffer buffer(stream);
-  PutListHead(buffer, text, number);
-  for (; pairs[0] != nullptr; pairs += 2) {
-    PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], unitClassCounts);
-  }
-  buffer.Put('\n');
-}
-
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
                                        const RtPointer values[]) {
   OutputBuffer buffer(stream);
   PutParameters(buffer, *this, n, tokens, values, counts);
-}
-
-void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]) {
-  OutputBuffer buffer(stream);
-  for (; pairs[0] != nullptr; pairs += 2) {
-    PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], counts);
-  }
-  buffer.Put('\n');
 }
 
 // The statement's head shares the list's buffer: a short statement is one
@@ -152,18 +135,6 @@ void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const 
   buffer.Put(head, headSize);
   PutFloatText(buffer, numbers, count);
   PutParameters(buffer, *this, n, tokens, values, counts);
-}
-
-// Face corners default to the varying count, as on patches and quadrics.
-void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
-                                       RtInt n, const RtToken tokens[], const RtPointer values[]) {
-  WriteGeometryParamList(ClassCounts{vertexCount, varyingCount, uniformCount, varyingCount}, n,
-                         tokens, values);
-}
-
-void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
-                                       const RtPointer pairs[]) {
-  WriteGeometryParamList(ClassCounts{vertexCount, varyingCount, uniformCount, varyingCount}, pairs);
 }
 
 }  // namespace quastor

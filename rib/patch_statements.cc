@@ -7,24 +7,14 @@
 #include "rib/float_format.h"  // FormatFloatF
 #include "rib/rib_writer.h"
 #include "symtab/class_counts.h"
+#include "symtab/standard_names.h"  // BasisName
 
 namespace quastor {
 namespace {
 
-// The name of a standard basis, recognised by address only; null for any
-// other matrix, even one holding the same values.
-const char* StandardBasisName(RtBasis basis) {
-  if (basis == RiBezierBasis) return "bezier";
-  if (basis == RiBSplineBasis) return "b-spline";
-  if (basis == RiCatmullRomBasis) return "catmull-rom";
-  if (basis == RiHermiteBasis) return "hermite";
-  if (basis == RiPowerBasis) return "power";
-  return nullptr;
-}
-
 // A standard basis by its quoted name, any other as its sixteen values.
 void WriteBasisMatrix(RibWriter& writer, RtBasis basis) {
-  const char* name = StandardBasisName(basis);
+  const char* name = BasisName(basis);
   if (name != nullptr) {
     writer.WriteQuoted(name);
   } else {

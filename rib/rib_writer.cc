@@ -17,16 +17,12 @@
 #include "rib/diagnostics.h"
 #include "rib/file_stream.h"
 #include "rib/output_buffer.h"  // streamBufferSize
+#include "symtab/standard_names.h"  // IsRendererName
 #include "symtab/tokens.h"
 
 namespace quastor {
 
 namespace {
-
-bool IsRendererName(const char* name) {
-  return std::strcmp(name, "korvel") == 0 || std::strcmp(name, "zel") == 0 ||
-         std::strcmp(name, "prman") == 0;
-}
 
 // Sets RiLastError to RIE_SYSTEM, each time a failure is noticed, so a
 // client that cleared it finds it set again by the next check. Prints

@@ -2,6 +2,7 @@
 // as any other statement writes one. The fixed numbers are statement text in
 // both encodings; the list's floats follow the encoding.
 #include "rib/rib_writer.h"
+#include "symtab/standard_names.h"  // FilterName
 
 namespace quastor {
 

@@ -23,6 +23,7 @@
 #include "ribtool/indenting_context.h"
 #include "ribtool/rib_checker.h"
 #include "ribtool/rib_copy.h"
+#include "symtab/standard_names.h"  // IsPipeDestination
 
 namespace quastor {
 namespace {
@@ -328,9 +329,7 @@ class OutputFile {
 // The writer takes some names for renderer pipes ("prman", "|command"):
 // an output path is always a file.
 std::string AsFilePath(const char* path) {
-  const bool special = path[0] == '|' || std::strcmp(path, "korvel") == 0 ||
-                       std::strcmp(path, "zel") == 0 || std::strcmp(path, "prman") == 0;
-  return special ? std::string("./") + path : std::string(path);
+  return IsPipeDestination(path) ? std::string("./") + path : std::string(path);
 }
 
 // Whether writing failed. A failure that only the final flush meets is

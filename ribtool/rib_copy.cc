@@ -1,7 +1,6 @@
 #include "ribtool/rib_copy.h"
 
-#include <cstring>  // strcmp
-
+#include "common/rib_header.h"  // IsStreamHeader
 #include "parser/rib_parser.h"
 #include "ribtool/observing_context.h"
 #include "ribtool/raw_request_writer.h"
@@ -64,11 +63,8 @@ int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs
   });
   parser.SetCommentHook([&](const char* type, const char* text) {
     const bool structure = type[0] == 's';
-    // The writer wrote this header line itself; any other (an entity's, an
-    // older version's) is kept.
-    if (context.TakeStart() && structure && std::strcmp(text, "RenderMan RIB-Structure 1.0") == 0) {
-      return;
-    }
+    // The writer wrote this header line itself; any other is kept.
+    if (IsStreamHeader(structure, text, context.TakeStart())) return;
     if (printer != nullptr) printer->Indent();
     writer.WriteText(structure ? "##" : "# ");
     writer.WriteText(text);

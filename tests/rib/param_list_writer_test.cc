@@ -73,14 +73,8 @@ TEST(WriteParamList, ValueCountsForEveryTypeAndClass) {
     EXPECT_EQ(" \"x\"" + head + c.shader + "\n",
               CaptureWriter([&](RibWriter& w) { w.WriteParamList("x", 0, 1, tokens, values); }));
     EXPECT_EQ(head + c.geometry + "\n", CaptureWriter([&](RibWriter& w) {
-                w.WriteGeometryParamList(5, 4, 2, 1, tokens, values);
+                w.WriteGeometryParamList(ClassCounts{5, 4, 2, 4}, 1, tokens, values);
               }));
-    // The pairs forms write the same.
-    const RtPointer pairs[] = {const_cast<char*>(c.token), value, nullptr};
-    EXPECT_EQ(" \"x\"" + head + c.shader + "\n",
-              CaptureWriter([&](RibWriter& w) { w.WriteParamList("x", 0, pairs); }));
-    EXPECT_EQ(head + c.geometry + "\n",
-              CaptureWriter([&](RibWriter& w) { w.WriteGeometryParamList(5, 4, 2, pairs); }));
   }
 }
 
@@ -88,16 +82,12 @@ TEST(WriteParamList, TextAndNumberOnlyWhenGiven) {
   EXPECT_EQ(" \"distantlight\" 3\n", CaptureWriter([](RibWriter& w) {
               w.WriteParamList("distantlight", 3, 0, nullptr, nullptr);
             }));
-  const RtPointer noPairs[] = {nullptr};
-  EXPECT_EQ(" \"distantlight\" 3\n",
-            CaptureWriter([&](RibWriter& w) { w.WriteParamList("distantlight", 3, noPairs); }));
-  EXPECT_EQ("\n", CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, noPairs); }));
   EXPECT_EQ("\n",
             CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, 0, 0, nullptr, nullptr); }));
   EXPECT_EQ("\n", CaptureWriter(
                       [](RibWriter& w) { w.WriteParamList(nullptr, -2, 0, nullptr, nullptr); }));
   EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) {
-              w.WriteGeometryParamList(4, 4, 1, 0, nullptr, nullptr);
+              w.WriteGeometryParamList(ClassCounts{4, 4, 1, 4}, 0, nullptr, nullptr);
             }));
 }
 
@@ -139,7 +129,7 @@ TEST(WriteGeometryParamList, LongArrayBetweenOtherParameters) {
   EXPECT_EQ(" \"constant string label\" [\"grid\"] \"P\" " + Floats(3 * points) +
                 " \"uniform integer id\" [10 20 ]\n",
             CaptureWriter([&](RibWriter& w) {
-              w.WriteGeometryParamList(points, points, 2, 3, tokens, values);
+              w.WriteGeometryParamList(ClassCounts{points, points, 2, points}, 3, tokens, values);
             }));
 }
 
@@ -219,7 +209,7 @@ TEST(WriteParamList, UndeclaredTokenBetweenDeclaredOnes) {
     testing::internal::CaptureStderr();
     std::string written = CaptureWriter([&](RibWriter& w) {
       if (geometric) {
-        w.WriteGeometryParamList(4, 4, 1, 3, tokens, values);
+        w.WriteGeometryParamList(ClassCounts{4, 4, 1, 4}, 3, tokens, values);
       } else {
         w.WriteParamList(nullptr, 0, 3, tokens, values);
       }
@@ -270,7 +260,7 @@ TEST(WriteParamList, InlineDeclarationWithoutATypeIsLeftOut) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(" \"s\" \"Ka\" [0.25]\n \"Ka\" [0.25]\n", CaptureWriter([&](RibWriter& w) {
                 w.WriteParamList("s", 0, 2, tokens, pointers);
-                w.WriteGeometryParamList(4, 4, 1, 2, tokens, pointers);
+                w.WriteGeometryParamList(ClassCounts{4, 4, 1, 4}, 2, tokens, pointers);
                 EXPECT_EQ(nullptr, w.FindDeclaration(c.token));
               }));
     EXPECT_EQ(report + report, testing::internal::GetCapturedStderr());
