@@ -88,8 +88,10 @@ std::vector<std::string> RibReferences::SetSearchPath(const char* kind, const ch
       expanded = defaults_.path[which];
     } else if (part == "&") {
       expanded = paths_.path[which];
-    } else if (!IsDirectory(Join(directory_, part))) {
-      strays.push_back(part);
+    } else {
+      // A directory is relative to the file that names it.
+      expanded = Join(directory_, part);
+      if (!IsDirectory(expanded)) strays.push_back(part);
     }
     if (expanded.empty()) continue;
     if (!path.empty()) path += ':';
@@ -120,12 +122,8 @@ std::string RibReferences::Find(Kind kind, const char* name) {
   } else {
     candidates.push_back(name);
   }
-  // The search path's directories, each relative to the file's own
-  // directory unless absolute, then that directory itself.
-  std::vector<std::string> directories;
-  for (const std::string& directory : Split(paths_.path[kind])) {
-    directories.push_back(Join(directory_, directory));
-  }
+  // The search path's directories, then the file's own directory.
+  std::vector<std::string> directories = Split(paths_.path[kind]);
   directories.push_back(directory_);
   std::string result;
   for (const std::string& candidate : candidates) {

@@ -44,7 +44,9 @@ class RibReferences {
   void BeginArchive(const Archive& queued);
 
   // Option "searchpath" "string KIND" value: the kind's path becomes value,
-  // "@" standing for the default path and "&" for the path until now. Kinds
+  // "@" standing for the default path and "&" for the path until now, each
+  // other relative directory taken from the directory of the file that
+  // names it (default paths: from the current directory). Kinds
   // other than archive, texture and shader are not looked up and are left.
   // Returns the directories value names that are not directories.
   std::vector<std::string> SetSearchPath(const char* kind, const char* value);

@@ -10,6 +10,7 @@
 #include <cstdlib>  // system
 #include <fstream>
 #include <string>
+#include <utility>  // pair: the files of a directory made for a case
 #include <vector>
 
 #include "rib/rib_writer.h"
@@ -567,6 +568,252 @@ TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
   const ToolRun two = RunTool(std::string("check ") + SHADERTEST_GOLDEN + " " + faulty);
   EXPECT_EQ(faulty + ":1: error: WorldBegin: not ended\n", two.err);
   EXPECT_EQ(1, two.status);
+}
+
+// Fragments written to be read by ReadArchive: checked as world-level
+// content, by --archive for every input, or from the first primitive of an
+// input that comes before any WorldBegin, FrameBegin or option request.
+// Blocks the fragment opens must still end in it; no world is missing.
+TEST(QuastorRibCheck, ArchiveFragments) {
+  const std::string teapot =
+      "AttributeBegin\nSurface \"plastic\" \"Ks\" [0.5]\nTranslate 0 0 1\n"
+      "Patch \"bilinear\" \"P\" [0 0 0 1 0 0 0 1 0 1 1 0]\nSphere 1 -1 1 360\nAttributeEnd\n";
+  struct Case {
+    std::string arguments;
+    std::string input;
+    std::string messages;
+    int status;
+  };
+  const Case cases[] = {
+      {"check", teapot, "", 0},
+      {"check --archive", teapot, "", 0},
+      {"check --verbose", teapot,
+       "-:4: note: Patch: checked as an archive from here on: a primitive before any WorldBegin, "
+       "FrameBegin or option\n",
+       0},
+      {"check", "Translate 0 0 1\nAttributeBegin\nSphere 1 -1 1 360\n",
+       "-:2: error: AttributeBegin: not ended\n", 1},
+      // An option or a world settles that the input is a whole scene.
+      {"check", "Option \"limits\" \"integer[2] bucketsize\" [16 16]\nSphere 1 -1 1 360\n",
+       "-:2: error: Sphere: a primitive, not allowed outside a world block\n", 1},
+      {"check", "WorldBegin\nWorldEnd\nSphere 1 -1 1 360\n",
+       "-:3: error: Sphere: a primitive, not allowed outside a world block\n", 1},
+      // With --archive from the first request on: options, frames and
+      // worlds have no place in world-level content.
+      {"check --archive",
+       "Format 64 48 1\nFrameBegin 1\nFrameEnd\nWorldBegin\nSphere 1 -1 1 360\nWorldEnd\n",
+       "-:1: error: Format: an option, not allowed in an archive of world-level content\n"
+       "-:2: error: FrameBegin: not allowed in an archive of world-level content\n"
+       "-:4: error: WorldBegin: not allowed in an archive of world-level content\n",
+       1},
+      {"check --archive", "WorldEnd\n", "-:1: error: WorldEnd: no WorldBegin to end\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + " < " + c.input);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(c.status, run.status);
+  }
+}
+
+// Errors and warnings: a handle given again is a warning, which alone exits
+// 0, and 1 with --strict; --quiet prints nothing and keeps the status.
+TEST(QuastorRibCheck, SeveritiesAndStatus) {
+  const std::string reused =
+      "LightSource \"pointlight\" 1\nLightSource \"spotlight\" \"key\"\n"
+      "AreaLightSource \"arealight\" 1\nLightSource \"spotlight\" \"key\"\n"
+      "LightSource \"distantlight\" 2\n"
+      "ObjectBegin 1\nObjectEnd\nObjectBegin 1\nObjectEnd\nWorldBegin\nIlluminate 1 1\nWorldEnd\n";
+  const std::string warnings =
+      "-:3: warning: AreaLightSource: handle 1 given again (first at -:1): the later one "
+      "replaces it\n"
+      "-:4: warning: LightSource: handle \"key\" given again (first at -:2): the later one "
+      "replaces it\n"
+      "-:8: warning: ObjectBegin: handle 1 given again (first at -:6): the later one replaces "
+      "it\n";
+  const std::string faulty = reused + "WorldEnd\n";
+  const std::string both = warnings + "-:13: error: WorldEnd: no WorldBegin to end\n";
+  struct Case {
+    const char* arguments;
+    const std::string& input;
+    std::string messages;
+    int status;
+  };
+  const Case cases[] = {
+      {"check", reused, warnings, 0},          {"check --strict", reused, warnings, 1},
+      {"check --quiet", reused, "", 0},        {"check --quiet --strict", reused, "", 1},
+      {"check", faulty, both, 1},              {"check --quiet", faulty, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " < " + c.input);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(c.status, run.status);
+  }
+  // Handles are the input's own: the next input may give them again.
+  const std::string first = WriteTemporary("first-light.rib", "LightSource \"pointlight\" 1\n");
+  const ToolRun two = RunTool("check " + first + " " + first);
+  EXPECT_EQ("", two.err);
+  EXPECT_EQ(0, two.status);
+}
+
+// Files under a fresh directory, made with the directories their names
+// hold; the directory's path.
+std::string WriteTree(const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::string root = TemporaryPath(name);
+  EXPECT_EQ(0, mkdir(root.c_str(), 0700));
+  for (const auto& file : files) {
+    for (size_t slash = file.first.find('/'); slash != std::string::npos;
+         slash = file.first.find('/', slash + 1)) {
+      mkdir((root + "/" + file.first.substr(0, slash)).c_str(), 0700);
+    }
+    std::ofstream(root + "/" + file.first, std::ios::binary) << file.second;
+  }
+  return root;
+}
+
+void RemoveTree(const std::string& root) {
+  EXPECT_EQ(0, std::system(("rm -r '" + root + "'").c_str()));
+}
+
+// --references: every archive, shader and texture is looked up along the
+// stream's search paths, then in the file's own directory; the missing
+// ones are reported at the line naming them; a found archive is checked
+// in its turn, once, under its own name; standard shaders need no file;
+// a texture a Make* request writes counts as there.
+TEST(QuastorRibCheck, ReferencesAreLookedUp) {
+  const std::string root = WriteTree(
+      "references",
+      {{"scene.rib",
+        "Option \"searchpath\" \"string shader\" [\"shaders\"] \"string archive\" [\"models\"]\n"
+        "Option \"searchpath\" \"string texture\" [\"maps:nowhere\"]\n"
+        "LightSource \"spotlight\" 1 \"string shadowname\" [\"\"]\n"
+        "MakeTexture \"grid.tif\" \"grid.tex\" \"periodic\" \"periodic\" \"box\" 1 1\n"
+        "MakeShadow \"key.z\" \"key.shd\"\n"
+        "WorldBegin\n"
+        "Surface \"brick\" \"string texturename\" [\"grid.tex\"]\n"
+        "Surface \"wood\" \"string texturename\" [\"oak.tex\"]\n"
+        "Displacement \"dents\" \"string mapname\" [\"dents.tx\"]\n"
+        "ReadArchive \"teapot.rib\"\n"
+        "ReadArchive \"teapot.rib\"\n"
+        "Procedural \"DelayedReadArchive\" [\"lid.rib\"] [-1 1 -1 1 -1 1]\n"
+        "Procedural \"DelayedReadArchive\" [\"models/handle.rib\"] [-1 1 -1 1 -1 1]\n"
+        "WorldEnd\n"},
+       {"maps/grid.tif", ""},
+       {"maps/dents.tx", ""},
+       {"shaders/brick.slo", ""},
+       {"shaders/glaze.sdl", ""},
+       {"dents.oso", ""},
+       {"models/teapot.rib",
+        "AttributeBegin\nSurface \"glaze\"\nInterior \"water\"\nSphere 1 -1 1 360\n"
+        "AttributeEnd\n"},
+       {"models/handle.rib", "Surface \"matte\"\nAttributeBegin\n"}});
+  const std::string scene = root + "/scene.rib";
+  const ToolRun run = RunTool("check --references " + scene);
+  EXPECT_EQ(scene + ":2: warning: Option: searchpath \"texture\" names \"nowhere\", which is "
+                    "not a directory\n" +
+                scene + ":5: error: MakeShadow: picture \"key.z\" not found\n" + scene +
+                ":8: error: Surface: shader \"wood\" not found\n" + scene +
+                ":8: error: Surface: texture \"oak.tex\" not found\n" + scene +
+                ":12: error: Procedural: archive \"lid.rib\" not found\n" + root +
+                "/models/teapot.rib:3: error: Interior: shader \"water\" not found\n" + root +
+                "/models/handle.rib:2: error: AttributeBegin: not ended\n",
+            run.err);
+  EXPECT_EQ(1, run.status);
+  // Without --references nothing is looked up.
+  const ToolRun plain = RunTool("check " + scene);
+  EXPECT_EQ("", plain.err);
+  EXPECT_EQ(0, plain.status);
+  // Standard input looks in the current directory.
+  const std::string err = TemporaryPath("references.err");
+  const int status = std::system(("cd '" + root + "' && '" + QUASTOR_RIB_PATH +
+                                  "' check --references <scene.rib 2>'" + err + "'")
+                                     .c_str());
+  EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ("-:2: warning: Option: searchpath \"texture\" names \"nowhere\", which is not a "
+            "directory\n"
+            "-:5: error: MakeShadow: picture \"key.z\" not found\n"
+            "-:8: error: Surface: shader \"wood\" not found\n"
+            "-:8: error: Surface: texture \"oak.tex\" not found\n"
+            "-:12: error: Procedural: archive \"lid.rib\" not found\n"
+            "models/teapot.rib:3: error: Interior: shader \"water\" not found\n"
+            "models/handle.rib:2: error: AttributeBegin: not ended\n",
+            ReadFile(err));
+  RemoveTree(root);
+}
+
+// "@" is the default path (--searchpath KIND=DIRS), "&" the path until
+// now; a path without either replaces the one before. Compiled shaders
+// have the extensions .slo, .sdl, .oso and those --shader-ext adds.
+TEST(QuastorRibCheck, SearchPathsAndShaderExtensions) {
+  const std::string root = WriteTree(
+      "search", {{"site/base.slo", ""},
+                 {"show/lead.oso", ""},
+                 {"shot/local.sdl", ""},
+                 {"shot/toon.sdr", ""},
+                 {"scene.rib",
+                  "Option \"searchpath\" \"string shader\" [\"@:show\"]\n"
+                  "Surface \"base\"\nSurface \"lead\"\nSurface \"local\"\n"
+                  "Option \"searchpath\" \"string shader\" [\"shot:&\"]\n"
+                  "Surface \"base\"\nSurface \"lead\"\nSurface \"local\"\nSurface \"toon\"\n"
+                  "Option \"searchpath\" \"string shader\" [\"shot\"]\n"
+                  "Surface \"base\"\nSurface \"lead\"\nSurface \"toon.sdr\"\n"}});
+  const std::string scene = root + "/scene.rib";
+  struct Case {
+    std::string arguments;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"check --references --searchpath shader=" + root + "/site " + scene,
+       scene + ":4: error: Surface: shader \"local\" not found\n" + scene +
+           ":9: error: Surface: shader \"toon\" not found\n" + scene +
+           ":11: error: Surface: shader \"base\" not found\n" + scene +
+           ":12: error: Surface: shader \"lead\" not found\n" + scene +
+           ":13: error: Surface: shader \"toon.sdr\" not found\n"},
+      {"check --references --shader-ext sdr --searchpath shader=" + root + "/site " + scene,
+       scene + ":4: error: Surface: shader \"local\" not found\n" + scene +
+           ":11: error: Surface: shader \"base\" not found\n" + scene +
+           ":12: error: Surface: shader \"lead\" not found\n"},
+      // Without a default, "@" stands for nothing.
+      {"check --references --shader-ext .sdr " + scene,
+       scene + ":2: error: Surface: shader \"base\" not found\n" + scene +
+           ":4: error: Surface: shader \"local\" not found\n" + scene +
+           ":6: error: Surface: shader \"base\" not found\n" + scene +
+           ":11: error: Surface: shader \"base\" not found\n" + scene +
+           ":12: error: Surface: shader \"lead\" not found\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(1, run.status);
+  }
+  RemoveTree(root);
+}
+
+// Archives that read each other, directly or around a longer way, are a
+// cycle, reported where the reference closes it; each is checked once.
+TEST(QuastorRibCheck, ArchiveCycles) {
+  const std::string root =
+      WriteTree("cycles", {{"main.rib", "WorldBegin\nReadArchive \"a.rib\"\nWorldEnd\n"},
+                           {"a.rib", "ReadArchive \"b.rib\"\nReadArchive \"c.rib\"\n"},
+                           {"b.rib", "ReadArchive \"c.rib\"\n"},
+                           {"c.rib", "ReadArchive \"b.rib\"\nReadArchive \"c.rib\"\n"
+                                     "ReadArchive \"main.rib\"\n"}});
+  const ToolRun run = RunTool("check --references " + root + "/main.rib");
+  const std::string a = root + "/a.rib", b = root + "/b.rib", c = root + "/c.rib",
+                    main = root + "/main.rib";
+  EXPECT_EQ(c + ":1: error: ReadArchive: archive \"b.rib\" reads itself: " + c + " -> " + b +
+                " -> " + c + "\n" + c + ":2: error: ReadArchive: archive \"c.rib\" reads itself: " +
+                c + " -> " + c + "\n" + c +
+                ":3: error: ReadArchive: archive \"main.rib\" reads itself: " + c + " -> " + main +
+                " -> " + a + " -> " + b + " -> " + c + "\n",
+            run.err);
+  EXPECT_EQ(1, run.status);
+  RemoveTree(root);
 }
 
 // Usage errors and inputs that cannot be read: status 2, the message and,
