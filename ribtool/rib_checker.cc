@@ -261,7 +261,9 @@ void RibChecker::CheckPlace(const char* request) {
                 "FrameBegin or option");
     }
   }
-  mayBecomeArchive_ = mayBecomeArchive_ && !primitive;
+  // A primitive of an object block settles nothing: an archive may define
+  // objects before it instances them.
+  if (primitive && !Inside(Block::object)) mayBecomeArchive_ = false;
   if (role == Role::option && Inside(Block::world)) {
     Report(Where(), request, "an option, not allowed in a world block");
   } else if (role == Role::option && worldLevel_) {

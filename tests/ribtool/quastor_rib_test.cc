@@ -593,6 +593,10 @@ TEST(QuastorRibCheck, ArchiveFragments) {
        0},
       {"check", "Translate 0 0 1\nAttributeBegin\nSphere 1 -1 1 360\n",
        "-:2: error: AttributeBegin: not ended\n", 1},
+      {"check --verbose", "ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance 1\n",
+       "-:4: note: ObjectInstance: checked as an archive from here on: a primitive before any "
+       "WorldBegin, FrameBegin or option\n",
+       0},
       // An option or a world settles that the input is a whole scene.
       {"check", "Option \"limits\" \"integer[2] bucketsize\" [16 16]\nSphere 1 -1 1 360\n",
        "-:2: error: Sphere: a primitive, not allowed outside a world block\n", 1},
@@ -948,6 +952,25 @@ TEST(QuastorRib, ReadmeExamples) {
   EXPECT_EQ(ReadmeText("$ quastor-rib check faulty.rib\n", "$ echo $?\n"), messages);
   EXPECT_EQ("", checked.out);
   EXPECT_EQ(ReadmeText("$ echo $?\n", "\n```"), std::to_string(checked.status));
+
+#ifdef SHADERTEST_PATH
+  // The test scene, in a directory without its archive and shaders.
+  const std::string bare = TemporaryPath("bare");
+  ASSERT_EQ(0, mkdir(bare.c_str(), 0700));
+  const std::string scene = std::string("cd '") + bare + "' && '" + SHADERTEST_PATH + "' | '" +
+                            QUASTOR_RIB_PATH + "' check";
+  const std::string err = TemporaryPath("shadertest.err");
+  int status = std::system((scene + " 2>'" + err + "'").c_str());
+  EXPECT_EQ(0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(ReadmeText("$ build/shadertest | quastor-rib check\n", "$ build/shadertest"),
+            ReadFile(err));
+  status = std::system((scene + " --references 2>'" + err + "'").c_str());
+  const std::string references = "$ build/shadertest | quastor-rib check --references\n";
+  EXPECT_EQ(ReadmeText(references, "$ echo $?\n"), ReadFile(err));
+  EXPECT_EQ(ReadmeText(references + ReadFile(err) + "$ echo $?\n", "\n```"),
+            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+  rmdir(bare.c_str());
+#endif
 
   const std::string lit =
       WriteTemporary("lit.rib", ReadmeText("`lit.rib`:\n\n```\n", "```\n"));
