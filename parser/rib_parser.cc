@@ -446,7 +446,7 @@ const Declaration* RibParser::Lookup(const char* token) const {
 std::string RibParser::StreamHandle() const {
   if (state_->frame == nullptr) return "";
   const RibRequest& r = state_->frame->request;
-  const size_t at = r.name == "ObjectBegin" ? 0
+  const size_t at = r.name == "ObjectBegin"                                  ? 0
                     : r.name == "LightSource" || r.name == "AreaLightSource" ? 1
                                                                              : r.arguments.size();
   return at < r.arguments.size() ? r.HandleKey(at) : std::string();

@@ -306,13 +306,14 @@ int Check(int argc, char** argv) {
       const char* value = argv[++i];
       const char* equals = std::strchr(value, '=');
       const std::string kind(value, equals != nullptr ? static_cast<size_t>(equals - value) : 0);
-      const int which = kind == "archive" ? RibReferences::archive
+      const int which = kind == "archive"   ? RibReferences::archive
                         : kind == "texture" ? RibReferences::texture
                         : kind == "shader"  ? RibReferences::shader
                                             : -1;
       if (which < 0) {
         return UsageError(std::string("--searchpath takes archive=DIRS, texture=DIRS or "
-                                      "shader=DIRS, not ") + value);
+                                      "shader=DIRS, not ") +
+                          value);
       }
       defaults.path[which] = equals + 1;
     } else if (argument[0] == '-' && argument[1] != '\0') {
@@ -330,8 +331,9 @@ int Check(int argc, char** argv) {
   if (references) checker.SetReferences(&lookups);
   RibParser parser(checker);
   checker.SetParser(&parser);
-  parser.SetMessageHook(
-      [&](const std::string& where, const std::string& text) { checker.ParserMessage(where, text); });
+  parser.SetMessageHook([&](const std::string& where, const std::string& text) {
+    checker.ParserMessage(where, text);
+  });
   parser.SetUnknownRequestHook([&](const RawRequest& request) { checker.UnknownRequest(request); });
   parser.SetCommentHook([](const char*, const char*) {});
   // Each input is read once, as it comes: standard input and pipes too.

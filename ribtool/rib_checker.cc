@@ -495,8 +495,10 @@ void RibChecker::CheckHandle(const char* request, std::map<std::string, std::str
   auto first = given->emplace(handle, place);
   if (first.second) return;
   const std::string shown = handle[0] == '#' ? handle.substr(1) : "\"" + handle + "\"";
-  Report(Where(), request, "handle " + shown + " given again (first at " + first.first->second +
-                               "): the later one replaces it", Severity::warning);
+  Report(Where(), request,
+         "handle " + shown + " given again (first at " + first.first->second +
+             "): the later one replaces it",
+         Severity::warning);
 }
 
 RtObjectHandle RibChecker::ObjectBegin() {
@@ -525,8 +527,8 @@ RtVoid RibChecker::OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer va
   }
 }
 
-void RibChecker::CheckShader(const char* request, const char* name, RtInt n,
-                             const RtToken tokens[], RtPointer values[]) {
+void RibChecker::CheckShader(const char* request, const char* name, RtInt n, const RtToken tokens[],
+                             RtPointer values[]) {
   if (references_ == nullptr || name == nullptr) return;
   if (!RibReferences::StandardShader(name) &&
       references_->Find(RibReferences::shader, name).empty()) {
@@ -574,10 +576,10 @@ void RibChecker::CheckArchive(const char* request, const char* name) {
   }
 }
 
-#define QUASTOR_CHECKED_SHADER(Request)                                                   \
+#define QUASTOR_CHECKED_SHADER(Request)                                                        \
   RtVoid RibChecker::Request##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
-    ObservingContext::Request##V(name, n, tokens, values);                                \
-    CheckShader(#Request, name, n, tokens, values);                                       \
+    ObservingContext::Request##V(name, n, tokens, values);                                     \
+    CheckShader(#Request, name, n, tokens, values);                                            \
   }
 QUASTOR_CHECKED_SHADER(Surface)
 QUASTOR_CHECKED_SHADER(Displacement)
@@ -603,8 +605,8 @@ RtLightHandle RibChecker::AreaLightSourceV(RtToken name, RtInt n, RtToken tokens
   return handle;
 }
 
-RtVoid RibChecker::ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n,
-                                RtToken tokens[], RtPointer values[]) {
+RtVoid RibChecker::ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
+                                RtPointer values[]) {
   ObservingContext::ReadArchiveV(name, callback, n, tokens, values);
   CheckArchive("ReadArchive", name);
 }
@@ -620,18 +622,17 @@ RtVoid RibChecker::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc su
 RtVoid RibChecker::MakeTextureV(RtString picturename, RtString texturename, RtToken swrap,
                                 RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
                                 RtFloat twidth, RtInt n, RtToken tokens[], RtPointer values[]) {
-  ObservingContext::MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth,
-                                 twidth, n, tokens, values);
+  ObservingContext::MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth,
+                                 n, tokens, values);
   CheckTexture("MakeTexture", "picture", picturename);
   if (references_ != nullptr) references_->Made(texturename);
 }
 
 RtVoid RibChecker::MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
-                                           RtFilterFunc filterfunc, RtFloat swidth,
-                                           RtFloat twidth, RtInt n, RtToken tokens[],
-                                           RtPointer values[]) {
-  ObservingContext::MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth,
-                                            n, tokens, values);
+                                           RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                                           RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n,
+                                            tokens, values);
   CheckTexture("MakeLatLongEnvironment", "picture", picturename);
   if (references_ != nullptr) references_->Made(texturename);
 }

@@ -108,8 +108,8 @@ void RibReferences::Made(const char* name) {
 std::string RibReferences::Find(Kind kind, const char* name) {
   if (name == nullptr || name[0] == '\0') return "";
   if (kind == texture && made_.count(name) != 0) return name;
-  std::string key = std::to_string(kind) + '\n' + paths_.path[kind] + '\n' + directory_ + '\n' +
-                    name;
+  std::string key =
+      std::to_string(kind) + '\n' + paths_.path[kind] + '\n' + directory_ + '\n' + name;
   auto known = found_.find(key);
   if (known != found_.end()) return known->second;
 

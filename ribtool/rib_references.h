@@ -27,9 +27,9 @@ class RibReferences {
   };
   // A found archive waiting to be checked.
   struct Archive {
-    std::string path;       // as found: the name its findings are reported under
-    SearchPaths paths;      // the search paths in force where it was named
-    bool worldLevel;        // named inside a world or object block
+    std::string path;   // as found: the name its findings are reported under
+    SearchPaths paths;  // the search paths in force where it was named
+    bool worldLevel;    // named inside a world or object block
   };
 
   // defaults: what "@" stands for in the stream's search paths, and each

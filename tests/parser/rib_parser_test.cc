@@ -472,8 +472,9 @@ TEST(Hooks, MessagesReachTheMessageHook) {
   RibWriter writer(test::TemporaryPath("messages.rib").c_str(), RI_NULL);
   RibParser parser(writer);
   std::string seen;
-  parser.SetMessageHook(
-      [&](const std::string& where, const std::string& text) { seen += where + "|" + text + "\n"; });
+  parser.SetMessageHook([&](const std::string& where, const std::string& text) {
+    seen += where + "|" + text + "\n";
+  });
   const std::string ascii = "Sphere 1 -1\n1\nSurface \"plastic\" \"Kx\" [1]\n";
   EXPECT_EQ(2, parser.ParseBuffer(ascii.data(), ascii.size(), "in.rib"));
   // A binary string with no request before it.
