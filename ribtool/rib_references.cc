@@ -50,9 +50,13 @@ bool EndsWith(const std::string& text, const std::string& end) {
 RibReferences::RibReferences(const SearchPaths& defaults, std::vector<std::string> shaderExtensions)
     : defaults_(defaults), shaderExtensions_(std::move(shaderExtensions)), paths_(defaults) {}
 
-std::string RibReferences::Identity(const std::string& path) const {
+std::string RibReferences::Identity(const std::string& path) {
+  auto known = identities_.find(path);
+  if (known != identities_.end()) return known->second;
   char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+  std::string identity = realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+  identities_.emplace(path, identity);
+  return identity;
 }
 
 void RibReferences::BeginInput(const char* name) {
@@ -173,6 +177,9 @@ std::vector<std::string> RibReferences::Chain(const std::string& from,
 std::string RibReferences::Reference(const std::string& path, bool worldLevel) {
   const std::string identity = Identity(path);
   names_.emplace(identity, path);
+  // Each reference of one file to another is followed once: a cycle is
+  // reported where it is first closed.
+  if (!edges_.insert(current_ + '\n' + identity).second) return "";
   // A cycle when the archive already leads back to the input naming it.
   const std::vector<std::string> back = Chain(identity, current_);
   if (!back.empty()) {
@@ -180,10 +187,7 @@ std::string RibReferences::Reference(const std::string& path, bool worldLevel) {
     for (const std::string& step : back) cycle += " -> " + names_[step];
     return cycle;
   }
-  std::vector<std::string>& reads = reads_[current_];
-  bool known = false;
-  for (const std::string& target : reads) known = known || target == identity;
-  if (!known) reads.push_back(identity);
+  reads_[current_].push_back(identity);
   if (queued_.insert(identity).second) queue_.push_back({path, paths_, worldLevel});
   return "";
 }

@@ -61,7 +61,8 @@ class RibReferences {
   // An archive found at path, named by the input being checked: queues it
   // unless it was queued or checked before. When it reads, directly or
   // through other archives, the input that names it, returns that cycle
-  // as "a.rib -> b.rib -> a.rib"; else "".
+  // as "a.rib -> b.rib -> a.rib", the first time this input names it;
+  // else "".
   std::string Reference(const std::string& path, bool worldLevel);
   // The next archive to check; false when none is left.
   bool Next(Archive* archive);
@@ -74,7 +75,9 @@ class RibReferences {
   static bool NamesTexture(const char* token);
 
  private:
-  std::string Identity(const std::string& path) const;
+  // The file's canonical path (path itself when it has none), the same
+  // for every name of one file.
+  std::string Identity(const std::string& path);
   // The chain of archives from -> ... -> to along the references so far,
   // empty when there is none.
   std::vector<std::string> Chain(const std::string& from, const std::string& to) const;
@@ -90,6 +93,8 @@ class RibReferences {
   // and the archives it reads.
   std::unordered_map<std::string, std::string> names_;
   std::unordered_map<std::string, std::vector<std::string>> reads_;
+  std::unordered_set<std::string> edges_;  // "reader\nread", once each
+  std::unordered_map<std::string, std::string> identities_;
   std::unordered_set<std::string> queued_;
   std::deque<Archive> queue_;
 };

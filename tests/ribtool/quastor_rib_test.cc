@@ -799,14 +799,15 @@ TEST(QuastorRibCheck, SearchPathsAndShaderExtensions) {
 }
 
 // Archives that read each other, directly or around a longer way, are a
-// cycle, reported where the reference closes it; each is checked once.
+// cycle, reported where a file's reference first closes it; each archive
+// is checked once.
 TEST(QuastorRibCheck, ArchiveCycles) {
   const std::string root =
       WriteTree("cycles", {{"main.rib", "WorldBegin\nReadArchive \"a.rib\"\nWorldEnd\n"},
                            {"a.rib", "ReadArchive \"b.rib\"\nReadArchive \"c.rib\"\n"},
                            {"b.rib", "ReadArchive \"c.rib\"\n"},
                            {"c.rib", "ReadArchive \"b.rib\"\nReadArchive \"c.rib\"\n"
-                                     "ReadArchive \"main.rib\"\n"}});
+                                     "ReadArchive \"main.rib\"\nReadArchive \"c.rib\"\n"}});
   const ToolRun run = RunTool("check --references " + root + "/main.rib");
   const std::string a = root + "/a.rib", b = root + "/b.rib", c = root + "/c.rib",
                     main = root + "/main.rib";
