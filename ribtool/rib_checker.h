@@ -16,6 +16,7 @@
 #include "parser/rib_parser.h"  // RibLocation, RawRequest
 #include "ribtool/observing_context.h"
 #include "ribtool/request_shapes.h"
+#include "symtab/basis_steps.h"
 #include "symtab/declarations.h"  // ClassCounts
 
 namespace quastor {
@@ -115,7 +116,7 @@ class RibChecker final : public ObservingContext {
   int findings_ = 0;
   RtInt pendingMotionTimes_ = 0;
   RequestShapes* shapes_ = nullptr;
-  RtInt uStep_ = 3, vStep_ = 3;  // the current basis steps
+  BasisSteps basisSteps_;  // as the parser and the writer keep them
 };
 
 }  // namespace quastor

@@ -38,8 +38,8 @@ TEST(Basis, StandardBasesByNameAndStepsKept) {
       EXPECT_EQ(c.expected, CaptureWriter(
                                 [&](RibWriter& w) {
                                   w.Basis(c.u, c.uStep, c.v, c.vStep);
-                                  EXPECT_EQ(c.uStep, w.uStep);
-                                  EXPECT_EQ(c.vStep, w.vStep);
+                                  EXPECT_EQ(c.uStep, w.basisSteps.U());
+                                  EXPECT_EQ(c.vStep, w.basisSteps.V());
                                 },
                                 encoding));
     }
@@ -110,8 +110,7 @@ TEST(PatchStatements, PatchMeshCountsByTypeWrapAndStep) {
     ClassProbe probe;
     EXPECT_EQ(head + ClassProbe::Expected(c.vertex, c.varying, c.uniform),
               CaptureWriter([&](RibWriter& w) {
-                w.uStep = c.uStep;
-                w.vStep = c.vStep;
+                w.basisSteps.Set(c.uStep, c.vStep);
                 w.PatchMeshV(c.type, c.nu, c.uwrap, c.nv, c.vwrap, probe.n, probe.tokens,
                              probe.values);
               }));
@@ -182,8 +181,7 @@ TEST(PatchStatements, PatchMeshRefusedWritesNothing) {
     ClassProbe probe;
     testing::internal::CaptureStderr();
     std::string written = CaptureWriter([&](RibWriter& w) {
-      w.uStep = c.uStep;
-      w.vStep = c.vStep;
+      w.basisSteps.Set(c.uStep, c.vStep);
       w.PatchMeshV(c.type, 4, "nonperiodic", 4, "nonperiodic", probe.n, probe.tokens, probe.values);
       w.WorldBegin();
     });
