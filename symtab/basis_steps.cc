@@ -1,8 +1,8 @@
 // The basis steps and the blocks that save them.
 #include "symtab/basis_steps.h"
 
-#include <cstdlib>  // realloc, free: storage that fails with null, never throws
-#include <cstring>  // strcmp
+#include <cstring>  // memcpy, strcmp
+#include <new>      // nothrow: storage that fails with null, never throws
 
 namespace quastor {
 namespace {
@@ -13,9 +13,11 @@ template <typename T>
 bool Reserve(T** items, size_t count, size_t* capacity) {
   if (count < *capacity) return true;
   const size_t grown = *capacity == 0 ? 16 : *capacity * 2;
-  void* block = std::realloc(*items, grown * sizeof(T));
+  T* block = new (std::nothrow) T[grown];
   if (block == nullptr) return false;
-  *items = static_cast<T*>(block);
+  if (count > 0) std::memcpy(block, *items, count * sizeof(T));
+  delete[] * items;
+  *items = block;
   *capacity = grown;
   return true;
 }
@@ -23,8 +25,8 @@ bool Reserve(T** items, size_t count, size_t* capacity) {
 }  // namespace
 
 BasisSteps::~BasisSteps() {
-  std::free(blocks_);
-  std::free(saved_);
+  delete[] blocks_;
+  delete[] saved_;
 }
 
 bool BasisSteps::Set(RtInt u, RtInt v) {
