@@ -43,7 +43,7 @@ bool BasisSteps::Set(RtInt u, RtInt v) {
   return kept;
 }
 
-bool BasisSteps::Begin(Block block) {
+bool BasisSteps::BeginGrowing(Block block) {
   if (unrecorded_ > 0 || !Reserve(&blocks_, depth_, &capacity_)) {
     ++unrecorded_;
     return false;
@@ -53,7 +53,7 @@ bool BasisSteps::Begin(Block block) {
   return true;
 }
 
-void BasisSteps::End(Block block) {
+void BasisSteps::EndOther(Block block) {
   if (unrecorded_ > 0) {
     --unrecorded_;
     return;
@@ -65,6 +65,10 @@ void BasisSteps::End(Block block) {
     closed = blocks_[--depth_];
     --open_[static_cast<int>(closed)];
   } while (closed != block);
+  Restore();
+}
+
+void BasisSteps::Restore() {
   // The outermost of the closed blocks that kept steps holds the ones to go
   // back to.
   while (savedCount_ > 0 && saved_[savedCount_ - 1].depth > depth_) {

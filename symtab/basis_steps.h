@@ -76,8 +76,27 @@ class BasisSteps {
     RtInt v;
   };
 
-  bool Begin(Block block);
-  void End(Block block);
+  // The usual cases inline: a begin with room, and the end of the
+  // innermost block; the others, and restoring, out of line.
+  bool Begin(Block block) {
+    if (unrecorded_ > 0 || depth_ == capacity_) return BeginGrowing(block);
+    blocks_[depth_++] = block;
+    ++open_[static_cast<int>(block)];
+    return true;
+  }
+  void End(Block block) {
+    if (unrecorded_ > 0 || depth_ == 0 || blocks_[depth_ - 1] != block) {
+      EndOther(block);
+      return;
+    }
+    --depth_;
+    --open_[static_cast<int>(block)];
+    if (savedCount_ > 0 && saved_[savedCount_ - 1].depth > depth_) Restore();
+  }
+  bool BeginGrowing(Block block);
+  void EndOther(Block block);
+  // Goes back to the steps kept by the blocks just closed.
+  void Restore();
 
   RtInt u_ = defaultStep;
   RtInt v_ = defaultStep;
