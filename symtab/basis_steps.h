@@ -11,13 +11,13 @@
 // The writer, the parser and the checker each keep one BasisSteps and call
 // it as each request is made, so that all three count a primitive's values
 // alike, whatever the stream's blocks: an end closes the innermost open
-// block of its kind and every block still open inside it (as a renderer
-// unwinds a block left open), and an end without an open block of its kind
-// changes nothing.
+// block of its kind and every block still open inside it, and an end
+// without an open block of its kind changes nothing.
 //
 // A block costs one byte while it is open, and a block holding a Basis
-// sixteen more; every call is constant time, so any depth of nesting costs
-// time in proportion to its requests.
+// sixteen more. Each call takes constant time, but for an end closing
+// blocks left open, which takes time in proportion to those blocks, each
+// closed once: any nesting costs time in proportion to its requests.
 #ifndef QUASTOR_SYMTAB_BASIS_STEPS_H
 #define QUASTOR_SYMTAB_BASIS_STEPS_H
 
