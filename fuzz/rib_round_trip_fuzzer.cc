@@ -16,6 +16,7 @@
 #include "fuzz/scratch_files.h"
 #include "parser/rib_parser.h"
 #include "rib/rib_writer.h"
+#include "symtab/class_counts.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ class Calls {
     std::vector<RtToken> t;
     std::vector<RtPointer> v;
     auto n = [&]() { return static_cast<RtInt>(t.size()); };
-    switch (in_.ConsumeIntegralInRange<int>(0, 31)) {
+    switch (in_.ConsumeIntegralInRange<int>(0, 36)) {
       case 0:
         w.WorldBegin();
         break;
@@ -243,6 +244,44 @@ class Calls {
       case 31:
         w.GeometricApproximation(String(), Float());
         break;
+      // The blocks that keep the basis steps, and the primitives counted by
+      // them: the parser must count as the writer does after any nesting.
+      case 32:
+        w.AttributeBegin();
+        break;
+      case 33:
+        w.WorldEnd();
+        break;
+      case 34:
+        w.FrameEnd();
+        break;
+      case 35: {
+        const char* uwrap = in_.ConsumeBool() ? "periodic" : "nonperiodic";
+        const char* vwrap = in_.ConsumeBool() ? "periodic" : "nonperiodic";
+        RtInt nu = Count(9), nv = Count(9);
+        quastor::ClassCounts counts;
+        if (quastor::PatchMeshClassCounts("bicubic", nu, uwrap, nv, vwrap, w.basisSteps.U(),
+                                          w.basisSteps.V(),
+                                          &counts) != quastor::CountStatus::counted) {
+          break;
+        }
+        Params(counts, &t, &v);
+        w.PatchMeshV("bicubic", nu, uwrap, nv, vwrap, n(), t.data(), v.data());
+        break;
+      }
+      case 36: {
+        RtInt curves = Count(3);
+        RtInt* nverts = Ints(static_cast<size_t>(curves), 4, 10);
+        const char* wrap = in_.ConsumeBool() ? "periodic" : "nonperiodic";
+        quastor::ClassCounts counts;
+        if (quastor::CurvesClassCounts("cubic", curves, nverts, wrap, w.basisSteps.V(), &counts) !=
+            quastor::CountStatus::counted) {
+          break;
+        }
+        Params(counts, &t, &v);
+        w.CurvesV("cubic", curves, nverts, wrap, n(), t.data(), v.data());
+        break;
+      }
     }
   }
 

@@ -11,6 +11,7 @@
 
 #include "parser/rib_lexer.h"  // RibFloats
 #include "parser/rib_parser.h"
+#include "symtab/basis_steps.h"
 #include "symtab/declarations.h"           // Declaration, ClassCounts
 #include "symtab/standard_declarations.h"  // DeclareStandardTokens
 #include "symtab/symbol_table.h"
@@ -37,8 +38,9 @@ struct RibParamList {
 // The parser's state that lasts across requests: what handlers read and
 // change besides the request itself.
 struct RibStreamState {
-  RtInt uStep = 3;
-  RtInt vStep = 3;
+  // Set by Basis, saved and restored by the blocks that save the attributes,
+  // as the writer keeps them.
+  BasisSteps basisSteps;
   // Whether Params warns of values beyond the class counts.
   bool reportSurplusValues = false;
   // Handles by the stream's name for them: "#n" for a number, the text for

@@ -307,15 +307,17 @@ void DefinePatches(py::class_<Ri>& ri) {
         const char* call = "PatchMesh";
         RibWriter& w = self.Writer(call);
         ClassCounts counts;
-        CountStatus status = PatchMeshClassCounts(Token(type, call), nu, Token(uwrap, call), nv,
-                                                  Token(vwrap, call), w.uStep, w.vStep, &counts);
+        CountStatus status =
+            PatchMeshClassCounts(Token(type, call), nu, Token(uwrap, call), nv, Token(vwrap, call),
+                                 w.basisSteps.U(), w.basisSteps.V(), &counts);
         if (status == CountStatus::unknownType) {
           throw py::value_error("PatchMesh: the type is \"bilinear\" or \"bicubic\", not \"" +
                                 type + "\"");
         }
         if (status == CountStatus::stepBelowOne) {
           throw py::value_error("PatchMesh: a bicubic mesh needs basis steps above 0, not " +
-                                std::to_string(w.uStep) + " and " + std::to_string(w.vStep));
+                                std::to_string(w.basisSteps.U()) + " and " +
+                                std::to_string(w.basisSteps.V()));
         }
         ParamDict list(w, params, call, counts);
         w.PatchMeshV(Token(type, call), nu, Token(uwrap, call), nv, Token(vwrap, call), list.Size(),
@@ -409,10 +411,10 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
         RequireCounts(counts, call, "nvertices");
         ClassCounts curveCounts;
         if (CurvesClassCounts(Token(type, call), Count(counts.Size()), counts.Data(),
-                              Token(wrap, call), w.vStep,
+                              Token(wrap, call), w.basisSteps.V(),
                               &curveCounts) == CountStatus::stepBelowOne) {
           throw py::value_error("Curves: cubic curves need a v step above 0, not " +
-                                std::to_string(w.vStep));
+                                std::to_string(w.basisSteps.V()));
         }
         list.Check(curveCounts);
         w.CurvesV(Token(type, call), Count(counts.Size()), counts.Data(), Token(wrap, call),

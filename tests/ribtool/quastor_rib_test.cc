@@ -291,6 +291,63 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
   EXPECT_EQ(0, binary.status + back.status);
 }
 
+// Each input beside the whole output, the messages and the status of
+// convert.
+TEST(QuastorRibConvert, InputBytesToOutputBytes) {
+  // A bicubic mesh of 5 x 4 points: 1 x 1 segments with steps 3 (4 varying
+  // values), 2 x 1 with steps 1 (6).
+  const std::string mesh =
+      "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
+      "[0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19] ";
+  struct Case {
+    const char* why;
+    const char* arguments;
+    std::string input;
+    std::string output;  // after the header
+    const char* messages;
+    int status;
+  };
+  const Case cases[] = {
+      {"steps set in an attribute block end with it", "convert",
+       "AttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n" + mesh +
+           "\"varying float t\" [1 2 3 4]\n",
+       "AttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n" + mesh +
+           "\"varying float t\" [1 2 3 4]\n",
+       "", 0},
+      {"a frame block restores the steps before it", "convert",
+       "Basis \"b-spline\" 1 \"b-spline\" 1\nFrameBegin 1\nBasis \"bezier\" 3 \"bezier\" 3\n"
+       "FrameEnd\n" +
+           mesh + "\"varying float t\" [1 2 3 4 5 6]\n",
+       "Basis \"b-spline\" 1 \"b-spline\" 1\nFrameBegin 1\nBasis \"bezier\" 3 \"bezier\" 3\n"
+       "FrameEnd\n" +
+           mesh + "\"varying float t\" [1 2 3 4 5 6]\n",
+       "", 0},
+      {"a world block restores the steps, for curves too", "convert",
+       "WorldBegin\nBasis \"bezier\" 3 \"b-spline\" 1\nWorldEnd\n"
+       "Curves \"cubic\" [7] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"width\" [0.25 0.5 0.75]\n",
+       "WorldBegin\nBasis \"bezier\" 3 \"b-spline\" 1\nWorldEnd\n"
+       "Curves \"cubic\"[7 ] \"nonperiodic\"  \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"width\" [0.25 0.5 0.75]\n",
+       "", 0},
+      {"the v step is the fourth argument of Basis", "convert",
+       "Basis \"b-spline\" 1 \"bezier\" 3\n"
+       "Curves \"cubic\" [5] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0] \"width\" [1 "
+       "2]\n",
+       "Basis \"b-spline\" 1 \"bezier\" 3\n"
+       "Curves \"cubic\"[5 ] \"nonperiodic\"  \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0] \"width\" [1 "
+       "2]\n",
+       "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(std::string(ribHeader) + c.output + "\n", run.out);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(c.status, run.status);
+  }
+}
+
 // Every value of the input is in the output, or a message names what was
 // left out and the status is 1; writer messages count as well. The input
 // cannot change the output's encoding: a "rib" option is kept as a request.
@@ -704,6 +761,17 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
        "-:2: error: SolidBegin: unknown solid operation \"xor\"\n"
        "-:5: error: PointsPolygons: no \"P\" or \"Pw\" parameter: the primitive has no positions\n"
        "-:6: error: Bxdf: unknown request\n"},
+      // The steps a block's Basis set end with the block: the mesh after it
+      // is counted by steps 3 (4 varying values), not by the block's 1 (6).
+      {"WorldBegin\nAttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n"
+       "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
+       "[0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19] \"varying float t\" [1 2 3 4 5 6]\n"
+       "AttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n"
+       "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
+       "[0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19] \"varying float t\" [1 2 3 4]\n"
+       "WorldEnd\n",
+       "-:5: error: PatchMesh: parameter \"varying float t\" holds 6 values where its class counts "
+       "take 4\n"},
       // What the parser finds is reported the same way, and counts.
       {"WorldBegin\nSurface \"plastic\" \"Kx\" [1]\nSphere 1 -1 1\nTranslate 1 2 \"x\"\n"
        "Polygon \"P\" [0 0 0 1 0 0 1 1]\n"
