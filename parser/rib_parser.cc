@@ -32,6 +32,7 @@ struct RibParser::State {
 
   RenderContext& context;
   std::function<void(const RawRequest&)> unknownHook;
+  bool allRaw = false;
   std::function<void(const char*, const char*)> commentHook;
   FILE* errors = stderr;
   int errorCount = 0;
@@ -299,6 +300,10 @@ void RibParser::State::Run(const Place& where) {
     }
     return;
   }
+  if (allRaw && unknownHook) {
+    HandOnRaw();
+    return;
+  }
   if (!DispatchRequest(r)) {
     if (unknownHook) {
       HandOnRaw();
@@ -390,6 +395,8 @@ RibParser::~RibParser() {}
 void RibParser::SetUnknownRequestHook(std::function<void(const RawRequest&)> hook) {
   state_->unknownHook = std::move(hook);
 }
+
+void RibParser::SetAllRequestsRaw(bool on) { state_->allRaw = on; }
 
 void RibParser::SetCommentHook(std::function<void(const char* type, const char* text)> hook) {
   state_->commentHook = std::move(hook);
