@@ -38,9 +38,9 @@ const char usage[] =
 
 const char help[] =
     "quastor-rib: reads RIB (ASCII, binary or both mixed, gzip-compressed or not)\n"
-    "and converts, checks or prints it. Without IN, or with -, standard input is\n"
-    "read. convert and print read several inputs in order as one stream; check\n"
-    "checks each input on its own.\n"
+    "and converts, checks, prints, counts, compares or splits it. Without IN, or\n"
+    "with -, standard input is read. convert and print read several inputs in\n"
+    "order as one stream; check and stats take each input on its own.\n"
     "\n"
     "  convert   writes the inputs as one RIB stream, with one header\n"
     "    --ascii   all values as text (the default)\n"
@@ -92,7 +92,7 @@ const char help[] =
     "\n"
     "Options that take a value take it as the next argument or after =\n"
     "(--indent=4); -- ends the options, so that a name after it may begin\n"
-    "with -. -o - is standard output.\n"
+    "with -. convert -o - writes to standard output.\n"
     "\n"
     "Exit status: 0 success (check: nothing found; diff: no difference), 1\n"
     "errors in the input (check: anything found; diff: a difference), 2 usage\n"
