@@ -680,7 +680,7 @@ TEST(QuastorRibConventions, BashCompletion) {
                                "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quastor_rib; "
                                "echo \"${COMPREPLY[*]}\"";
     WriteFile(out + ".sh", script);
-    ASSERT_EQ(0, Shell("cd '" + directory + "' && bash '" + out + ".sh' >'" + out + "'"));
+    ASSERT_EQ(0, Shell("cd '" + directory + "' && bash '" + out + ".sh' >'" + out + "' 2>/dev/null"));
     std::string offered = ReadFile(out);
     EXPECT_EQ(c.offered + "\n", offered);
   }
