@@ -30,7 +30,9 @@ struct Entry {
   long long offset;
 };
 
-void Put(FILE* out, const void* bytes, size_t size) { std::fwrite(bytes, 1, size, out); }
+void Put(FILE* out, const void* bytes, size_t size) {
+  if (size > 0) std::fwrite(bytes, 1, size, out);  // an empty vector's data may be null
+}
 void PutCount(FILE* out, size_t count) {
   const uint32_t n = static_cast<uint32_t>(count);
   Put(out, &n, sizeof n);
