@@ -454,6 +454,24 @@ TEST(QuastorRibSplit, RefusalsAndMissingFrames) {
   }
 }
 
+// A frame number met again names a file already written: it is kept, the
+// second frame is not written over it, and the status says so.
+TEST(QuastorRibSplit, AFrameNumberTwice) {
+  const std::string directory = NewDirectory("split");
+  const ToolRun run = RunIn(directory, "split -o f%d.rib",
+                            "FrameBegin 1\nSphere 1 -1 1 360\nFrameEnd\n"
+                            "FrameBegin 1\nCone 1 1 360\nFrameEnd\n"
+                            "FrameBegin 2\nDisk 0 1 360\nFrameEnd\n");
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("quastor-rib: -: a second frame 1: not written over f1.rib\n", run.err);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ((std::vector<std::string>{"f1.rib", "f2.rib"}), Listing(directory));
+  EXPECT_EQ(std::string(ribHeader) + "FrameBegin 1\nSphere 1 -1 1 360\nFrameEnd\n\n",
+            ReadFile(directory + "/f1.rib"));
+  EXPECT_EQ(std::string(ribHeader) + "FrameBegin 2\nDisk 0 1 360\nFrameEnd\n\n",
+            ReadFile(directory + "/f2.rib"));
+}
+
 // --- convert into a directory ----------------------------------------------
 
 TEST(QuastorRibConvert, EachInputIntoADirectory) {
