@@ -96,6 +96,9 @@ class SplitContext final : public ObservingContext {
     return good;
   }
 
+  // Whether a frame's file could not be opened (the status is then 2).
+  bool unopened() const { return unopened_; }
+
   // Whether anything of the input has come yet.
   bool started = false;
 
@@ -154,6 +157,7 @@ class SplitContext final : public ObservingContext {
     if (!file_->Open(name.c_str())) {
       file_.reset();
       failed_ = true;
+      unopened_ = true;
       return;
     }
     frameWriter_ = OpenWriter(AsFilePath(file_->path().c_str()), binary_);
@@ -213,6 +217,7 @@ class SplitContext final : public ObservingContext {
   long frame_ = 0;
   long frames_ = 0;
   bool failed_ = false;
+  bool unopened_ = false;
   std::set<std::string> written_;
 };
 
@@ -264,7 +269,7 @@ int Split(int argc, char** argv) {
     return exitUsage;
   }
   CountedErrors messages;
-  bool good;
+  bool good, unopened;
   int errors;
   {
     SplitContext context(pattern, binary > 0, onlyOne, only, input, messages.stream());
@@ -295,8 +300,10 @@ int Split(int argc, char** argv) {
     });
     errors = parser.ParseStream(file, input);
     good = context.Finish();
+    unopened = context.unopened();
   }
   if (file != stdin) std::fclose(file);
+  if (unopened) return exitUsage;
   if (!good) return exitFound;
   return errors > 0 || messages.Lines() > 0 ? exitFound : 0;
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "parser/rib_parser.h"
 #include "ribtool/command_line.h"
 #include "ribtool/frame_pattern.h"
+#include "ribtool/observing_context.h"
 #include "ribtool/request_compare.h"
 
 namespace quastor {
@@ -120,6 +122,51 @@ TEST(SameRequest, ValuesNotEncodings) {
     }
     // The same either way round.
     EXPECT_EQ(same, SameRequest(c.b, c.a, c.tolerance, nullptr));
+  }
+}
+
+// What reaches the context.
+class Requests final : public ObservingContext {
+ public:
+  Requests() : ObservingContext(nullptr) {}
+  std::vector<std::string> seen;
+
+ protected:
+  void BeforeRequest(const char* request, RtInt, const RtToken[]) override {
+    seen.push_back(request);
+  }
+};
+
+// diff reads every request raw: known ones reach the hook with every
+// argument as written, and the context gets none of them.
+TEST(RibParserAllRaw, KnownRequestsReachTheHook) {
+  const std::string stream =
+      "Declare \"Kx\" \"uniform float\"\nSphere 1 -1 1 360 \"Kx\" [0.5]\nBxdf \"d\"\n";
+  for (bool raw : {false, true}) {
+    SCOPED_TRACE(raw);
+    Requests context;
+    RibParser parser(context);
+    parser.SetAllRequestsRaw(raw);
+    std::vector<std::string> hooked;
+    parser.SetUnknownRequestHook([&](const RawRequest& request) {
+      std::string text = request.name;
+      for (const RibValue& v : request.arguments) {
+        text += " " + std::to_string(static_cast<int>(v.kind)) + ":" +
+                std::to_string(v.ints.size() + v.floats.size() + v.strings.size());
+      }
+      hooked.push_back(text);
+    });
+    EXPECT_EQ(0, parser.ParseBuffer(stream.data(), stream.size(), "raw.rib"));
+    if (raw) {
+      // Kinds: 0 integer, 1 float, 2 string, 4 float array.
+      EXPECT_EQ((std::vector<std::string>{"Declare 2:1 2:1", "Sphere 0:1 0:1 0:1 0:1 2:1 4:1",
+                                          "Bxdf 2:1"}),
+                hooked);
+      EXPECT_EQ(std::vector<std::string>{}, context.seen);
+    } else {
+      EXPECT_EQ(std::vector<std::string>{"Bxdf 2:1"}, hooked);
+      EXPECT_EQ((std::vector<std::string>{"Declare", "Sphere"}), context.seen);
+    }
   }
 }
 

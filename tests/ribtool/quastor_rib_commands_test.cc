@@ -442,6 +442,11 @@ TEST(QuastorRibSplit, RefusalsAndMissingFrames) {
       {"--frame 9", threeFrames, "quastor-rib: - has no frame 9\n", 1},
       {"", "WorldBegin\nWorldEnd\n", "quastor-rib: - has no frames\n", 1},
       {"", "FrameBegin 7\nWorldBegin\n", "quastor-rib: -: frame 7 has no FrameEnd: not written\n", 1},
+      {"-o /nonexistent/f%d.rib", threeFrames,
+       "quastor-rib: cannot open /nonexistent/f1.rib: No such file or directory\n"
+       "quastor-rib: cannot open /nonexistent/f2.rib: No such file or directory\n"
+       "quastor-rib: cannot open /nonexistent/f3.rib: No such file or directory\n",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
