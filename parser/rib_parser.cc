@@ -33,6 +33,7 @@ struct RibParser::State {
 
   RenderContext& context;
   std::function<void(const RawRequest&)> unknownHook;
+  bool allRaw = false;
   std::function<void(const char*, const char*)> commentHook;
   std::function<void(const std::string&, const std::string&)> messageHook;
   FILE* errors = stderr;
@@ -305,6 +306,10 @@ void RibParser::State::Run(const Place& where) {
     }
     return;
   }
+  if (allRaw && unknownHook) {
+    HandOnRaw();
+    return;
+  }
   if (!DispatchRequest(r)) {
     if (unknownHook) {
       HandOnRaw();
@@ -396,6 +401,8 @@ RibParser::~RibParser() {}
 void RibParser::SetUnknownRequestHook(std::function<void(const RawRequest&)> hook) {
   state_->unknownHook = std::move(hook);
 }
+
+void RibParser::SetAllRequestsRaw(bool on) { state_->allRaw = on; }
 
 void RibParser::SetCommentHook(std::function<void(const char* type, const char* text)> hook) {
   state_->commentHook = std::move(hook);

@@ -72,6 +72,11 @@ class RibParser {
   // request (which is checked, 3.x, not replayed). Without a hook, unknown
   // requests are reported as errors.
   void SetUnknownRequestHook(std::function<void(const RawRequest&)> hook);
+  // When on (and a hook is set), every request reaches the unknown-request
+  // hook raw, those the context has operations for too, and the context
+  // gets none: for reading a stream as it was written (comparing two, say).
+  // Off by default.
+  void SetAllRequestsRaw(bool on);
   // Called for each "#" comment (type "comment", the text after "#" and one
   // space, without the newline) and "##" structure comment (type
   // "structure", the text after "##"), in stream order: a comment among a
