@@ -118,6 +118,17 @@ void RibRequest::Clear() {
   warnings.clear();
 }
 
+void RibRequest::Release() {
+  Clear();
+  std::vector<RibArgument>().swap(arguments);
+  ints.release();
+  floats.release();
+  std::string().swap(characters);
+  std::vector<size_t>().swap(stringStarts);
+  std::vector<RtString>().swap(strings);
+  std::vector<std::vector<RtFloat>>().swap(converted_);
+}
+
 void RibRequest::ResolveStrings() {
   strings.resize(stringStarts.size());
   for (size_t i = 0; i < stringStarts.size(); ++i) {

@@ -17,12 +17,21 @@
 
 namespace quastor {
 
-// An argument: where its values lie in the request's pools.
+// An argument: where its values lie in the request's pools, in 16 bytes
+// (a request's size limit keeps its counts within 32 bits).
 struct RibArgument {
-  enum class Kind { Integer, Float, String, IntegerArray, FloatArray, StringArray, EmptyArray };
+  enum class Kind : uint8_t {
+    Integer,
+    Float,
+    String,
+    IntegerArray,
+    FloatArray,
+    StringArray,
+    EmptyArray
+  };
   Kind kind;
+  uint32_t count;
   size_t first;  // into ints, floats or strings
-  size_t count;
 };
 
 // A parameter list ready for a V form.
@@ -80,6 +89,14 @@ class RibRequest {
   RibStreamState* stream = nullptr;
 
   void Clear();
+  // Clear, and gives the pools' memory back.
+  void Release();
+  // The bytes the request holds so far, as its size limit counts them.
+  size_t Bytes() const {
+    return (ints.size() + floats.size()) * 4 + characters.size() +
+           stringStarts.size() * sizeof(size_t) + arguments.size() * sizeof(RibArgument) +
+           name.size();
+  }
   // Makes strings point at the characters; called once all are read.
   void ResolveStrings();
 

@@ -98,11 +98,10 @@ TEST(AsciiInput, TokenRules) {
       // Brackets and quotes end a token; a number ends where its syntax does.
       {"PointsPolygons[4][0 1 2 3]\"P\"[0 0 0 1 0 0 1 1 0 0 1 0]",
        "PointsPolygons[4 ] [0 1 2 3 ]  \"P\" [0 0 0 1 0 0 1 1 0 0 1 0]\n"},
-      {"Translate 1 2 3Sphere 1 -1 1 360", "Translate 1 2 3 \nSphere 1 -1 1 360\n"},
       {"Translate 1 2 3\"x\"", ""},  // the string belongs to Translate: an error
       {"Translate +1 -.5 1e1 Translate 1.5E-1 .25 -0 Translate 5. 2e+2 -3E-2",
        "Translate 1 -0.5 10 \nTranslate 0.15 0.25 -0 \nTranslate 5 200 -0.03 \n"},
-      {"Translate inf -inf nan Translate -nan 0 1Exposure 1 2",
+      {"Translate inf -inf nan Translate -nan 0 1 Exposure 1 2",
        "Translate inf -inf nan \nTranslate -nan 0 1 \nExposure 1 2\n"},
       {"Translate 0.1234567890123456789012 1e-50 3e38", "Translate 0.123457 0 3e+38 \n"},
       // Escapes; a backslash-newline joins the lines.
@@ -142,7 +141,8 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
     bool last = false;    // the input ends with it: no sphere follows
   };
   const Case cases[] = {
-      {"WorldBegin \x01", "in.rib:1: WorldBegin: bad byte 0x01\n", 1, ""},
+      // A bad byte after a whole request ends it and is reported on its own.
+      {"WorldBegin \x01", "in.rib:1: bad byte 0x01\n", 1, "WorldBegin\n"},
       {"\x7F", "in.rib:1: bad byte 0x7F\n", 1, ""},
       // A string may hold raw newlines, so an open one runs to the end.
       {"Surface \"abc", "in.rib:1: Surface: unterminated string\n", 1, "", true},
@@ -210,6 +210,17 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
        "in.rib:1: Procedural: argument 2 needs 2 entries, not 1\n", 1, ""},
       {"ErrorHandler \"loud\"", "in.rib:1: ErrorHandler: unknown error handler \"loud\"\n", 1, ""},
       {"1 2 3", "in.rib:1: value outside any request\n", 1, ""},
+      // Letters right after a number make one bad token, not a number and a
+      // request.
+      {"Sides 0x10", "in.rib:1: Sides: bad number \"0x10\"\n", 1, ""},
+      {"Sides 1e", "in.rib:1: Sides: bad number \"1e\"\n", 1, ""},
+      {"Translate 1 2 3Sphere 1 -1 1 360", "in.rib:1: Translate: bad number \"3Sphere\"\n", 1, ""},
+      {"Color [1 2x 3]", "in.rib:1: Color: bad number \"2x\"\n", 1, ""},
+      {"Color [1 2 3] Translate 1e300 0 0",
+       "in.rib:1: Translate: number 1e300 beyond the range of a float\n", 1, "Color [1 2 3]\n"},
+      {"Color [1 -1e39 3]", "in.rib:1: Color: number -1e39 beyond the range of a float\n", 1, ""},
+      {"Translate \xA5\x7F\xEF\xFF\xFF\xFF\xFF\xFF\xFF 0 0",
+       "in.rib: byte 10: Translate: double 1.79769e+308 beyond the range of a float\n", 1, ""},
       {"Sides 1 Sides \"a\" Sides",
        "in.rib:1: Sides: argument 1 must be an integer, not a string\n"
        "in.rib:1: Sides: takes 1 argument (an integer), not 0\n",
@@ -377,7 +388,7 @@ TEST(Hooks, UnknownRequestsVersionAndComments) {
         text += " " + std::to_string(static_cast<int>(v.kind)) + "(";
         for (RtInt i : v.ints) text += std::to_string(i) + ",";
         for (RtFloat f : v.floats) text += std::to_string(f) + ",";
-        for (const std::string& s : v.strings) text += s + ",";
+        for (const char* s : v.strings) text += std::string(s) + ",";
         text += ")";
       }
       seen.push_back(text);
