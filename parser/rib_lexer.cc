@@ -265,7 +265,10 @@ void RibLexer::Next(Token& token) {
   // stream, a read error) may be cut itself: it is never handed on as what
   // it seems to be.
   if (eof_ && p_ == end_ && token.kind != Kind::End && !source_.Failure().empty()) {
+    // A name would begin a request of its own: the one before it stands.
+    const bool name = token.kind == Kind::Name;
     Fail(token, "cut short where the input failed");
+    token.outsideValues = name;
   }
 }
 
