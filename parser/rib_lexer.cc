@@ -364,7 +364,7 @@ void RibLexer::ReadName(Token& token) {
   }
   if (passed > 0) {
     return FailOutsideValues(
-        token, Printed("a name of more than %zu bytes, the limit of one request", tokenLimit_));
+        token, "a name beyond the size limit of one request");
   }
   token.text.assign(start, p_);
   if (token.text == "inf" || token.text == "nan") {
@@ -440,7 +440,7 @@ void RibLexer::ReadString(Token& token) {
       // Too long to keep: read on to its end, keeping nothing.
       tooLong = true;
       if (problem.empty()) {
-        problem = Printed("a string of more than %zu bytes, the limit of one request", tokenLimit_);
+        problem = "a string beyond the size limit of one request";
       }
     }
     if (tooLong) {
@@ -574,7 +574,7 @@ void RibLexer::ReadComment(Token& token) {
   }
   if (tooLong) {
     return FailOutsideValues(
-        token, Printed("a comment of more than %zu bytes, the limit of one request", tokenLimit_));
+        token, "a comment beyond the size limit of one request");
   }
   token.kind = structure ? Kind::Structure : Kind::Comment;
 }
@@ -617,7 +617,7 @@ bool RibLexer::ReadBinaryString(size_t length, std::string& text, Token& token) 
     length -= part;
   }
   if (!keep) {
-    Fail(token, Printed("a string of more than %zu bytes, the limit of one request", tokenLimit_));
+    Fail(token, "a string beyond the size limit of one request");
     return false;
   }
   if (nul) {

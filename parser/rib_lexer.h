@@ -120,6 +120,10 @@ class RibLexer {
   // space between them, into sink. Stops before anything else.
   void ReadNumbers(RibNumberSink& sink);
 
+  // The longest string or name kept from now on (the room its request has
+  // left).
+  void SetTokenLimit(size_t bytes) { tokenLimit_ = bytes; }
+
   long Line() const { return line_; }
   long long Offset() const { return base_ + static_cast<long long>(p_ - buffer_.get()); }
   // Set when the source failed (not at a plain end of input).

@@ -212,6 +212,7 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
       lexer.ReadNumbers(sink);
       holdToLimit();
     }
+    lexer.SetTokenLimit(r.Bytes() < requestLimit ? requestLimit - r.Bytes() : 0);
     lexer.Next(token);
     switch (token.kind) {
       case Kind::ArrayEnd:
@@ -263,13 +264,13 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
   if (!ok) return false;
   const uint32_t count = static_cast<uint32_t>(strings > 0 ? strings : numbers);
   if (strings > 0) {
-    r.arguments.push_back({ArgKind::StringArray, count, stringsFrom});
+    r.arguments.push_back({ArgKind::StringArray, count, static_cast<uint32_t>(stringsFrom)});
   } else if (numbers == 0) {
     r.arguments.push_back({ArgKind::EmptyArray, 0, 0});
   } else if (sink.isFloat) {
-    r.arguments.push_back({ArgKind::FloatArray, count, floatsFrom});
+    r.arguments.push_back({ArgKind::FloatArray, count, static_cast<uint32_t>(floatsFrom)});
   } else {
-    r.arguments.push_back({ArgKind::IntegerArray, count, intsFrom});
+    r.arguments.push_back({ArgKind::IntegerArray, count, static_cast<uint32_t>(intsFrom)});
   }
   return true;
 }
@@ -287,22 +288,24 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
     }
     ok = false;
   };
+  lexer.SetTokenLimit(r.Bytes() < requestLimit ? requestLimit - r.Bytes() : 0);
   lexer.Next(token);
   for (;;) {
     switch (token.kind) {
       case Kind::Name:
       case Kind::End:
+        lexer.SetTokenLimit(requestLimit);
         return ok;
       case Kind::Integer:
-        r.arguments.push_back({ArgKind::Integer, 1, r.ints.size()});
+        r.arguments.push_back({ArgKind::Integer, 1, static_cast<uint32_t>(r.ints.size())});
         r.ints.push_back(token.integer);
         break;
       case Kind::Float:
-        r.arguments.push_back({ArgKind::Float, 1, r.floats.size()});
+        r.arguments.push_back({ArgKind::Float, 1, static_cast<uint32_t>(r.floats.size())});
         r.floats.push_back(token.real);
         break;
       case Kind::String:
-        r.arguments.push_back({ArgKind::String, 1, r.stringStarts.size()});
+        r.arguments.push_back({ArgKind::String, 1, static_cast<uint32_t>(r.stringStarts.size())});
         AddString(token.text);
         break;
       case Kind::FloatArray: {
@@ -315,7 +318,7 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
         } else if (!lexer.ReadFloats(token.count, r.floats, error)) {
           fail(error, PlaceOf(token));
         } else {
-          r.arguments.push_back({ArgKind::FloatArray, token.count, first});
+          r.arguments.push_back({ArgKind::FloatArray, token.count, static_cast<uint32_t>(first)});
         }
         break;
       }
@@ -339,7 +342,10 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
         break;
       case Kind::Error:
         // What is no value ends the request; the caller reports it.
-        if (token.outsideValues) return ok;
+        if (token.outsideValues) {
+          lexer.SetTokenLimit(requestLimit);
+          return ok;
+        }
         fail(token.text, PlaceOf(token));
         break;
     }
@@ -349,6 +355,7 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
       over = true;
       r.Clear();
     }
+    lexer.SetTokenLimit(r.Bytes() < requestLimit ? requestLimit - r.Bytes() : 0);
     lexer.Next(token);
   }
 }

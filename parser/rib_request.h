@@ -17,8 +17,8 @@
 
 namespace quastor {
 
-// An argument: where its values lie in the request's pools, in 16 bytes
-// (a request's size limit keeps its counts within 32 bits).
+// An argument: where its values lie in the request's pools, in 12 bytes
+// (a request's size limit keeps its counts and places within 32 bits).
 struct RibArgument {
   enum class Kind : uint8_t {
     Integer,
@@ -31,7 +31,7 @@ struct RibArgument {
   };
   Kind kind;
   uint32_t count;
-  size_t first;  // into ints, floats or strings
+  uint32_t first;  // into ints, floats or strings
 };
 
 // A parameter list ready for a V form.

@@ -286,7 +286,7 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
       // Beyond the request size limit: reported and passed over, nothing
       // of it kept, and the next request read as usual.
       {"Surface \"" + std::string(200, 'a') + "\"",
-       "in.rib:1: Surface: a string of more than 100 bytes, the limit of one request\n", 1, "",
+       "in.rib:1: Surface: a string beyond the size limit of one request\n", 1, "",
        false, 100},
       {"Translate 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20",
        "in.rib:1: Translate: holds more than 100 bytes, the limit of one request: passed over\n", 1,
