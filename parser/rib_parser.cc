@@ -412,6 +412,9 @@ void RibParser::State::GiveUp(const char* why) {
   } else {
     std::fprintf(errors, "%s: byte %lld: ", source.c_str(), location.offset);
   }
+  if (frame != nullptr && !frame->request.name.empty()) {
+    std::fprintf(errors, "%s: ", frame->request.name.c_str());
+  }
   std::fprintf(errors, "%s: the rest of the input is not read\n", why);
 }
 

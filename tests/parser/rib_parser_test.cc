@@ -379,6 +379,24 @@ TEST(MalformedInputDeathTest, LengthFieldsAloneAllocateNothing) {
                           "in.rib: byte 8: Surface: binary string cut short\n"));
 }
 
+// Memory that runs out while a request is read is reported as an error of
+// that request, and the parser returns: nothing throws out of it, and the
+// next input is read as usual.
+TEST(MalformedInputDeathTest, RunningOutOfMemoryIsAnErrorNotAThrow) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr size_t headroom = 64 << 20, probe = 256 << 20;
+  const std::vector<std::string> inputs = {
+      "WorldBegin\nSurface \"" + std::string(size_t{160} << 20, 'a') + "\"\nWorldEnd\n",
+      "Sphere 1 -1 1 360\n",
+  };
+  EXPECT_EXIT(
+      ParseShortOfMemory(inputs, headroom, probe), testing::ExitedWithCode(1),
+      testing::Eq("in.rib:2: Surface: out of memory: the rest of the input is not read\n"));
+}
+
 std::string Gzip(const std::string& bytes) {
   z_stream stream = {};
   deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
