@@ -43,6 +43,66 @@ struct RibParamList {
   RtPointer* Values() { return values.data(); }
 };
 
+// Handles by the stream's name for them, compactly: every name's text one
+// after the other in one block, an entry of 16 bytes per name and an
+// open-addressed index of 4-byte slots, at most half full. Used like a map:
+// find gives an entry with the handle in second, or end(); [] adds a name.
+template <typename Handle>
+class RibHandleMap {
+ public:
+  struct Entry {
+    uint32_t offset;  // of the name's text in names_
+    uint32_t hash;
+    Handle second;
+  };
+
+  Entry* find(const std::string& name) {
+    if (index_.empty()) return nullptr;
+    const uint32_t hash = HashString(name.c_str());
+    for (size_t slot = Home(hash);; slot = (slot + 1) & (index_.size() - 1)) {
+      const uint32_t at = index_[slot];
+      if (at == 0) return nullptr;
+      Entry& entry = entries_[at - 1];
+      if (entry.hash == hash && name == names_.c_str() + entry.offset) return &entry;
+    }
+  }
+  Entry* end() { return nullptr; }
+
+  Handle& operator[](const std::string& name) {
+    if (Entry* found = find(name)) return found->second;
+    if ((entries_.size() + 1) * 2 > index_.size()) Grow();
+    const uint32_t hash = HashString(name.c_str());
+    entries_.push_back({static_cast<uint32_t>(names_.size()), hash, Handle()});
+    names_.append(name.c_str(), name.size() + 1);
+    Place(static_cast<uint32_t>(entries_.size()));
+    return entries_.back().second;
+  }
+
+  size_t size() const { return entries_.size(); }
+
+ private:
+  void Place(uint32_t number) {
+    const uint32_t hash = entries_[number - 1].hash;
+    size_t slot = Home(hash);
+    while (index_[slot] != 0) slot = (slot + 1) & (index_.size() - 1);
+    index_[slot] = number;
+  }
+  // The string hash keeps runs of similar names close; multiplied, its top
+  // bits spread them over the index.
+  size_t Home(uint32_t hash) const { return (hash * 0x9E3779B9u) >> shift_; }
+  void Grow() {
+    std::vector<uint32_t>(index_.empty() ? 16 : index_.size() * 2).swap(index_);
+    shift_ = 32;
+    for (size_t n = index_.size(); n > 1; n >>= 1) --shift_;
+    for (uint32_t number = 1; number <= entries_.size(); ++number) Place(number);
+  }
+
+  std::string names_;
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> index_;  // 0: empty, else an entry's number (its index + 1)
+  int shift_ = 32;               // 32 - log2 of the index's size
+};
+
 // The parser's state that lasts across requests: what handlers read and
 // change besides the request itself.
 struct RibStreamState {
@@ -50,8 +110,8 @@ struct RibStreamState {
   RtInt vStep = 3;
   // Handles by the stream's name for them: "#n" for a number, the text for
   // a string.
-  std::map<std::string, RtLightHandle> lights;
-  std::map<std::string, RtObjectHandle> objects;
+  RibHandleMap<RtLightHandle> lights;
+  RibHandleMap<RtObjectHandle> objects;
   // The declarations the lists are typed by, this parser's own as each
   // writer has its own: the standard ones, the stream's Declare statements
   // and the inline declarations of its tokens, entered and parsed by the

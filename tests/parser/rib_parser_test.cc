@@ -587,6 +587,35 @@ TEST(Handles, StreamNumbersAndNamesMapToTheContextsHandles) {
             parsed.rib);
 }
 
+// Thousands of handles, by number and by name, the empty name among
+// them, each redefined once: every one still maps to the context's latest.
+TEST(Handles, ManyHandlesKeepTheirLatestDefinition) {
+  std::string input, expected = header;
+  const int count = 3000;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < count; ++i) {
+      input += "LightSource \"l\" " + std::to_string(i) + " LightSource \"l\" \"n" +
+               std::to_string(i) + "\"\n";
+    }
+  }
+  input += "LightSource \"l\" \"\"\n";
+  for (int i = 0; i < count; ++i) {
+    input += "Illuminate " + std::to_string(i) + " 1 Illuminate \"n" + std::to_string(i) + "\" 0\n";
+  }
+  input += "Illuminate \"\" 1\n";
+  for (int n = 1; n <= 4 * count + 1; ++n) {
+    expected += "LightSource \"l\" " + std::to_string(n) + "\n";
+  }
+  for (int i = 0; i < count; ++i) {
+    expected += "Illuminate " + std::to_string(2 * count + 2 * i + 1) + " 1\n";
+    expected += "Illuminate " + std::to_string(2 * count + 2 * i + 2) + " 0\n";
+  }
+  expected += "Illuminate " + std::to_string(4 * count + 1) + " 1\n\n";
+  test::Parsed parsed = ParseInto(input, Encoding::ascii);
+  EXPECT_EQ("", parsed.messages);
+  EXPECT_EQ(expected, parsed.rib);
+}
+
 // Lists are typed by the stream's declarations, inline ones included, and
 // counted by the primitive's class counts.
 TEST(Declarations, TypeAndCountEveryList) {
