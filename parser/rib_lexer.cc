@@ -517,7 +517,7 @@ bool RibLexer::ReadEscape(std::string& text, std::string& problem) {
       return true;
     case '\r':
       CountLineEnd(p_ - 1);
-      if (*p_ == '\n') ++p_;  // CRLF
+      if (*p_ == '\n') CountLineEnd(p_++);  // CRLF
       return true;
     default:
       break;
@@ -553,29 +553,38 @@ void RibLexer::ReadComment(Token& token) {
   p_ += structure ? 2 : 1;
   if (!structure && *p_ == ' ') ++p_;
   bool tooLong = false;
-  for (;;) {
-    const char* run = p_;
-    while (*p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
-    if (token.text.size() + static_cast<size_t>(p_ - run) > tokenLimit_) tooLong = true;
+  auto keep = [&](const char* from, const char* to) {
+    if (token.text.size() + static_cast<size_t>(to - from) > tokenLimit_) tooLong = true;
     if (tooLong) {
       token.text.clear();
     } else {
-      token.text.append(run, p_);
+      token.text.append(from, to);
     }
-    if (*p_ == '\n' || *p_ == '\r' || p_ != end_) {
-      if (*p_ == '\0') {
-        ++p_;  // a NUL inside a comment is dropped
-        continue;
+  };
+  for (;;) {
+    const char* run = p_;
+    while (*p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
+    keep(run, p_);
+    if (*p_ == '\n') break;
+    if (*p_ == '\r') {
+      // Text once an LF was met; before that a line end, unless an LF
+      // follows it (CRLF: the comment keeps its CR and ends at the LF).
+      if (!lineFeeds_) {
+        Need(2);
+        if (p_[1] != '\n') break;
       }
-      break;
+      keep(p_, p_ + 1);
+      ++p_;
+      continue;
     }
-    const char* keep = p_;
-    if (!Refill(keep)) break;
+    if (p_ != end_) {
+      ++p_;  // a NUL inside a comment is dropped
+      continue;
+    }
+    const char* from = p_;
+    if (!Refill(from)) break;
   }
-  if (tooLong) {
-    return FailOutsideValues(
-        token, "a comment beyond the size limit of one request");
-  }
+  if (tooLong) return FailOutsideValues(token, "a comment beyond the size limit of one request");
   token.kind = structure ? Kind::Structure : Kind::Comment;
 }
 

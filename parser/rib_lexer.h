@@ -135,10 +135,17 @@ class RibLexer {
   bool Refill(const char*& keep);
   // At least n bytes from p_ on; false at the end of the input.
   bool Need(size_t n);
-  // Counts the line end at q (a CR, an LF, or the LF of a CRLF, which the
-  // CR has counted).
+  // Counts the line end at q, a CR or an LF. Until the first LF, lines end
+  // at CR as well (a file of CR line ends; the LF of a CRLF then adds none);
+  // from the first LF on only at LF, so that a CR in a string or comment
+  // of such a file is no line end.
   void CountLineEnd(const char* q) {
-    if (*q == '\r' || (q > buffer_.get() ? q[-1] : beforeWindow_) != '\r') ++line_;
+    if (*q == '\n') {
+      if (lineFeeds_ || (q > buffer_.get() ? q[-1] : beforeWindow_) != '\r') ++line_;
+      lineFeeds_ = true;
+    } else if (!lineFeeds_) {
+      ++line_;
+    }
   }
   void SkipSpace();
   void ReadToken(Token& token);
@@ -168,6 +175,7 @@ class RibLexer {
   const char* end_;  // *end_ is always NUL
   bool eof_ = false;
   char beforeWindow_ = '\0';  // the input byte before buffer_[0]
+  bool lineFeeds_ = false;    // an LF was met: lines end at LF only
   size_t tokenLimit_;
   long line_ = 1;
   long long base_ = 0;                                 // input offset of buffer_[0]

@@ -261,15 +261,17 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
       // A NUL in a binary string, as in an ASCII one.
       {std::string("Surface \x94pl\0s", 13), "in.rib: byte 8: Surface: NUL byte in a string\n", 1, ""},
       {"Surface \"a\\400\"", "in.rib:1: Surface: escape \\400 beyond a byte\n", 1, ""},
-      // Lines end at CR, LF or CRLF.
+      // Lines end at CR, LF or CRLF; once an LF was met, at LF only.
       {"\r\rSides 1.5", "in.rib:3: Sides: argument 1 must be an integer, not a float\n", 1, ""},
       {"\r\n\r\nSides 1.5", "in.rib:3: Sides: argument 1 must be an integer, not a float\n", 1,
        ""},
       {"Surface \"a\r\nb\rc\"\r\nSides 1.5",
-       "in.rib:4: Sides: argument 1 must be an integer, not a float\n", 1,
+       "in.rib:3: Sides: argument 1 must be an integer, not a float\n", 1,
        "Surface \"a\r\\nb\rc\"\n"},
       {"# note\rSides 1.5", "in.rib:2: Sides: argument 1 must be an integer, not a float\n", 1,
        "# note\n"},
+      {"\n# a\rb\r\nSides 1.5", "in.rib:3: Sides: argument 1 must be an integer, not a float\n",
+       1, "# a\rb\r\n"},
       {"Points \"P\" [0 0 0\n1 1 1\n2 2 2]\nSides 1.5",
        "in.rib:4: Sides: argument 1 must be an integer, not a float\n", 1,
        "Points  \"P\" [0 0 0 1 1 1 2 2 2]\n"},
