@@ -39,11 +39,9 @@ void BM_ParseDistinctDeclarations(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ParseDistinctDeclarations)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+// The shorter run more often, so that both take about as long.
+BENCHMARK(BM_ParseDistinctDeclarations)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ParseDistinctDeclarations)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_WriterDistinctInlineTokens(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -64,11 +62,9 @@ void BM_WriterDistinctInlineTokens(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_WriterDistinctInlineTokens)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+// The shorter run more often, so that both take about as long.
+BENCHMARK(BM_WriterDistinctInlineTokens)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WriterDistinctInlineTokens)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace bench

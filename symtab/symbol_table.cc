@@ -103,7 +103,7 @@ void SymbolTable::Grow() {
 
 int SymbolTable::Insert(SymbolEntry* entry, int allowDuplicate) {
   if (size_ == 0) return 1;
-  if (grows_ && entries_ / 2 >= size_) Grow();
+  if (grows_ && entries_ >= size_) Grow();
   SymbolEntry** head = &buckets_[entry->hash % size_];
   int duplicate = 0;
   for (const SymbolEntry* e = *head; e != nullptr; e = e->next) {

@@ -2,7 +2,7 @@
 //
 // Buckets, each a chain of SymbolEntry records keyed by a NUL-terminated
 // string, newest first; the table starts with the number of buckets it is
-// given and doubles them whenever it holds more than two entries a bucket,
+// given and doubles them whenever it holds as many entries as buckets,
 // so that a lookup stays a short chain walk however many names it holds. On top of the chains: a scope stack,
 // so that names entered in an inner scope hide outer ones and can be dropped
 // again; a level stamp for bulk removal; and usage counters with a printed
