@@ -5,7 +5,6 @@
 
 #include <cstddef>  // size_t
 #include <cstdint>  // uint32_t
-#include <map>
 #include <string>
 #include <vector>
 
