@@ -23,8 +23,18 @@
 namespace quastor {
 namespace {
 
-// One request as it travels through the pipe.
+// One request as it travels through the pipe: its values held here, and
+// the request as views of them.
 struct Entry {
+  struct Value {
+    RibValue::Kind kind;
+    std::vector<RtInt> ints;
+    std::vector<RtFloat> floats;
+    std::vector<std::string> strings;
+    std::vector<RtString> stringPointers;
+  };
+  std::vector<Value> values;
+  std::vector<RibValue> views;
   RawRequest request;
   long line;
   long long offset;
@@ -56,7 +66,7 @@ void PutEntry(FILE* out, const RawRequest& request, const RibLocation& where) {
     PutCount(out, value.floats.size());
     Put(out, value.floats.data(), value.floats.size() * sizeof(RtFloat));
     PutCount(out, value.strings.size());
-    for (const std::string& s : value.strings) PutString(out, s);
+    for (RtString s : value.strings) PutString(out, s);
   }
 }
 
@@ -86,8 +96,8 @@ bool GetEntry(FILE* in, Entry* entry) {
   }
   entry->line = static_cast<long>(line);
   entry->offset = offset;
-  r.arguments.resize(arguments);
-  for (RibValue& value : r.arguments) {
+  entry->values.resize(arguments);
+  for (Entry::Value& value : entry->values) {
     const int kind = std::fgetc(in);
     if (kind == EOF) return false;
     value.kind = static_cast<RibValue::Kind>(kind);
@@ -104,6 +114,18 @@ bool GetEntry(FILE* in, Entry* entry) {
       if (!GetString(in, &s)) return false;
     }
   }
+  entry->views.clear();
+  for (Entry::Value& value : entry->values) {
+    value.stringPointers.clear();
+    for (const std::string& s : value.strings) value.stringPointers.push_back(s.c_str());
+    RibValue view;
+    view.kind = value.kind;
+    view.ints = {value.ints.data(), value.ints.size()};
+    view.floats = {value.floats.data(), value.floats.size()};
+    view.strings = {value.stringPointers.data(), value.stringPointers.size()};
+    entry->views.push_back(view);
+  }
+  r.arguments = RibValueList(entry->views);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>  // max
 #include <cmath>      // fabs
 #include <cstdio>     // snprintf
+#include <cstring>    // strcmp
 
 namespace quastor {
 namespace {
@@ -28,7 +29,7 @@ double Number(const RibValue& v, size_t i) {
 // A number as the stream could have given it: enough digits to tell any two
 // floats apart.
 std::string Show(const RibValue& v, size_t i) {
-  if (!IsNumeric(v.kind)) return "\"" + v.strings[i] + "\"";
+  if (!IsNumeric(v.kind)) return "\"" + std::string(v.strings[i]) + "\"";
   char text[32];
   if (IsInteger(v.kind)) {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(v.ints[i]));
@@ -43,7 +44,7 @@ std::string Describe(const RawRequest& a, size_t argument) {
   // A value after a string is taken to be a parameter's: name it.
   if (argument > 0 && a.arguments[argument - 1].kind == Kind::String &&
       a.arguments[argument].kind != Kind::String) {
-    where += " (\"" + a.arguments[argument - 1].strings[0] + "\")";
+    where += " (\"" + std::string(a.arguments[argument - 1].strings[0]) + "\")";
   }
   return where;
 }
@@ -85,7 +86,7 @@ bool SameRequest(const RawRequest& a, const RawRequest& b, double tolerance,
     }
     for (size_t i = 0; i < count; ++i) {
       const bool same = IsNumeric(x.kind) ? NumbersMatch(Number(x, i), Number(y, i), tolerance)
-                                          : x.strings[i] == y.strings[i];
+                                          : std::strcmp(x.strings[i], y.strings[i]) == 0;
       if (same) continue;
       std::string where = Describe(a, k);
       if (count > 1) where += " value " + std::to_string(i + 1);

@@ -62,31 +62,60 @@ TEST(FramePattern, RefusesAllButOneIntegerConversion) {
   }
 }
 
-RibValue Ints(std::vector<RtInt> v, RibValue::Kind kind = RibValue::Kind::IntegerArray) {
-  RibValue value;
-  value.kind = kind;
-  value.ints = std::move(v);
-  return value;
+// A value with storage of its own; View makes a RawRequest of views of them.
+struct Owned {
+  RibValue::Kind kind;
+  std::vector<RtInt> ints;
+  std::vector<RtFloat> floats;
+  std::vector<std::string> strings;
+};
+struct OwnedRequest {
+  std::string name;
+  std::vector<Owned> values;
+};
+Owned Ints(std::vector<RtInt> v, RibValue::Kind kind = RibValue::Kind::IntegerArray) {
+  return {kind, std::move(v), {}, {}};
 }
-RibValue Floats(std::vector<RtFloat> v, RibValue::Kind kind = RibValue::Kind::FloatArray) {
-  RibValue value;
-  value.kind = kind;
-  value.floats = std::move(v);
-  return value;
+Owned Floats(std::vector<RtFloat> v, RibValue::Kind kind = RibValue::Kind::FloatArray) {
+  return {kind, {}, std::move(v), {}};
 }
-RibValue Strings(std::vector<std::string> v, RibValue::Kind kind = RibValue::Kind::StringArray) {
-  RibValue value;
-  value.kind = kind;
-  value.strings = std::move(v);
-  return value;
+Owned Strings(std::vector<std::string> v, RibValue::Kind kind = RibValue::Kind::StringArray) {
+  return {kind, {}, {}, std::move(v)};
 }
+
+// The request as the parser hands it on; valid while request lives.
+class View {
+ public:
+  explicit View(const OwnedRequest& request) {
+    for (const Owned& v : request.values) {
+      strings_.emplace_back();
+      for (const std::string& s : v.strings) strings_.back().push_back(s.c_str());
+    }
+    for (size_t i = 0; i < request.values.size(); ++i) {
+      const Owned& v = request.values[i];
+      views_.push_back({v.kind,
+                        {v.ints.data(), v.ints.size()},
+                        {v.floats.data(), v.floats.size()},
+                        {strings_[i].data(), strings_[i].size()}});
+    }
+    raw = RawRequest{request.name, RibValueList(views_)};
+  }
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  RawRequest raw;
+
+ private:
+  std::vector<std::vector<RtString>> strings_;
+  std::vector<RibValue> views_;
+};
 
 TEST(SameRequest, ValuesNotEncodings) {
   using Kind = RibValue::Kind;
-  const RibValue ka = Strings({"Ka"}, Kind::String);
+  const Owned ka = Strings({"Ka"}, Kind::String);
   struct Case {
     const char* what;
-    RawRequest a, b;
+    OwnedRequest a, b;
     double tolerance;
     const char* difference;  // null: the same
   };
@@ -115,13 +144,14 @@ TEST(SameRequest, ValuesNotEncodings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string difference;
-    const bool same = SameRequest(c.a, c.b, c.tolerance, &difference);
+    const View a(c.a), b(c.b);
+    const bool same = SameRequest(a.raw, b.raw, c.tolerance, &difference);
     EXPECT_EQ(c.difference == nullptr, same);
     if (c.difference != nullptr) {
       EXPECT_EQ(c.difference, difference);
     }
     // The same either way round.
-    EXPECT_EQ(same, SameRequest(c.b, c.a, c.tolerance, nullptr));
+    EXPECT_EQ(same, SameRequest(b.raw, a.raw, c.tolerance, nullptr));
   }
 }
 

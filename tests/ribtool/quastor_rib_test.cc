@@ -1444,3 +1444,70 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
 
 }  // namespace
 }  // namespace quastor
+
+namespace quastor {
+namespace {
+
+std::string GzipOf(const std::string& bytes) {
+  z_stream stream = {};
+  deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()) + 64, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// What the input holds comes out whole or is named on standard error with
+// exit status 1; no input forges a request or a message line, floods the
+// messages, or is cut in silence. Each output that converted cleanly
+// converts to itself again.
+TEST(QuastorRibConvert, InputFaultsAreRowsOfOneTable) {
+  const std::string header = ribHeader;
+  const std::string longName(300000, 'N');
+  const std::string cut = GzipOf("WorldBegin\nTranslate 1 2 3\n").substr(0, 30);
+  struct Case {
+    std::string input;
+    std::string out;  // after the header
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      // Floats of a request the library has no operation for stay floats.
+      {"Bxdf \"d\" [1.0 2.0] 3.0 [1 2]\n", "Bxdf \"d\" [1.0 2.0] 3.0 [1 2 ]\n", "", 0},
+      // A defined request name holding a line end forges no request.
+      {std::string("\xCC\x05\x9A" "a\nWorldEnd\xA6\x05"), "",
+       "-: byte 0: request code 5 defined as \"a\\nWorldEnd\", which is no request name\n"
+       "-: byte 13: undefined request code 5\n",
+       1},
+      // A stray token after a whole request is reported on its own.
+      {"WorldBegin \xA6\x05 WorldEnd\n", "WorldBegin\nWorldEnd\n",
+       "-: byte 11: undefined request code 5\n", 1},
+      // A megabyte of zeros, compressed: one message.
+      {GzipOf(std::string(1000000, '\0')), "", "-:1: 1000000 bad bytes in a row, the first 0x00\n",
+       1},
+      {"Sides 0x10\n", "", "-:1: Sides: bad number \"0x10\"\n", 1},
+      // A cut stream writes no part of a request.
+      {cut, "WorldBegin\n", "-:2: cut short where the input failed\n-:2: gzip data cut short\n",
+       1},
+      // A name longer than half the reader's window comes through whole.
+      {longName + "\n", longName + "\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(test::Legible(c.input.substr(0, 80)));
+    const ToolRun run = RunTool("convert", c.input);
+    EXPECT_EQ(test::Legible(header + c.out + "\n"), test::Legible(run.out));
+    EXPECT_EQ(c.err, run.err);
+    EXPECT_EQ(c.status, run.status);
+    if (c.status == 0) {
+      EXPECT_EQ(run.out, RunTool("convert", run.out).out);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quastor
