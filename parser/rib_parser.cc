@@ -36,6 +36,7 @@ struct RibParser::State {
   RenderContext& context;
   std::function<void(const RawRequest&)> unknownHook;
   bool allRaw = false;
+  std::function<bool(const char*, const char*)> rawWhen;
   std::function<void(const char*, const char*)> commentHook;
   std::function<void(const std::string&, const std::string&)> messageHook;
   FILE* errors = stderr;
@@ -393,7 +394,10 @@ void RibParser::State::Run(const Place& where) {
     }
     return;
   }
-  if (allRaw && unknownHook) {
+  if (unknownHook &&
+      (allRaw || (rawWhen && rawWhen(r.name.c_str(), r.Count() > 0 && r.At(0).kind == ArgKind::String
+                                                          ? r.String(0)
+                                                          : nullptr)))) {
     HandOnRaw();
     return;
   }
@@ -529,6 +533,10 @@ void RibParser::SetUnknownRequestHook(std::function<void(const RawRequest&)> hoo
 }
 
 void RibParser::SetAllRequestsRaw(bool on) { state_->allRaw = on; }
+
+void RibParser::SetRawWhen(std::function<bool(const char*, const char*)> which) {
+  state_->rawWhen = std::move(which);
+}
 
 void RibParser::SetCommentHook(std::function<void(const char* type, const char* text)> hook) {
   state_->commentHook = std::move(hook);

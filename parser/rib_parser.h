@@ -135,6 +135,10 @@ class RibParser {
   // gets none: for reading a stream as it was written (comparing two, say).
   // Off by default.
   void SetAllRequestsRaw(bool on);
+  // Requests for which which(request name, its first argument when that is
+  // a string, else null) is true reach the unknown-request hook raw, as
+  // SetAllRequestsRaw does for all; the others go on as before.
+  void SetRawWhen(std::function<bool(const char* request, const char* firstString)> which);
   // Called for each "#" comment (type "comment", the text after "#" and one
   // space, without the newline) and "##" structure comment (type
   // "structure", the text after "##"), in stream order: a comment among a

@@ -414,9 +414,11 @@ TEST(QuastorRibConvert, EveryValueIsWrittenOrReported) {
        "WorldBegin\n  Option \"RIB\" \"binary\" [1 ]\n  Translate 1 2 3 \nWorldEnd\n", ""},
       {"convert --binary", "Option \"rib\" \"binary\" [0]\nTranslate 1 2 3\n",
        "Option \"rib\" \"binary\" [0 ]\n" + translateBinary, ""},
-      // "format" is no standard parameter of the stream: left out, and said.
+      // Kept as written, whatever parameters they hold.
       {"convert", "Option \"rib\" \"format\" \"binary\"\nTranslate 1 2 3\n",
-       "Option \"rib\"\nTranslate 1 2 3 \n", "-:1: Option: undeclared parameter \"format\" left out\n"},
+       "Option \"rib\" \"format\" \"binary\"\nTranslate 1 2 3 \n", ""},
+      {"print", "Option \"RIB\" \"format\" \"binary\" \"binary\" [1]\nTranslate 1 2 3\n",
+       "Option \"RIB\" \"format\" \"binary\" \"binary\" [1 ]\nTranslate 1 2 3 \n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.arguments) + " < " + c.input);
