@@ -7,6 +7,7 @@
 #include <cstring>  // strerror: open failures
 
 #include "python/py_ri.h"
+#include "ri/version.h"  // QUASTOR_VERSION_STRING: __version__
 
 namespace quastor {
 namespace python {
@@ -128,6 +129,18 @@ void DefineConstants(py::module_& module, py::class_<Ri>& ri) {
 
 }  // namespace
 
+void CallGuard::ThrowBusy(const Ri& ri, const char* call) {
+  std::string head = call != nullptr ? std::string(call) + ": " : std::string();
+  if (ri.callThread != std::this_thread::get_id()) {
+    throw RiError(head +
+                  "another thread is in a call of this Ri object; an Ri object takes one call "
+                  "at a time (give each thread an Ri object of its own, or a lock)");
+  }
+  throw RiError(head +
+                "a call came from inside another call of this Ri object (Python code run to "
+                "read that call's values)");
+}
+
 RibWriter& Ri::Writer(const char* call) {
   if (writer == nullptr) {
     throw RiError(std::string(call) + ": no context: Begin was not called, or End was");
@@ -135,57 +148,69 @@ RibWriter& Ri::Writer(const char* call) {
   return *writer;
 }
 
-void Ri::CheckStream(const char* call) {
-  if (writer != nullptr && (writer->streamFailed || std::ferror(writer->stream))) {
-    throw RiError(std::string(call) + ": writing " + destination + " failed");
+// The writer's failure state, in one place: whether its stream failed, and
+// the errno a flush of it gives now (0: none, or none known).
+bool StreamFailed(RibWriter& writer) {
+  return writer.streamFailed || std::ferror(writer.stream) != 0;
+}
+int FlushError(RibWriter& writer) { return writer.FlushStream(); }
+
+void Ri::CheckStream(const char* call, size_t values) {
+  if (writer == nullptr) return;
+  if (StreamFailed(*writer)) {
+    const int error = FlushError(*writer);
+    std::string reason = error != 0 ? std::string(": ") + std::strerror(error) : "";
+    throw RiError(std::string(call) + ": writing " + output.Shown() + " failed" + reason, error);
   }
+  output.DeliverSometimes(values, call);
 }
 
-void Ri::Begin(py::handle name, py::handle binary) {
-  if (runningCalls > 0) {
-    throw RiError(
-        "Begin: came from inside another call of this Ri object (Python code run to "
-        "read that call's values)");
-  }
+void Ri::Deliver(const char* call) {
+  if (writer != nullptr) output.Deliver(call);
+}
+
+void Ri::Begin(py::handle name, py::handle binary, py::handle gzip) {
+  if (runningCalls > 0) CallGuard::ThrowBusy(*this, "Begin");
   if (writer != nullptr) {
     throw RiError("Begin: this Ri object has a context already; End it first");
   }
-  std::string text;
-  if (!name.is_none()) text = TextOf(name, "Begin: the destination");
-  RtInt encoding = binary.is_none() ? ribBinary : binary.cast<bool>();
+  if (!binary.is_none() && !PyBool_Check(binary.ptr()) && !PyLong_Check(binary.ptr())) {
+    throw py::type_error(std::string("Begin: binary must be True, False or None, not ") +
+                         Py_TYPE(binary.ptr())->tp_name);
+  }
+  RtInt encoding = binary.is_none() ? ribBinary : PyObject_IsTrue(binary.ptr());
+  output.Open(name, gzip, "Begin");
   RtToken tokens[] = {"binary"};
   RtPointer values[] = {&encoding};
   std::unique_ptr<RibWriter> opened =
-      RibWriter::TryOpen(name.is_none() ? nullptr : text.c_str(), 1, tokens, values);
+      RibWriter::TryOpen(output.WriterName().c_str(), 1, tokens, values);
   if (opened == nullptr) {
-    const char* reason = std::strerror(errno);
-    bool pipe = text[0] == '|' || text == "korvel" || text == "zel" || text == "prman";
-    std::string command = text[0] == '|' ? text.substr(1) : text;
-    throw RiError(pipe ? "Begin: cannot open a pipe to \"" + command + "\": " + reason
-                       : "Begin: cannot open \"" + text + "\": " + reason);
+    const int error = errno;
+    output.Abandon();
+    const std::string reason = std::string(": ") + std::strerror(error);
+    if (output.IsCommand()) {
+      throw RiError("Begin: cannot open a pipe " + output.Shown() + reason, error);
+    }
+    throw RiError("Begin: cannot open " + output.Shown() + reason, error);
   }
-  if (name.is_none()) {
-    destination = "standard output";
-  } else if (opened->isPipe) {
-    destination = std::string("to command \"") + opened->destination + "\"";
-  } else {
-    destination = "\"" + text + "\"";
-  }
+  output.WriterOpened();
   writer = std::move(opened);
 }
 
 void Ri::End() {
   if (writer == nullptr) throw RiError("End: no context: Begin was not called, or End was");
-  if (runningCalls > 0) {
-    throw RiError(
-        "End: came from inside another call of this Ri object (Python code run to "
-        "read that call's values)");
-  }
+  if (runningCalls > 0) CallGuard::ThrowBusy(*this, "End");
+  const int error = FlushError(*writer);
   bool whole = writer->Close();
   writer.reset();
-  if (!whole) {
-    throw RiError("End: writing " + destination + " failed; the reason is on standard error");
-  }
+  output.Finish(whole, error, "End");
+}
+
+void Ri::Abandon() {
+  if (writer == nullptr) return;
+  writer->Close();
+  writer.reset();
+  output.Abandon();
 }
 
 RtErrorHandler StandardHandlerOf(py::handle handler) {
@@ -215,7 +240,20 @@ void ReadExactly(Values<RtFloat>& values, py::handle object, size_t count, const
 void DefineModule(py::module_& module) {
   module.doc() =
       "Writes RIB, the RenderMan Interface Bytestream, one statement per call of an Ri object.";
-  py::register_exception<RiError>(module, "RiError");
+  static py::exception<RiError> riError(module, "RiError", PyExc_OSError);
+  py::register_exception_translator([](std::exception_ptr raised) {
+    try {
+      if (raised) std::rethrow_exception(raised);
+    } catch (const RiError& error) {
+      py::object exception = py::reinterpret_borrow<py::object>(riError.ptr())(error.what());
+      // errno alone: with strerror set as well, str() would show those two
+      // instead of the message.
+      if (error.error != 0) exception.attr("errno") = error.error;
+      PyErr_SetObject(riError.ptr(), exception.ptr());
+    }
+  });
+
+  module.attr("__version__") = QUASTOR_VERSION_STRING;
 
   py::class_<LightHandle>(module, "LightHandle",
                           "A light's handle, as LightSource and AreaLightSource return it.")
@@ -223,7 +261,11 @@ void DefineModule(py::module_& module) {
       .def("__repr__",
            [](const LightHandle& h) { return "LightHandle(" + std::to_string(h.number) + ")"; })
       .def("__eq__",
-           [](const LightHandle& a, const LightHandle& b) { return a.number == b.number; })
+           [](const LightHandle& a, py::handle b) -> py::object {
+             // Compared with anything else, equal to nothing.
+             if (!py::isinstance<LightHandle>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(a.number == b.cast<const LightHandle&>().number);
+           })
       .def("__hash__", [](const LightHandle& h) { return py::hash(py::int_(h.number)); });
   py::class_<ObjectHandle>(module, "ObjectHandle",
                            "A retained object's handle, as ObjectBegin "
@@ -232,7 +274,11 @@ void DefineModule(py::module_& module) {
       .def("__repr__",
            [](const ObjectHandle& h) { return "ObjectHandle(" + std::to_string(h.number) + ")"; })
       .def("__eq__",
-           [](const ObjectHandle& a, const ObjectHandle& b) { return a.number == b.number; })
+           [](const ObjectHandle& a, py::handle b) -> py::object {
+             // Compared with anything else, equal to nothing.
+             if (!py::isinstance<ObjectHandle>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(a.number == b.cast<const ObjectHandle&>().number);
+           })
       .def("__hash__", [](const ObjectHandle& h) { return py::hash(py::int_(h.number)); });
 
   py::class_<Ri> ri(module, "Ri",
@@ -240,13 +286,20 @@ void DefineModule(py::module_& module) {
                     "every other method writes one statement; End closes it.");
   ri.def(py::init<>());
   ri.def(
-      "Begin", [](Ri& self, py::handle name, py::handle binary) { self.Begin(name, binary); },
-      py::arg("name") = py::none(), py::arg("binary") = py::none(),
-      "Opens the context and writes the two header lines. name None: standard output; "
+      "Begin",
+      [](Ri& self, DestinationArg name, OptionalBool binary, OptionalBool gzip) {
+        self.Begin(name, binary, gzip);
+      },
+      py::arg("name") = py::none(), py::arg("binary") = py::none(), py::arg("gzip") = py::none(),
+      "Opens the context and writes the two header lines. name None: Python's sys.stdout; "
       "\"|command\": a pipe into command, run by the shell; \"korvel\", \"zel\" or \"prman\": "
-      "a pipe into that renderer; anything else: a file, created or truncated. binary=True "
-      "writes floats in the binary encoding. RiError when a context is open already or the "
-      "destination cannot be opened.");
+      "a pipe into that renderer; an object with write() (a binary or text file object, "
+      "io.BytesIO): that object; any other str, bytes or os.PathLike: a file, written under a "
+      "temporary name beside it and renamed at a successful End. binary=True writes floats in "
+      "the binary encoding; gzip=True compresses (None: when the path ends in \".gz\"). "
+      "RiError when a context is open already or the destination cannot be opened.");
+  ri.def("_abandon", &Ri::Abandon,
+         "Closes the context without finishing the export (see the with statement).");
   ri.def("End", &Ri::End,
          "Writes the final newline and closes the file or pipe, waiting for the command. "
          "RiError without a context, or when the output did not reach the destination whole.");

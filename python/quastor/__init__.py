@@ -13,14 +13,22 @@ Parameter lists are dicts from token (or inline declaration) to values::
 Every value count is checked against its declaration and the primitive's
 class counts before anything is written: a wrong count raises ValueError,
 and a call without a context, End twice, a destination that cannot be
-opened or a failed write raise RiError.
+opened or a failed write raise RiError (an OSError, with the errno where
+there is one).
+
+An export cut short by an exception is never left looking whole: a block
+(World, Attribute, ...) left by an exception does not write its end, and
+its context gives the export up. A file is written under a temporary name
+beside it and renamed only at a successful End, so the file's name holds
+either a whole export or whatever it held before; a command sees its input
+end without the block's end.
 """
 
 import contextlib as _contextlib
 
 from quastor import _quastor
 from quastor._quastor import *  # noqa: F401,F403 the constants, handles and standard functions
-from quastor._quastor import RiError
+from quastor._quastor import RiError, __version__  # noqa: F401
 
 _unset = object()
 
@@ -34,15 +42,37 @@ class Ri(_quastor.Ri):
     block is left.
     """
 
-    def __init__(self, name=_unset, binary=None):
+    def __init__(self, name=_unset, binary=None, gzip=None):
         super().__init__()
         self._binary = binary
+        self._gzip = gzip
+        self._cut_short = None
         if name is not _unset:
-            self.Begin(name, binary)
+            self.Begin(name, binary, gzip)
+
+    def Begin(self, name=None, binary=None, gzip=None):
+        super().Begin(name, binary, gzip)
+        self._cut_short = None
+
+    Begin.__doc__ = _quastor.Ri.Begin.__doc__
+
+    def End(self):
+        """Writes the final newline, closes the destination (waiting for a command, renaming a
+        file written under a temporary name into place) and raises RiError when the output did
+        not reach it whole. After a block was left by an exception, gives the export up instead
+        and raises RiError."""
+        # A block left by an exception wrote no end: the export is given up
+        # rather than finished as if it were whole.
+        if self._cut_short is not None and self.open:
+            block, self._cut_short = self._cut_short, None
+            self._abandon()
+            raise RiError(f"End: the export was cut short by an exception that left a {block} "
+                          "block; nothing was finished under the destination's name")
+        super().End()
 
     def __enter__(self):
         if not self.open:
-            self.Begin(None, self._binary)
+            self.Begin(None, self._binary, self._gzip)
         return self
 
     def __exit__(self, kind, error, trace):
@@ -52,61 +82,56 @@ class Ri(_quastor.Ri):
             self.End()
         else:
             # The block's own exception says more than a second one would.
-            try:
-                self.End()
-            except RiError:
-                pass
+            self._abandon()
         return False
 
     @_contextlib.contextmanager
-    def _block(self, begin, end, result=None):
+    def _block(self, name, begin, end, result=None):
         begin()
         try:
             yield result
         except BaseException:
-            try:
-                end()
-            except RiError:
-                pass
+            if self._cut_short is None:
+                self._cut_short = name
             raise
         end()
 
     def World(self):
-        """with ri.World(): writes WorldBegin, and WorldEnd when the block is left."""
-        return self._block(self.WorldBegin, self.WorldEnd, self)
+        """with ri.World(): writes WorldBegin, and WorldEnd when the block ends normally."""
+        return self._block("World", self.WorldBegin, self.WorldEnd, self)
 
     def Frame(self, frame):
-        """with ri.Frame(n): writes FrameBegin n, and FrameEnd when the block is left."""
-        return self._block(lambda: self.FrameBegin(frame), self.FrameEnd, self)
+        """with ri.Frame(n): writes FrameBegin n, and FrameEnd when the block ends normally."""
+        return self._block("Frame", lambda: self.FrameBegin(frame), self.FrameEnd, self)
 
     def Attribute(self, *args, **kwargs):
-        """with ri.Attribute(): writes AttributeBegin, and AttributeEnd when the block is left.
+        """with ri.Attribute(): writes AttributeBegin, and AttributeEnd when the block ends normally.
 
         With arguments, writes an Attribute statement instead:
         ri.Attribute(name, params).
         """
         if args or kwargs:
             return super().Attribute(*args, **kwargs)
-        return self._block(self.AttributeBegin, self.AttributeEnd, self)
+        return self._block("Attribute", self.AttributeBegin, self.AttributeEnd, self)
 
     def Transform(self, *args, **kwargs):
-        """with ri.Transform(): writes TransformBegin, and TransformEnd when the block is left.
+        """with ri.Transform(): writes TransformBegin, and TransformEnd when the block ends normally.
 
         With a matrix, writes a Transform statement instead: ri.Transform(matrix).
         """
         if args or kwargs:
             return super().Transform(*args, **kwargs)
-        return self._block(self.TransformBegin, self.TransformEnd, self)
+        return self._block("Transform", self.TransformBegin, self.TransformEnd, self)
 
     def Motion(self, *times):
-        """with ri.Motion(0, 1): writes MotionBegin with the times, and MotionEnd when the block is left."""
-        return self._block(lambda: self.MotionBegin(*times), self.MotionEnd, self)
+        """with ri.Motion(0, 1): writes MotionBegin with the times, and MotionEnd when the block ends normally."""
+        return self._block("Motion", lambda: self.MotionBegin(*times), self.MotionEnd, self)
 
     def Solid(self, operation):
-        """with ri.Solid(op): writes SolidBegin op, and SolidEnd when the block is left."""
-        return self._block(lambda: self.SolidBegin(operation), self.SolidEnd, self)
+        """with ri.Solid(op): writes SolidBegin op, and SolidEnd when the block ends normally."""
+        return self._block("Solid", lambda: self.SolidBegin(operation), self.SolidEnd, self)
 
     def Object(self):
-        """with ri.Object() as handle: writes ObjectBegin, gives its handle, and ObjectEnd when the block is left."""
+        """with ri.Object() as handle: writes ObjectBegin, gives its handle, and ObjectEnd when the block ends normally."""
         handle = self.ObjectBegin()
-        return self._block(lambda: None, self.ObjectEnd, handle)
+        return self._block("Object", lambda: None, self.ObjectEnd, handle)
