@@ -26,7 +26,29 @@ end without the block's end.
 
 import contextlib as _contextlib
 
-from quastor import _quastor
+
+def _built_for():
+    """The Python versions the extension beside this file was built for,
+    from its file names (_quastor.cpython-311-....so: 3.11)."""
+    import os
+    import re
+    folder = os.path.dirname(os.path.abspath(__file__))
+    found = (re.match(r"_quastor\.cpython-(\d)(\d+)", name) for name in os.listdir(folder))
+    return sorted({f"{m.group(1)}.{m.group(2)}" for m in found if m})
+
+
+try:
+    from quastor import _quastor
+except ImportError as _error:
+    import sys as _sys
+    _versions = _built_for()
+    _running = f"{_sys.version_info[0]}.{_sys.version_info[1]}"
+    if _versions and _running not in _versions:
+        raise ImportError(
+            f"quastor was built for Python {' and '.join(_versions)}, not for this Python "
+            f"{_running} ({_sys.executable}): run it with python{_versions[0]}, or build it for "
+            f"this interpreter (cmake -DPython3_EXECUTABLE={_sys.executable})") from None
+    raise
 from quastor._quastor import *  # noqa: F401,F403 the constants, handles and standard functions
 from quastor._quastor import RiError, __version__  # noqa: F401
 
