@@ -237,6 +237,38 @@ void ReadExactly(Values<RtFloat>& values, py::handle object, size_t count, const
   }
 }
 
+namespace {
+
+// A handle class: its number, and equal to a handle of its kind with the
+// same number, to nothing else.
+template <typename Handle>
+void DefineHandle(py::module_& module, const char* name, const char* doc, const char* numberDoc) {
+  const std::string prefix = std::string(name) + "(";
+  py::class_<Handle>(module, name, doc)
+      .def_readonly("number", &Handle::number, numberDoc)
+      .def("__repr__",
+           [prefix](const Handle& h) { return prefix + std::to_string(h.number) + ")"; })
+      .def("__eq__",
+           [](const Handle& a, py::handle b) -> py::object {
+             if (!py::isinstance<Handle>(b)) {
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             }
+             return py::bool_(a.number == b.cast<const Handle&>().number);
+           })
+      .def("__hash__", [](const Handle& h) { return py::hash(py::int_(h.number)); });
+}
+
+void DefineHandles(py::module_& module) {
+  DefineHandle<LightHandle>(module, "LightHandle",
+                            "A light's handle, as LightSource and AreaLightSource return it.",
+                            "The number written for the light.");
+  DefineHandle<ObjectHandle>(module, "ObjectHandle",
+                             "A retained object's handle, as ObjectBegin returns it.",
+                             "The number written for the object.");
+}
+
+}  // namespace
+
 void DefineModule(py::module_& module) {
   module.doc() =
       "Writes RIB, the RenderMan Interface Bytestream, one statement per call of an Ri object.";
@@ -255,31 +287,7 @@ void DefineModule(py::module_& module) {
 
   module.attr("__version__") = QUASTOR_VERSION_STRING;
 
-  py::class_<LightHandle>(module, "LightHandle",
-                          "A light's handle, as LightSource and AreaLightSource return it.")
-      .def_readonly("number", &LightHandle::number, "The number written for the light.")
-      .def("__repr__",
-           [](const LightHandle& h) { return "LightHandle(" + std::to_string(h.number) + ")"; })
-      .def("__eq__",
-           [](const LightHandle& a, py::handle b) -> py::object {
-             // Compared with anything else, equal to nothing.
-             if (!py::isinstance<LightHandle>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-             return py::bool_(a.number == b.cast<const LightHandle&>().number);
-           })
-      .def("__hash__", [](const LightHandle& h) { return py::hash(py::int_(h.number)); });
-  py::class_<ObjectHandle>(module, "ObjectHandle",
-                           "A retained object's handle, as ObjectBegin "
-                           "returns it.")
-      .def_readonly("number", &ObjectHandle::number, "The number written for the object.")
-      .def("__repr__",
-           [](const ObjectHandle& h) { return "ObjectHandle(" + std::to_string(h.number) + ")"; })
-      .def("__eq__",
-           [](const ObjectHandle& a, py::handle b) -> py::object {
-             // Compared with anything else, equal to nothing.
-             if (!py::isinstance<ObjectHandle>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-             return py::bool_(a.number == b.cast<const ObjectHandle&>().number);
-           })
-      .def("__hash__", [](const ObjectHandle& h) { return py::hash(py::int_(h.number)); });
+  DefineHandles(module);
 
   py::class_<Ri> ri(module, "Ri",
                     "One RIB context. Begin opens it on standard output, a file or a pipe; "
