@@ -57,6 +57,16 @@ class ObjectHandle:
     def __hash__(self) -> int: ...
 
 __version__: str
+
+class RibWarning(UserWarning): ...
+
+class RibError(ValueError):
+    errors: int
+    messages: list[str]
+    def __init__(self, errors: int, messages: list[str]) -> None: ...
+
+def read(source: Union[str, bytes, "os.PathLike[str]", IO[bytes]], target: "Ri", *,
+         strict: bool = False) -> int: ...
 '''
 
 # The methods of the package's Ri class that the extension's Ri has not, or
@@ -136,6 +146,7 @@ def main(output):
     module_functions = sorted(
         name for name in dir(_quastor)
         if not name.startswith("_") and inspect.isbuiltin(getattr(_quastor, name)))
+    # (read, RibWarning and RibError are the package's own, in HEAD.)
     constant_names = [name for name in dir(_quastor)
                       if name.isupper() and not callable(getattr(_quastor, name))]
     lines = [HEAD]

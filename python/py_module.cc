@@ -331,6 +331,7 @@ void DefineModule(py::module_& module) {
   DefineStandardFunctions(module);
   DefineGeometry(module, ri);
   DefineConstants(module, ri);
+  DefineRead(module);
 }
 
 }  // namespace python

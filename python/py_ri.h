@@ -228,6 +228,7 @@ RtErrorHandler StandardHandlerOf(py::handle handler);
 void DefineModule(py::module_& module);
 void DefineCalls(py::class_<Ri>& ri);
 void DefineGeometry(py::module_& module, py::class_<Ri>& ri);
+void DefineRead(py::module_& module);
 
 }  // namespace python
 }  // namespace quastor

@@ -25,6 +25,7 @@ end without the block's end.
 """
 
 import contextlib as _contextlib
+import warnings as _warnings
 
 
 def _built_for():
@@ -157,3 +158,40 @@ class Ri(_quastor.Ri):
         """with ri.Object() as handle: writes ObjectBegin, gives its handle, and ObjectEnd when the block ends normally."""
         handle = self.ObjectBegin()
         return self._block("Object", lambda: None, self.ObjectEnd, handle)
+
+
+class RibWarning(UserWarning):
+    """A message of the RIB parser about its input (a malformed or unknown
+    request), naming the input and the line or byte offset."""
+
+
+class RibError(ValueError):
+    """Raised by read(..., strict=True) for a stream that held errors:
+    errors is their count, messages the parser's messages."""
+
+    def __init__(self, errors, messages):
+        super().__init__(f"read: {errors} error{'s' if errors != 1 else ''} in the stream" +
+                         "".join("\n" + message for message in messages))
+        self.errors = errors
+        self.messages = messages
+
+
+def read(source, target, *, strict=False):
+    """Reads RIB and writes it into target, an Ri object with its context
+    open, as "quastor-rib convert" writes it: every request in target's
+    encoding, comments kept, the input's own header left out.
+
+    source is a path (str or os.PathLike), bytes, or a binary file object;
+    ASCII, binary or gzip-compressed RIB. Returns the number of errors in
+    the stream; each parser message is a RibWarning, or, with strict=True,
+    a stream with errors raises RibError (after what was read is written).
+    """
+    if not isinstance(target, _quastor.Ri):
+        raise TypeError("read: the target is a quastor.Ri object with its context open, not " +
+                        type(target).__name__)
+    errors, messages = _quastor._read(source, target)
+    if strict and errors:
+        raise RibError(errors, messages)
+    for message in messages:
+        _warnings.warn(message, RibWarning, stacklevel=2)
+    return errors

@@ -1,0 +1,122 @@
+"""quastor.read: RIB from any source a Python user has, into an Ri object,
+written as "quastor-rib convert" writes it; the stream's errors as warnings,
+or raised."""
+
+import gzip
+import io
+import os
+import pathlib
+import subprocess
+import warnings
+
+import pytest
+
+import quastor
+from conftest import HEADER, program
+
+FIXTURE = os.path.join(os.path.dirname(__file__), "block_scene.rib")
+
+# (kind, the source read from the fixture's bytes and path).
+SOURCES = {
+    "str path": lambda data, path: str(path),
+    "pathlib.Path": lambda data, path: pathlib.Path(path),
+    "bytes": lambda data, path: data,
+    "bytearray": lambda data, path: bytearray(data),
+    "memoryview": lambda data, path: memoryview(data),
+    "binary file object": lambda data, path: open(path, "rb"),
+    "BytesIO": lambda data, path: io.BytesIO(data),
+    "gzip bytes": lambda data, path: gzip.compress(data),
+}
+
+
+def converted(arguments):
+    """What quastor-rib convert writes for its arguments."""
+    return subprocess.run([program("QUASTOR_RIBTOOL"), "convert"] + arguments,
+                          capture_output=True, check=True).stdout
+
+
+@pytest.mark.parametrize("binary", [False, True], ids=["ascii", "binary"])
+@pytest.mark.parametrize("kind", SOURCES)
+def test_read_writes_what_convert_writes(kind, binary, tmp_path):
+    data = open(FIXTURE, "rb").read()
+    expected = converted((["--binary"] if binary else []) + [FIXTURE])
+    output = io.BytesIO()
+    ri = quastor.Ri(output, binary=binary)
+    assert quastor.read(SOURCES[kind](data, FIXTURE), ri) == 0
+    ri.End()
+    assert output.getvalue() == expected
+
+
+def test_binary_rib_reads_back_as_the_ascii_it_came_from(tmp_path):
+    binary = tmp_path / "binary.rib"
+    ri = quastor.Ri(binary, binary=True)
+    quastor.read(FIXTURE, ri)
+    ri.End()
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    quastor.read(binary, ri)
+    ri.End()
+    assert output.getvalue() == converted([FIXTURE])
+
+
+BROKEN = (b"##RenderMan RIB-Structure 1.0\nversion 3.03\nWorldBegin\n"
+          b'Sphere 1 -1 1 360 "Cs" [1 0 0]\nSurface 3\nWorldEnd\n')
+MESSAGES = ['<bytes>:4: Sphere: parameter "Cs" needs 12 values, not 3',
+            "<bytes>:5: Surface: argument 1 must be a string, not an integer"]
+
+
+def test_the_stream_s_errors_are_warnings_and_counted():
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert quastor.read(BROKEN, ri) == 2
+    assert [(w.category, str(w.message)) for w in caught] == [
+        (quastor.RibWarning, message) for message in MESSAGES]
+    ri.End()
+    assert output.getvalue() == HEADER + b"WorldBegin\nWorldEnd\n\n"
+
+
+def test_strict_reading_raises_after_writing_what_was_read():
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    with pytest.raises(quastor.RibError) as raised:
+        quastor.read(BROKEN, ri, strict=True)
+    assert (raised.value.errors, raised.value.messages) == (2, MESSAGES)
+    assert str(raised.value) == "read: 2 errors in the stream\n" + "\n".join(MESSAGES)
+    assert isinstance(raised.value, ValueError)
+    ri.End()
+    assert output.getvalue() == HEADER + b"WorldBegin\nWorldEnd\n\n"
+
+
+def test_an_empty_source_writes_nothing():
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    assert quastor.read(b"", ri) == 0
+    ri.End()
+    assert output.getvalue() == HEADER + b"\n"
+
+
+WRONG = [
+    (lambda ri: quastor.read(FIXTURE, object()), TypeError,
+     "read: the target is a quastor.Ri object with its context open, not object"),
+    (lambda ri: quastor.read(3, ri), TypeError,
+     "read: the source is a path (str, os.PathLike), bytes or a binary file object, not int"),
+    (lambda ri: quastor.read(io.StringIO("WorldBegin\n"), ri), TypeError,
+     "read: the file object gave str, not bytes: open it in binary mode"),
+    (lambda ri: quastor.read("/no/such.rib", ri), quastor.RiError,
+     'read: cannot open "/no/such.rib": No such file or directory'),
+    (lambda ri: quastor.read(FIXTURE, quastor.Ri()), quastor.RiError,
+     "read: no context: Begin was not called, or End was"),
+]
+
+
+@pytest.mark.parametrize("call, exception, message", WRONG, ids=[m for _, _, m in WRONG])
+def test_a_wrong_source_or_target_is_named_and_nothing_is_written(call, exception, message):
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    with pytest.raises(exception) as raised:
+        call(ri)
+    assert str(raised.value) == message
+    ri.End()
+    assert output.getvalue() == HEADER + b"\n"
