@@ -253,7 +253,7 @@ void RequireFinite(const RtFloat* data, size_t size, const std::string& what) {
     any |= static_cast<uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
   }
   if (any == 0) return;
-  for (size_t i = 0; i < size; ++i) CheckedFloat(data[i], what);
+  for (size_t i = 0; i < size; ++i) CheckedFloat(static_cast<double>(data[i]), what);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ struct type_caster<quastor::python::Real> {
     return quastor::python::LoadReal(source, convert, &value);
   }
   static handle cast(quastor::python::Real value, return_value_policy, handle) {
-    return PyFloat_FromDouble(value.value);
+    return PyFloat_FromDouble(static_cast<double>(value.value));
   }
 };
 
