@@ -306,7 +306,12 @@ void DefineModule(py::module_& module) {
       "temporary name beside it and renamed at a successful End. binary=True writes floats in "
       "the binary encoding; gzip=True compresses (None: when the path ends in \".gz\"). "
       "RiError when a context is open already or the destination cannot be opened.");
-  ri.def("_abandon", &Ri::Abandon,
+  ri.def(
+      "_abandon",
+      [](Ri& self) {
+        if (self.runningCalls > 0) CallGuard::ThrowBusy(self, "End");
+        self.Abandon();
+      },
          "Closes the context without finishing the export (see the with statement).");
   ri.def("End", &Ri::End,
          "Writes the final newline and closes the file or pipe, waiting for the command. "

@@ -211,7 +211,18 @@ def test_begin_names_a_wrong_binary_argument(binary, message, tmp_path):
     assert not ri.open
 
 
-def test_a_second_thread_is_told_another_thread_is_in_a_call(python_rib):
+# (what a second thread calls, the call its message names).
+SECOND_THREAD_CALLS = [
+    (lambda ri: ri.WorldBegin(), "WorldBegin"),
+    (lambda ri: ri.Sphere(1, -1, 1, 360, {"Cs": range(12)}), "Sphere"),
+    (lambda ri: ri.End(), "End"),
+    (lambda ri: ri._abandon(), "End"),
+    (lambda ri: ri.Begin("other.rib"), "Begin"),
+]
+
+
+@pytest.mark.parametrize("call, name", SECOND_THREAD_CALLS, ids=[n for _, n in SECOND_THREAD_CALLS])
+def test_a_second_thread_is_told_another_thread_is_in_a_call(call, name, python_rib):
     started, done = threading.Event(), threading.Event()
 
     class Waiting:
@@ -226,12 +237,12 @@ def test_a_second_thread_is_told_another_thread_is_in_a_call(python_rib):
         try:
             assert started.wait(10)
             with pytest.raises(quastor.RiError) as raised:
-                ri.WorldBegin()
+                call(ri)
         finally:
             done.set()
             worker.join()
         assert str(raised.value) == (
-            "WorldBegin: another thread is in a call of this Ri object; an Ri object takes one "
+            f"{name}: another thread is in a call of this Ri object; an Ri object takes one "
             "call at a time (give each thread an Ri object of its own, or a lock)")
 
     assert python_rib(scene) == HEADER + b'Surface "plastic" "Ka" [0.5]\n\n'
