@@ -473,15 +473,23 @@ void DefineDeclarations(py::class_<Ri>& ri) {
 void DefineArchives(py::class_<Ri>& ri) {
   DefineCall(
       ri, "ArchiveRecord",
-      [](Call& call, const std::string& type, py::str format, py::args args) {
+      [](Call& call, const std::string& type, TextArg format, py::args args) {
         if (type != "comment" && type != "structure" && type != "verbatim") {
           throw py::value_error(
               "ArchiveRecord: the type is \"comment\", \"structure\" or "
               "\"verbatim\", not \"" +
               Shown(type) + "\"");
         }
-        std::string text = args.size() > 0 ? std::string(py::str(format.attr("__mod__")(args)))
-                                           : std::string(format);
+        // A bytes format is its UTF-8 text, as a str one would be.
+        std::string text = TextOf(format, call.Named("format"));
+        if (args.size() > 0) {
+          py::object pattern = PyBytes_Check(format.ptr())
+                                   ? py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+                                         text.data(), static_cast<Py_ssize_t>(text.size()), nullptr))
+                                   : py::reinterpret_borrow<py::object>(format.object);
+          if (!pattern) throw py::error_already_set();
+          text = py::str(pattern.attr("__mod__")(args));
+        }
         Token(text, call.name);
         call.Write([&](RibWriter& w) { w.ArchiveRecord(type.c_str(), "%s", text.c_str()); });
       },

@@ -134,6 +134,7 @@ struct ProceduralArg : ArgumentObject {};
 struct DestinationArg : ArgumentObject {};
 struct CallbackArg : ArgumentObject {};
 struct OptionalBool : ArgumentObject {};
+struct TextArg : ArgumentObject {};
 
 }  // namespace python
 }  // namespace quastor
@@ -176,6 +177,7 @@ QUASTOR_ARGUMENT_OBJECT(ProceduralArg, "ProceduralFunction")
 QUASTOR_ARGUMENT_OBJECT(DestinationArg, "Destination")
 QUASTOR_ARGUMENT_OBJECT(CallbackArg, "Optional[Callable[..., Any]]")
 QUASTOR_ARGUMENT_OBJECT(OptionalBool, "Optional[bool]")
+QUASTOR_ARGUMENT_OBJECT(TextArg, "Union[str, bytes]")
 #undef QUASTOR_ARGUMENT_OBJECT
 
 }  // namespace detail

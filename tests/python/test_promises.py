@@ -162,6 +162,9 @@ TAKEN = [
      b'Attribute "user" "uniform string[2] s" ["a" "b"]\n'),
     (lambda ri: ri.Surface(b"plastic", {b"Ka": 1}), b'Surface "plastic" "Ka" [1]\n'),
     (lambda ri: ri.Basis(b"bezier", 3, "power", 4), b'Basis "bezier" 3 "power" 4\n'),
+    (lambda ri: ri.ArchiveRecord("comment", b"as %s", "bytes"), b"# as bytes\n"),
+    (lambda ri: ri.ArchiveRecord(b"structure", b"Scene"), b"##Scene\n"),
+    (lambda ri: ri.Declare(b"width", b"uniform float"), b'Declare "width" "uniform float"\n'),
 ]
 
 
