@@ -65,8 +65,18 @@ class RibError(ValueError):
     messages: list[str]
     def __init__(self, errors: int, messages: list[str]) -> None: ...
 
-def read(source: Union[str, bytes, "os.PathLike[str]", IO[bytes]], target: "Ri", *,
-         strict: bool = False) -> int: ...
+def read(source: Union[str, bytes, "os.PathLike[str]", IO[bytes]],
+         target: Union["Ri", "Filter"], *, strict: bool = False) -> int: ...
+
+class Token(str):
+    declaration: str
+    def __new__(cls, text: str, declaration: str) -> "Token": ...
+
+class Filter:
+    OVERRIDABLE: tuple[str, ...]
+    target: Any
+    def __init__(self, target: Union["Ri", "Filter"]) -> None: ...
+    def __getattr__(self, name: str) -> Any: ...
 '''
 
 # The methods of the package's Ri class that the extension's Ri has not, or

@@ -1,13 +1,16 @@
 // quastor._read: RIB from a path, bytes or a binary file object, replayed
 // into an Ri object's context as "quastor-rib convert" writes it.
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>  // the overridable requests as a list
 
 #include <cerrno>   // errno
 #include <cstdio>   // FILE, fopen, fmemopen, tmpfile: inputs and messages
 #include <cstring>  // strerror
 #include <memory>   // unique_ptr: streams closed on every way out
 #include <string>
+#include <vector>
 
+#include "python/py_filter.h"
 #include "python/py_ri.h"
 #include "ribtool/rib_copy.h"
 
@@ -42,9 +45,12 @@ py::list MessagesOf(FILE* messages) {
 void DefineRead(py::module_& module) {
   module.def(
       "_read",
-      [](py::handle source, Ri& target) {
-        Call call(target, "read");
-        RibWriter& writer = call.Writer();
+      [](py::handle source, Ri& target, py::handle filter, py::list overridden) {
+        // Through a filter, the filter's methods call the target's: the
+        // target is then not held as under a call of its own.
+        std::unique_ptr<Call> held;
+        if (filter.is_none()) held.reset(new Call(target, "read"));
+        RibWriter& writer = target.Writer("read");
         // bytes are the stream itself; a str or os.PathLike names a file; any
         // other object is read whole through its read().
         py::object data;
@@ -95,14 +101,25 @@ void DefineRead(py::module_& module) {
           throw RiError(std::string("read: ") + std::strerror(errno), errno);
         }
         const RibInput inputs[] = {{input.get(), name.c_str()}};
-        const int errors = call.Write(
-            [&](RibWriter&) { return CopyRib(writer, nullptr, inputs, 1, messages.get()); },
-            Call::largeStatement);
+        int errors;
+        if (held != nullptr) {
+          errors = held->Write(
+              [&](RibWriter&) { return CopyRib(writer, nullptr, inputs, 1, messages.get()); },
+              Call::largeStatement);
+        } else {
+          std::vector<std::string> names;
+          for (py::handle request : overridden) names.push_back(py::str(request));
+          errors = CopyThroughFilter(writer, filter, names, input.get(), name.c_str(),
+                                     messages.get());
+          target.CheckStream("read", Call::largeStatement);
+        }
         return py::make_tuple(errors, MessagesOf(messages.get()));
       },
-      py::arg("source"), py::arg("target"),
+      py::arg("source"), py::arg("target"), py::arg("filter") = py::none(),
+      py::arg("overridden") = py::list(),
       "Parses the RIB of source into target's context; returns the error count and the "
       "parser's messages. quastor.read is the documented form.");
+  module.attr("_overridable") = py::cast(OverridableRequests());
 }
 
 }  // namespace python

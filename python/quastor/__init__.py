@@ -179,19 +179,94 @@ class RibError(ValueError):
 def read(source, target, *, strict=False):
     """Reads RIB and writes it into target, an Ri object with its context
     open, as "quastor-rib convert" writes it: every request in target's
-    encoding, comments kept, the input's own header left out.
+    encoding, comments kept, the input's own header left out. A Filter as
+    target has the requests its class overrides pass through its methods.
 
     source is a path (str or os.PathLike), bytes, or a binary file object;
     ASCII, binary or gzip-compressed RIB. Returns the number of errors in
     the stream; each parser message is a RibWarning, or, with strict=True,
     a stream with errors raises RibError (after what was read is written).
     """
-    if not isinstance(target, _quastor.Ri):
-        raise TypeError("read: the target is a quastor.Ri object with its context open, not " +
-                        type(target).__name__)
-    errors, messages = _quastor._read(source, target)
+    if isinstance(target, Filter):
+        errors, messages = _quastor._read(source, target._writing_ri(), target,
+                                          target._overridden())
+    elif isinstance(target, _quastor.Ri):
+        errors, messages = _quastor._read(source, target)
+    else:
+        raise TypeError("read: the target is a quastor.Ri object with its context open, or a "
+                        "quastor.Filter, not " + type(target).__name__)
     if strict and errors:
         raise RibError(errors, messages)
     for message in messages:
         _warnings.warn(message, RibWarning, stacklevel=2)
     return errors
+
+
+class Token(str):
+    """A parameter name as a Filter's method gets it: the text the stream
+    gave ("Ka", or "uniform float Ka" inline), which the Ri methods write
+    as it is, and its declaration ("uniform float")."""
+
+    def __new__(cls, text, declaration):
+        token = super().__new__(cls, text)
+        token.declaration = declaration
+        return token
+
+
+class Filter:
+    """A filter of the RIB quastor.read reads: every request goes on to
+    target (an Ri object, or another Filter, with its context open) as it
+    was read, except those a subclass overrides, which reach its method
+    with the arguments the Ri method takes. Parameter lists come as dicts
+    whose keys are Tokens, which carry their declaration (key.declaration:
+    "uniform float"), values as numpy arrays (or lists of str) of their
+    own, which the method may keep. An exception a method raises is raised
+    by read once the stream is read (the rest written as read)::
+
+        class NoSurfaces(quastor.Filter):
+            def Surface(self, name, params):
+                pass                      # dropped
+            def Color(self, color):
+                self.target.Color(color * 0.5)
+
+        with quastor.Ri("out.rib") as ri:
+            quastor.read("in.rib", NoSurfaces(ri))
+
+    The requests that can be overridden are those of OVERRIDABLE; the rest
+    are written at the speed of a conversion, without Python.
+    """
+
+    OVERRIDABLE = tuple(_quastor._overridable)
+
+    def __init__(self, target):
+        self.target = target
+
+    def __getattr__(self, name):
+        # The requests a subclass does not override, when its own methods
+        # call them on self: the target's.
+        return getattr(self.target, name)
+
+    def _writing_ri(self):
+        target = self.target
+        while isinstance(target, Filter):
+            target = target.target
+        if not isinstance(target, _quastor.Ri):
+            raise TypeError("read: a Filter's target is a quastor.Ri object or another Filter, "
+                            "not " + type(target).__name__)
+        return target
+
+    def _overridden(self):
+        requests = {name for name in dir(_quastor.Ri) if name[:1].isupper()}
+        defined = set()
+        for kind in type(self).__mro__:
+            if kind in (Filter, object):
+                break
+            defined.update(name for name in vars(kind) if name in requests)
+        beyond = sorted(defined - set(self.OVERRIDABLE))
+        if beyond:
+            raise TypeError(f"read: {type(self).__name__} overrides {', '.join(beyond)}; a Filter "
+                            f"can override {', '.join(self.OVERRIDABLE)}")
+        if isinstance(self.target, Filter):
+            raise TypeError("read: a Filter reads into an Ri object; chain filters by calling "
+                            "the next one's methods from your own")
+        return sorted(defined)

@@ -72,7 +72,8 @@ def test_the_stub_lists_what_the_module_has():
     module, ri = stub_names()
     assert public(ri) == public(dir(quastor.Ri)) - {"mro"}
     runtime = public(name for name in dir(quastor) if name not in {"quastor"})
-    assert public(module) - {"Values", "ParamList", "Filter", "Basis"} == runtime
+    # (The type aliases are assignments, which name nothing of the module.)
+    assert public(module) == runtime
 
 
 # The primitives of ri.h that take a parameter list (Geometry's own counts

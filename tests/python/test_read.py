@@ -99,7 +99,8 @@ def test_an_empty_source_writes_nothing():
 
 WRONG = [
     (lambda ri: quastor.read(FIXTURE, object()), TypeError,
-     "read: the target is a quastor.Ri object with its context open, not object"),
+     "read: the target is a quastor.Ri object with its context open, or a quastor.Filter, "
+     "not object"),
     (lambda ri: quastor.read(3, ri), TypeError,
      "read: the source is a path (str, os.PathLike), bytes or a binary file object, not int"),
     (lambda ri: quastor.read(io.StringIO("WorldBegin\n"), ri), TypeError,
@@ -120,3 +121,101 @@ def test_a_wrong_source_or_target_is_named_and_nothing_is_written(call, exceptio
     assert str(raised.value) == message
     ri.End()
     assert output.getvalue() == HEADER + b"\n"
+
+
+SHADED = (b'WorldBegin\nDeclare "tint" "uniform color"\nColor [1 1 1]\n'
+          b'Surface "plastic" "Ka" [0.5] "tint" [1 0 0] "uniform string[2] maps" ["a" "b"] '
+          b'"uniform integer n" [3]\nSphere 1 -1 1 360\n# a comment\nWorldEnd\n')
+
+
+class Keeping(quastor.Filter):
+    """Keeps what its methods were given, and writes it on unchanged."""
+
+    def __init__(self, target):
+        super().__init__(target)
+        self.given = []
+
+    def Surface(self, name, params):
+        self.given.append((name, params))
+        self.target.Surface(name, params)
+
+    def Color(self, color):
+        self.given.append(color)
+        self.target.Color(color)
+
+
+@pytest.mark.parametrize("binary", [False, True], ids=["ascii", "binary"])
+def test_a_filter_that_changes_nothing_writes_what_convert_writes(binary, tmp_path):
+    source = tmp_path / "shaded.rib"
+    source.write_bytes(SHADED)
+    output = io.BytesIO()
+    ri = quastor.Ri(output, binary=binary)
+    assert quastor.read(source, Keeping(ri)) == 0
+    ri.End()
+    assert output.getvalue() == converted((["--binary"] if binary else []) + [str(source)])
+
+
+def test_a_filter_gets_declared_keys_and_values_of_its_own():
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    keeping = Keeping(ri)
+    quastor.read(SHADED, keeping)
+    ri.End()
+    color, (name, params) = keeping.given
+    assert color.tolist() == [1, 1, 1] and color.flags.owndata
+    assert name == "plastic"
+    assert {(key, key.declaration): value.tolist() if hasattr(value, "tolist") else value
+            for key, value in params.items()} == {
+        ("Ka", "uniform float"): [0.5], ("tint", "uniform color"): [1, 0, 0],
+        ("uniform string[2] maps", "uniform string[2]"): ["a", "b"],
+        ("uniform integer n", "uniform integer"): [3]}
+    assert all(value.flags.owndata for value in params.values() if hasattr(value, "flags"))
+
+
+def test_requests_a_filter_does_not_override_never_reach_python():
+    looked_up = []
+
+    class Counting(quastor.Filter):
+        def __getattribute__(self, name):
+            looked_up.append(name)
+            return super().__getattribute__(name)
+
+        def Surface(self, name, params):
+            pass
+
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    quastor.read(SHADED + b"Sphere 2 -2 2 360\n" * 100, Counting(ri))
+    ri.End()
+    requests = {name for name in dir(quastor.Ri) if name[:1].isupper()}
+    assert [name for name in looked_up if name in requests] == ["Surface"]
+    assert output.getvalue().count(b"Sphere") == 101 and b"Surface" not in output.getvalue()
+
+
+def test_an_exception_in_a_filter_method_comes_through_and_the_export_is_given_up(tmp_path):
+    calls = []
+
+    class Failing(quastor.Filter):
+        def Color(self, color):
+            calls.append(color)
+            raise LookupError("no such colour")
+
+    path = tmp_path / "filtered.rib"
+    with pytest.raises(LookupError, match="no such colour"):
+        with quastor.Ri(path) as ri:
+            quastor.read(SHADED + b"Color [0 0 0]\n", Failing(ri))
+    assert len(calls) == 1
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
+    class Geometric(quastor.Filter):
+        def Sphere(self, *arguments):
+            pass
+
+    ri = quastor.Ri(io.BytesIO())
+    with pytest.raises(TypeError) as raised:
+        quastor.read(SHADED, Geometric(ri))
+    assert str(raised.value) == ("read: Geometric overrides Sphere; a Filter can override " +
+                                 ", ".join(quastor.Filter.OVERRIDABLE))
+    ri.End()

@@ -1,0 +1,168 @@
+// Reading RIB through a Python filter: a context that hands every request
+// to the filter's target writer at C speed, except those the filter's class
+// overrides, which reach its Python method with the arguments an Ri method
+// takes (parameter lists as dicts whose keys carry their declarations,
+// values as numpy arrays of their own and lists of str).
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cstdio>   // FILE
+#include <cstring>  // strncmp: the input's header
+#include <memory>   // unique_ptr: the failure kept
+#include <string>
+#include <utility>  // move
+
+#include "parser/forwarding_context.h"
+#include "parser/rib_parser.h"
+#include "python/py_filter.h"
+#include "python/py_ri.h"
+#include "ribtool/raw_request_writer.h"
+#include "symtab/declarations.h"
+
+namespace quastor {
+namespace python {
+namespace {
+
+// The requests a filter may override, each with a parameter list of no
+// primitive or a colour; the rest always go straight to the target.
+#define QUASTOR_FILTER_NAMED_LISTS(X)                                                         \
+  X(Projection) X(Hider) X(Option) X(Attribute) X(Surface) X(Displacement) X(Atmosphere)     \
+  X(Interior) X(Exterior) X(Imager) X(Geometry)
+#define QUASTOR_FILTER_COLORS(X) X(Color) X(Opacity)
+
+enum Overridable : unsigned {
+#define QUASTOR_FILTER_BIT(name) bit##name,
+  QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_BIT)
+#undef QUASTOR_FILTER_BIT
+  overridableCount
+};
+
+const char* const overridableNames[] = {
+#define QUASTOR_FILTER_NAME(name) #name,
+    QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_NAME)
+#undef QUASTOR_FILTER_NAME
+};
+
+class FilterContext : public ForwardingContext {
+ public:
+  FilterContext(RibWriter& writer, py::handle filter, unsigned overridden)
+      : ForwardingContext(writer),
+        writer_(writer),
+        filter_(filter),
+        overridden_(overridden),
+        token_(py::module_::import("quastor").attr("Token")) {}
+
+  // The first exception a filter method raised, raised again once the
+  // stream is read (a with block then gives the export up); from it on the
+  // filter's methods are called no more and their requests go on as read.
+  void Rethrow() {
+    if (failure_) throw py::error_already_set(std::move(*failure_));
+  }
+  bool Stopped() const { return failure_ != nullptr; }
+
+#define QUASTOR_FILTER_NAMED_LIST(name)                                                     \
+  RtVoid name##V(RtToken token, RtInt n, RtToken tokens[], RtPointer values[]) override {  \
+    if (Stopped() || (overridden_ & (1u << bit##name)) == 0) {                               \
+      ForwardingContext::name##V(token, n, tokens, values);                                  \
+      return;                                                                                \
+    }                                                                                        \
+    CallPython(#name, [&] { return py::make_tuple(py::str(token), Params(n, tokens, values)); }); \
+  }
+  QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_NAMED_LIST)
+#undef QUASTOR_FILTER_NAMED_LIST
+
+#define QUASTOR_FILTER_COLOR(name)                                                     \
+  RtVoid name(RtColor color) override {                                               \
+    if (Stopped() || (overridden_ & (1u << bit##name)) == 0) {                          \
+      ForwardingContext::name(color);                                                   \
+      return;                                                                           \
+    }                                                                                   \
+    CallPython(#name, [&] { return py::make_tuple(py::array_t<RtFloat>(3, color)); }); \
+  }
+  QUASTOR_FILTER_COLORS(QUASTOR_FILTER_COLOR)
+#undef QUASTOR_FILTER_COLOR
+
+ private:
+  template <typename Arguments>
+  void CallPython(const char* name, Arguments arguments) {
+    py::gil_scoped_acquire acquired;
+    try {
+      filter_.attr(name)(*arguments());
+    } catch (py::error_already_set& error) {
+      failure_.reset(new py::error_already_set(std::move(error)));
+    }
+  }
+
+  // A parameter list as the dict an Ri method takes: each key the token as
+  // the stream gave it, a quastor.Token that carries its declaration
+  // ("uniform color"), each value a copy.
+  py::dict Params(RtInt n, RtToken tokens[], RtPointer values[]) {
+    py::dict params;
+    for (RtInt i = 0; i < n; ++i) {
+      const Declaration* declaration = writer_.FindDeclaration(tokens[i]);
+      if (declaration == nullptr) continue;  // the writer would drop it too
+      char text[declarationTextSize];
+      py::object key = token_(py::str(tokens[i]), py::str(declaration->Format(text, sizeof text)));
+      const RtInt count = ValueCount(*declaration, ClassCounts());
+      if (declaration->type == typeString) {
+        py::list strings;
+        for (RtInt j = 0; j < count; ++j) strings.append(py::str(static_cast<RtString*>(values[i])[j]));
+        params[key] = strings;
+      } else if (declaration->type == typeInteger) {
+        params[key] = py::array_t<RtInt>(count, static_cast<RtInt*>(values[i]));
+      } else {
+        params[key] = py::array_t<RtFloat>(count, static_cast<RtFloat*>(values[i]));
+      }
+    }
+    return params;
+  }
+
+  RibWriter& writer_;
+  py::handle filter_;
+  unsigned overridden_;
+  py::object token_;
+  std::unique_ptr<py::error_already_set> failure_;
+};
+
+}  // namespace
+
+std::vector<std::string> OverridableRequests() {
+  return std::vector<std::string>(overridableNames, overridableNames + overridableCount);
+}
+
+int CopyThroughFilter(RibWriter& writer, py::handle filter, const std::vector<std::string>& overridden,
+                      FILE* input, const char* name, FILE* errors) {
+  unsigned mask = 0;
+  for (const std::string& request : overridden) {
+    for (unsigned i = 0; i < overridableCount; ++i) {
+      if (request == overridableNames[i]) mask |= 1u << i;
+    }
+  }
+  FilterContext context(writer, filter, mask);
+  RibParser parser(context);
+  parser.SetErrorStream(errors);
+  // Unknown requests and comments as "quastor-rib convert" writes them; the
+  // input's own header is left out, as the writer wrote its own.
+  parser.SetUnknownRequestHook([&](const RawRequest& request) {
+    if (request.name == "version") return;
+    WriteRawRequest(writer, request);
+  });
+  parser.SetCommentHook([&](const char* type, const char* text) {
+    const bool structure = type[0] == 's';
+    if (structure && parser.Location().offset == 0 && std::strncmp(text, "RenderMan RIB", 13) == 0) {
+      return;
+    }
+    writer.WriteText(structure ? "##" : "# ");
+    writer.WriteText(text);
+    writer.WriteText("\n");
+  });
+  {
+    py::gil_scoped_release released;
+    parser.ParseStream(input, name);
+  }
+  context.Rethrow();
+  return parser.ErrorCount();
+}
+
+}  // namespace python
+}  // namespace quastor
