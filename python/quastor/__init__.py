@@ -1,7 +1,9 @@
 """Writes RIB, the RenderMan Interface Bytestream, from Python.
 
-One Ri object is one context: Begin opens it on standard output, a file or a
-pipe, every other method writes one RIB statement at once, End closes it.
+One Ri object is one context: Begin opens it on sys.stdout, a file, a pipe
+or a Python file object, every other method writes one RIB statement at
+once, End closes it. read() writes RIB it reads into one, through a Filter
+where requests are to change.
 Parameter lists are dicts from token (or inline declaration) to values::
 
     import quastor
@@ -59,10 +61,10 @@ _unset = object()
 class Ri(_quastor.Ri):
     """One RIB context, and the block statements as context managers.
 
-    Ri() opens nothing; Ri(name) begins at once on name (None for standard
-    output), as Begin(name, binary) does. "with Ri(...) as ri:" begins on
-    standard output if nothing is open yet, and ends the context when the
-    block is left.
+    Ri() opens nothing; Ri(name) begins at once on name (None for Python's
+    sys.stdout), as Begin(name, binary, gzip) does. "with Ri(...) as ri:"
+    begins on sys.stdout if nothing is open yet, and ends the context when
+    the block ends normally; left by an exception, it gives the export up.
     """
 
     def __init__(self, name=_unset, binary=None, gzip=None):
