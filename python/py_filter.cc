@@ -16,6 +16,7 @@
 #include "parser/rib_parser.h"
 #include "python/py_filter.h"
 #include "python/py_ri.h"
+#include "python/py_values.h"
 #include "ribtool/raw_request_writer.h"
 #include "symtab/declarations.h"
 
@@ -82,7 +83,8 @@ class FilterContext : public ForwardingContext {
   QUASTOR_FILTER_COLORS(QUASTOR_FILTER_COLOR)
 #undef QUASTOR_FILTER_COLOR
 
- private:
+  // Calls the filter's method name with the arguments made (with the
+  // interpreter lock) by arguments; keeps the first exception.
   template <typename Arguments>
   void CallPython(const char* name, Arguments arguments) {
     py::gil_scoped_acquire acquired;
@@ -93,6 +95,7 @@ class FilterContext : public ForwardingContext {
     }
   }
 
+ private:
   // A parameter list as the dict an Ri method takes: each key the token as
   // the stream gave it, a quastor.Token that carries its declaration
   // ("uniform color"), each value a copy.
@@ -124,7 +127,86 @@ class FilterContext : public ForwardingContext {
   std::unique_ptr<py::error_already_set> failure_;
 };
 
+// An argument of a raw request as Python has it: int, float, str, a numpy
+// array of int32 or float32, or a list of str.
+py::object PythonValue(const RibValue& value) {
+  switch (value.kind) {
+    case RibValue::Kind::Integer:
+      return py::int_(value.ints[0]);
+    case RibValue::Kind::Float:
+      return py::float_(static_cast<double>(value.floats[0]));
+    case RibValue::Kind::String:
+      return py::str(value.strings[0]);
+    case RibValue::Kind::IntegerArray:
+      return py::array_t<RtInt>(static_cast<py::ssize_t>(value.ints.size()), value.ints.data());
+    case RibValue::Kind::FloatArray:
+      return py::array_t<RtFloat>(static_cast<py::ssize_t>(value.floats.size()),
+                                  value.floats.data());
+    case RibValue::Kind::StringArray:
+      break;
+  }
+  py::list strings;
+  for (const std::string& text : value.strings) strings.append(py::str(text));
+  return strings;
+}
+
+// The other way: a Python argument of a raw request as the stream would
+// give it. An int is an Integer, a float a Float, a str a String; a
+// sequence of str a StringArray; any other sequence of numbers an
+// IntegerArray when every one is an integer, else a FloatArray.
+RibValue RibValueOf(py::handle object, const std::string& what) {
+  RibValue value;
+  if (PyBool_Check(object.ptr()) || PyLong_Check(object.ptr())) {
+    value.kind = RibValue::Kind::Integer;
+    value.ints.push_back(object.cast<RtInt>());
+  } else if (PyFloat_Check(object.ptr())) {
+    value.kind = RibValue::Kind::Float;
+    value.floats.push_back(CheckedFloat(PyFloat_AS_DOUBLE(object.ptr()), what));
+  } else if (PyUnicode_Check(object.ptr()) || PyBytes_Check(object.ptr())) {
+    value.kind = RibValue::Kind::String;
+    value.strings.push_back(TextOf(object, what));
+  } else {
+    py::sequence items = py::reinterpret_borrow<py::sequence>(object);
+    const bool strings = py::len(items) > 0 && (PyUnicode_Check(items[0].ptr()) ||
+                                                 PyBytes_Check(items[0].ptr()));
+    if (strings) {
+      Strings read;
+      read.Read(object, what);
+      value.kind = RibValue::Kind::StringArray;
+      for (size_t i = 0; i < read.Size(); ++i) value.strings.push_back(read.Data()[i]);
+      return value;
+    }
+    Values<RtFloat> floats;
+    floats.Read(object, what);
+    value.floats.assign(floats.Data(), floats.Data() + floats.Size());
+    bool whole = true;
+    for (py::handle item : items) whole = whole && !PyFloat_Check(item.ptr());
+    py::object kind = py::getattr(object, "dtype", py::none());
+    if (!kind.is_none()) whole = py::str(kind.attr("kind")).cast<std::string>() == "i";
+    if (whole) {
+      value.kind = RibValue::Kind::IntegerArray;
+      for (RtFloat f : value.floats) value.ints.push_back(static_cast<RtInt>(f));
+      value.floats.clear();
+    } else {
+      value.kind = RibValue::Kind::FloatArray;
+    }
+  }
+  return value;
+}
+
 }  // namespace
+
+void WriteRequest(Ri& ri, const std::string& name, py::handle arguments) {
+  Call call(ri, "write_request");
+  RawRequest request;
+  request.name = Token(name, call.name);
+  size_t index = 0;
+  for (py::handle argument : arguments) {
+    request.arguments.push_back(
+        RibValueOf(argument, call.Named("argument ") + std::to_string(++index)));
+  }
+  call.Write([&](RibWriter& writer) { WriteRawRequest(writer, request); });
+}
 
 std::vector<std::string> OverridableRequests() {
   return std::vector<std::string>(overridableNames, overridableNames + overridableCount);
@@ -132,6 +214,8 @@ std::vector<std::string> OverridableRequests() {
 
 int CopyThroughFilter(RibWriter& writer, py::handle filter, const std::vector<std::string>& overridden,
                       FILE* input, const char* name, FILE* errors) {
+  bool unknownRequests = false;
+  for (const std::string& request : overridden) unknownRequests |= request == "UnknownRequest";
   unsigned mask = 0;
   for (const std::string& request : overridden) {
     for (unsigned i = 0; i < overridableCount; ++i) {
@@ -145,7 +229,15 @@ int CopyThroughFilter(RibWriter& writer, py::handle filter, const std::vector<st
   // input's own header is left out, as the writer wrote its own.
   parser.SetUnknownRequestHook([&](const RawRequest& request) {
     if (request.name == "version") return;
-    WriteRawRequest(writer, request);
+    if (!unknownRequests || context.Stopped()) {
+      WriteRawRequest(writer, request);
+      return;
+    }
+    context.CallPython("UnknownRequest", [&] {
+      py::list arguments;
+      for (const RibValue& value : request.arguments) arguments.append(PythonValue(value));
+      return py::make_tuple(py::str(request.name), arguments);
+    });
   });
   parser.SetCommentHook([&](const char* type, const char* text) {
     const bool structure = type[0] == 's';

@@ -15,11 +15,18 @@ namespace python {
 
 namespace py = pybind11;
 
+class Ri;
+
 // The requests a filter's class may override.
 std::vector<std::string> OverridableRequests();
 
+// Writes a request of name with arguments (as a filter's UnknownRequest
+// gets them) into ri's context, as the stream would have it.
+void WriteRequest(Ri& ri, const std::string& name, py::handle arguments);
+
 // Parses input (named name in messages, which go to errors) into writer,
-// through filter's methods for the requests named in overridden; returns
+// through filter's methods for the requests named in overridden (and its
+// UnknownRequest for requests of no operation, when named); returns
 // the stream's error count. An exception a method raised is raised again
 // once the parse is over; nothing is written after it. Called with the
 // interpreter lock held; the parse itself runs without it.

@@ -120,6 +120,12 @@ void DefineRead(py::module_& module) {
       "Parses the RIB of source into target's context; returns the error count and the "
       "parser's messages. quastor.read is the documented form.");
   module.attr("_overridable") = py::cast(OverridableRequests());
+  module.def(
+      "_write_request",
+      [](Ri& ri, const std::string& name, py::handle arguments) { WriteRequest(ri, name, arguments); },
+      py::arg("ri"), py::arg("name"), py::arg("arguments"),
+      "Writes a request of the name with the arguments as the stream would have it; "
+      "Filter.write_request is the documented form.");
 }
 
 }  // namespace python

@@ -235,7 +235,10 @@ class Filter:
             quastor.read("in.rib", NoSurfaces(ri))
 
     The requests that can be overridden are those of OVERRIDABLE; the rest
-    are written at the speed of a conversion, without Python.
+    are written at the speed of a conversion, without Python. A request the
+    writer has no operation for (a later RI request) is written as read,
+    or, when the subclass defines UnknownRequest(self, name, arguments),
+    reaches that method instead, which may write it with write_request.
     """
 
     OVERRIDABLE = tuple(_quastor._overridable)
@@ -248,6 +251,12 @@ class Filter:
         # call them on self: the target's.
         return getattr(self.target, name)
 
+    def write_request(self, name, arguments):
+        """Writes a request of the name with the arguments (as UnknownRequest
+        gets them: int, float, str, arrays of numbers, lists of str) as the
+        stream would have it."""
+        _quastor._write_request(self._writing_ri(), name, arguments)
+
     def _writing_ri(self):
         target = self.target
         while isinstance(target, Filter):
@@ -258,13 +267,13 @@ class Filter:
         return target
 
     def _overridden(self):
-        requests = {name for name in dir(_quastor.Ri) if name[:1].isupper()}
+        requests = {name for name in dir(_quastor.Ri) if name[:1].isupper()} | {"UnknownRequest"}
         defined = set()
         for kind in type(self).__mro__:
             if kind in (Filter, object):
                 break
             defined.update(name for name in vars(kind) if name in requests)
-        beyond = sorted(defined - set(self.OVERRIDABLE))
+        beyond = sorted(defined - set(self.OVERRIDABLE) - {"UnknownRequest"})
         if beyond:
             raise TypeError(f"read: {type(self).__name__} overrides {', '.join(beyond)}; a Filter "
                             f"can override {', '.join(self.OVERRIDABLE)}")

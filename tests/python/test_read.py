@@ -219,3 +219,29 @@ def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
     assert str(raised.value) == ("read: Geometric overrides Sphere; a Filter can override " +
                                  ", ".join(quastor.Filter.OVERRIDABLE))
     ri.End()
+
+
+LATER = (b'WorldBegin\nResource "shadow" "create" ["a" "b"] 1 2.5 [1 2 3] [0.5 1]\n'
+         b"Lookahead 7\nWorldEnd\n")
+
+
+def test_unknown_requests_reach_a_method_of_their_own_which_may_write_them():
+    seen = []
+
+    class Later(quastor.Filter):
+        def UnknownRequest(self, name, arguments):
+            seen.append((name, [a.tolist() if hasattr(a, "tolist") else a for a in arguments]))
+            if name == "Resource":
+                self.write_request(name, arguments)
+
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    assert quastor.read(LATER, Later(ri)) == 0
+    ri.End()
+    assert seen == [("Resource", ["shadow", "create", ["a", "b"], 1, 2.5, [1, 2, 3], [0.5, 1]]),
+                    ("Lookahead", [7])]
+    plain = io.BytesIO()
+    ri = quastor.Ri(plain)
+    quastor.read(LATER.replace(b"Lookahead 7\n", b""), ri)
+    ri.End()
+    assert output.getvalue() == plain.getvalue()
