@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <bitset>   // the requests a filter overrides
 #include <cstdio>   // FILE
 #include <cstring>  // strncmp: the input's header
 #include <memory>   // unique_ptr: the failure kept
@@ -18,6 +19,7 @@
 #include "python/py_ri.h"
 #include "python/py_values.h"
 #include "ribtool/raw_request_writer.h"
+#include "symtab/class_counts.h"  // QuadricClassCounts
 #include "symtab/declarations.h"
 
 namespace quastor {
@@ -30,23 +32,94 @@ namespace {
   X(Projection) X(Hider) X(Option) X(Attribute) X(Surface) X(Displacement) X(Atmosphere)     \
   X(Interior) X(Exterior) X(Imager) X(Geometry)
 #define QUASTOR_FILTER_COLORS(X) X(Color) X(Opacity)
+// Requests of numbers and tokens alone: (name, parameters, arguments).
+#define QUASTOR_FILTER_SCALARS(X)                                                                 \
+  X(FrameBegin, (RtInt frame), (frame))                                                           \
+  X(FrameEnd, (), ())                                                                             \
+  X(WorldBegin, (), ())                                                                           \
+  X(WorldEnd, (), ())                                                                             \
+  X(Format, (RtInt xres, RtInt yres, RtFloat aspect), (xres, yres, aspect))                       \
+  X(FrameAspectRatio, (RtFloat aspect), (aspect))                                                 \
+  X(ScreenWindow, (RtFloat l, RtFloat r, RtFloat b, RtFloat t), (l, r, b, t))                     \
+  X(CropWindow, (RtFloat x0, RtFloat x1, RtFloat y0, RtFloat y1), (x0, x1, y0, y1))               \
+  X(Clipping, (RtFloat hither, RtFloat yon), (hither, yon))                                       \
+  X(DepthOfField, (RtFloat f, RtFloat length, RtFloat distance), (f, length, distance))           \
+  X(Shutter, (RtFloat open, RtFloat close), (open, close))                                        \
+  X(PixelVariance, (RtFloat variance), (variance))                                                \
+  X(PixelSamples, (RtFloat x, RtFloat y), (x, y))                                                 \
+  X(Exposure, (RtFloat gain, RtFloat gamma), (gain, gamma))                                       \
+  X(Quantize, (RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither),                    \
+    (type, one, min, max, dither))                                                                \
+  X(RelativeDetail, (RtFloat detail), (detail))                                                   \
+  X(AttributeBegin, (), ())                                                                       \
+  X(AttributeEnd, (), ())                                                                         \
+  X(TextureCoordinates,                                                                           \
+    (RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3, RtFloat s4,          \
+     RtFloat t4),                                                                                 \
+    (s1, t1, s2, t2, s3, t3, s4, t4))                                                             \
+  X(ShadingRate, (RtFloat size), (size))                                                          \
+  X(ShadingInterpolation, (RtToken type), (type))                                                 \
+  X(Matte, (RtBoolean onoff), (onoff != 0))                                                       \
+  X(DetailRange, (RtFloat a, RtFloat b, RtFloat c, RtFloat d), (a, b, c, d))                      \
+  X(GeometricApproximation, (RtToken type, RtFloat value), (type, value))                         \
+  X(GeometricRepresentation, (RtToken type), (type))                                              \
+  X(Sides, (RtInt sides), (sides))                                                                \
+  X(Orientation, (RtToken orientation), (orientation))                                            \
+  X(ReverseOrientation, (), ())                                                                   \
+  X(Identity, (), ())                                                                             \
+  X(Perspective, (RtFloat fov), (fov))                                                            \
+  X(Translate, (RtFloat dx, RtFloat dy, RtFloat dz), (dx, dy, dz))                                \
+  X(Rotate, (RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz), (angle, dx, dy, dz))             \
+  X(Scale, (RtFloat sx, RtFloat sy, RtFloat sz), (sx, sy, sz))                                    \
+  X(Skew,                                                                                         \
+    (RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2, RtFloat dy2, RtFloat dz2), \
+    (angle, dx1, dy1, dz1, dx2, dy2, dz2))                                                        \
+  X(CoordinateSystem, (RtToken space), (space))                                                   \
+  X(CoordSysTransform, (RtToken space), (space))                                                  \
+  X(TransformBegin, (), ())                                                                       \
+  X(TransformEnd, (), ())                                                                         \
+  X(MotionEnd, (), ())                                                                            \
+  X(SolidBegin, (RtToken operation), (operation))                                                 \
+  X(SolidEnd, (), ())                                                                             \
+  X(ObjectEnd, (), ())
+// Quadrics: their numbers, then a parameter list of a quadric's counts.
+#define QUASTOR_FILTER_QUADRICS(X)                                                                \
+  X(Sphere, (RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax),                       \
+    (radius, zmin, zmax, thetamax))                                                               \
+  X(Cone, (RtFloat height, RtFloat radius, RtFloat thetamax), (height, radius, thetamax))         \
+  X(Cylinder, (RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax),                     \
+    (radius, zmin, zmax, thetamax))                                                               \
+  X(Paraboloid, (RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax),                     \
+    (rmax, zmin, zmax, thetamax))                                                                 \
+  X(Disk, (RtFloat height, RtFloat radius, RtFloat thetamax), (height, radius, thetamax))         \
+  X(Torus, (RtFloat a, RtFloat b, RtFloat phimin, RtFloat phimax, RtFloat thetamax),              \
+    (a, b, phimin, phimax, thetamax))
 
 enum Overridable : unsigned {
 #define QUASTOR_FILTER_BIT(name) bit##name,
+#define QUASTOR_FILTER_BIT3(name, parameters, arguments) bit##name,
   QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_BIT)
+  QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_BIT3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_BIT3)
 #undef QUASTOR_FILTER_BIT
+#undef QUASTOR_FILTER_BIT3
   overridableCount
 };
 
 const char* const overridableNames[] = {
 #define QUASTOR_FILTER_NAME(name) #name,
+#define QUASTOR_FILTER_NAME3(name, parameters, arguments) #name,
     QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_NAME)
+    QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_NAME3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_NAME3)
 #undef QUASTOR_FILTER_NAME
+#undef QUASTOR_FILTER_NAME3
 };
+
+// The argument list of a quadric's V form after its numbers.
+#define QUASTOR_FILTER_LIST_TAIL RtInt n, RtToken tokens[], RtPointer values[]
 
 class FilterContext : public ForwardingContext {
  public:
-  FilterContext(RibWriter& writer, py::handle filter, unsigned overridden)
+  FilterContext(RibWriter& writer, py::handle filter, const std::bitset<overridableCount>& overridden)
       : ForwardingContext(writer),
         writer_(writer),
         filter_(filter),
@@ -63,7 +136,7 @@ class FilterContext : public ForwardingContext {
 
 #define QUASTOR_FILTER_NAMED_LIST(name)                                                     \
   RtVoid name##V(RtToken token, RtInt n, RtToken tokens[], RtPointer values[]) override {  \
-    if (Stopped() || (overridden_ & (1u << bit##name)) == 0) {                               \
+    if (Stopped() || !overridden_[bit##name]) {                                              \
       ForwardingContext::name##V(token, n, tokens, values);                                  \
       return;                                                                                \
     }                                                                                        \
@@ -74,7 +147,7 @@ class FilterContext : public ForwardingContext {
 
 #define QUASTOR_FILTER_COLOR(name)                                                     \
   RtVoid name(RtColor color) override {                                               \
-    if (Stopped() || (overridden_ & (1u << bit##name)) == 0) {                          \
+    if (Stopped() || !overridden_[bit##name]) {                                         \
       ForwardingContext::name(color);                                                   \
       return;                                                                           \
     }                                                                                   \
@@ -82,6 +155,35 @@ class FilterContext : public ForwardingContext {
   }
   QUASTOR_FILTER_COLORS(QUASTOR_FILTER_COLOR)
 #undef QUASTOR_FILTER_COLOR
+
+#define QUASTOR_FILTER_SCALAR(name, parameters, arguments)           \
+  RtVoid name parameters override {                                 \
+    if (Stopped() || !overridden_[bit##name]) {                     \
+      ForwardingContext::name arguments;                            \
+      return;                                                       \
+    }                                                               \
+    CallPython(#name, [&] { return py::make_tuple arguments; });    \
+  }
+  QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_SCALAR)
+#undef QUASTOR_FILTER_SCALAR
+
+// The V form's list follows the numbers: "arguments, n, tokens, values"
+// is spelt by ending the arguments' parenthesis in the macro.
+#define QUASTOR_FILTER_QUADRIC(name, parameters, arguments)                                \
+  RtVoid name##V(QUASTOR_FILTER_UNPAREN parameters, QUASTOR_FILTER_LIST_TAIL) override {   \
+    if (Stopped() || !overridden_[bit##name]) {                                           \
+      ForwardingContext::name##V(QUASTOR_FILTER_UNPAREN arguments, n, tokens, values);     \
+      return;                                                                             \
+    }                                                                                     \
+    CallPython(#name, [&] {                                                               \
+      return py::make_tuple(QUASTOR_FILTER_UNPAREN arguments,                              \
+                            Params(n, tokens, values, QuadricClassCounts()));              \
+    });                                                                                   \
+  }
+#define QUASTOR_FILTER_UNPAREN(...) __VA_ARGS__
+  QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_QUADRIC)
+#undef QUASTOR_FILTER_QUADRIC
+#undef QUASTOR_FILTER_UNPAREN
 
   // Calls the filter's method name with the arguments made (with the
   // interpreter lock) by arguments; keeps the first exception.
@@ -99,14 +201,15 @@ class FilterContext : public ForwardingContext {
   // A parameter list as the dict an Ri method takes: each key the token as
   // the stream gave it, a quastor.Token that carries its declaration
   // ("uniform color"), each value a copy.
-  py::dict Params(RtInt n, RtToken tokens[], RtPointer values[]) {
+  py::dict Params(RtInt n, RtToken tokens[], RtPointer values[],
+                  const ClassCounts& counts = ClassCounts()) {
     py::dict params;
     for (RtInt i = 0; i < n; ++i) {
       const Declaration* declaration = writer_.FindDeclaration(tokens[i]);
       if (declaration == nullptr) continue;  // the writer would drop it too
       char text[declarationTextSize];
       py::object key = token_(py::str(tokens[i]), py::str(declaration->Format(text, sizeof text)));
-      const RtInt count = ValueCount(*declaration, ClassCounts());
+      const RtInt count = ValueCount(*declaration, counts);
       if (declaration->type == typeString) {
         py::list strings;
         for (RtInt j = 0; j < count; ++j) strings.append(py::str(static_cast<RtString*>(values[i])[j]));
@@ -122,7 +225,7 @@ class FilterContext : public ForwardingContext {
 
   RibWriter& writer_;
   py::handle filter_;
-  unsigned overridden_;
+  std::bitset<overridableCount> overridden_;
   py::object token_;
   std::unique_ptr<py::error_already_set> failure_;
 };
@@ -216,10 +319,10 @@ int CopyThroughFilter(RibWriter& writer, py::handle filter, const std::vector<st
                       FILE* input, const char* name, FILE* errors) {
   bool unknownRequests = false;
   for (const std::string& request : overridden) unknownRequests |= request == "UnknownRequest";
-  unsigned mask = 0;
+  std::bitset<overridableCount> mask;
   for (const std::string& request : overridden) {
     for (unsigned i = 0; i < overridableCount; ++i) {
-      if (request == overridableNames[i]) mask |= 1u << i;
+      if (request == overridableNames[i]) mask.set(i);
     }
   }
   FilterContext context(writer, filter, mask);

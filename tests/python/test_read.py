@@ -210,13 +210,13 @@ def test_an_exception_in_a_filter_method_comes_through_and_the_export_is_given_u
 
 def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
     class Geometric(quastor.Filter):
-        def Sphere(self, *arguments):
+        def PointsPolygons(self, *arguments):
             pass
 
     ri = quastor.Ri(io.BytesIO())
     with pytest.raises(TypeError) as raised:
         quastor.read(SHADED, Geometric(ri))
-    assert str(raised.value) == ("read: Geometric overrides Sphere; a Filter can override " +
+    assert str(raised.value) == ("read: Geometric overrides PointsPolygons; a Filter can override " +
                                  ", ".join(quastor.Filter.OVERRIDABLE))
     ri.End()
 
@@ -245,3 +245,38 @@ def test_unknown_requests_reach_a_method_of_their_own_which_may_write_them():
     quastor.read(LATER.replace(b"Lookahead 7\n", b""), ri)
     ri.End()
     assert output.getvalue() == plain.getvalue()
+
+
+def passing_on(name):
+    def method(self, *arguments):
+        getattr(self.target, name)(*arguments)
+    return method
+
+
+# A filter that overrides every request it can, each passing its arguments
+# on to the target's method: what reaches Python is what the Ri methods take.
+Everything = type("Everything", (quastor.Filter,),
+                  {name: passing_on(name) for name in quastor.Filter.OVERRIDABLE})
+
+EVERY_KIND = (b'FrameBegin 2\nFormat 640 480 1\nScreenWindow -1 1 -1 1\nClipping 0.1 100\n'
+              b'Projection "perspective" "fov" [40]\nQuantize "rgba" 255 0 255 0.5\n'
+              b'Option "limits" "uniform integer gridsize" [16]\nWorldBegin\nAttributeBegin\n'
+              b'Matte 1\nSides 2\nOrientation "rh"\nShadingInterpolation "smooth"\n'
+              b'TextureCoordinates 0 0 1 0 0 1 1 1\nAttribute "identifier" "name" ["a"]\n'
+              b'TransformBegin\nTranslate 1 2 3\nRotate 90 0 0 1\nScale 2 2 2\n'
+              b'Skew 45 0 1 0 1 0 0\nSphere 1 -1 1 360 "uniform float s" [0.5]\n'
+              b'Cone 2 1 360 "Cs" [1 0 0 0 1 0 0 0 1 1 1 1]\nTorus 1 0.25 0 360 360\n'
+              b'Disk 0 1 360\nTransformEnd\nSolidBegin "union"\nCylinder 1 0 1 360\n'
+              b'Paraboloid 1 0 1 360\nSolidEnd\nAttributeEnd\nWorldEnd\nFrameEnd\n')
+
+
+@pytest.mark.parametrize("binary", [False, True], ids=["ascii", "binary"])
+@pytest.mark.parametrize("source", ["every kind", "block scene"])
+def test_a_filter_passing_everything_on_writes_what_convert_writes(source, binary, tmp_path):
+    path = tmp_path / "input.rib"
+    path.write_bytes(EVERY_KIND if source == "every kind" else open(FIXTURE, "rb").read())
+    output = io.BytesIO()
+    ri = quastor.Ri(output, binary=binary)
+    assert quastor.read(path, Everything(ri), strict=True) == 0
+    ri.End()
+    assert output.getvalue() == converted((["--binary"] if binary else []) + [str(path)])
