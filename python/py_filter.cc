@@ -8,6 +8,7 @@
 
 #include <bitset>   // the requests a filter overrides
 #include <cstdio>   // FILE
+#include <cstdint>  // intptr_t: light handles
 #include <cstring>  // strncmp: the input's header
 #include <memory>   // unique_ptr: the failure kept
 #include <string>
@@ -32,6 +33,7 @@ namespace {
   X(Projection) X(Hider) X(Option) X(Attribute) X(Surface) X(Displacement) X(Atmosphere)     \
   X(Interior) X(Exterior) X(Imager) X(Geometry)
 #define QUASTOR_FILTER_COLORS(X) X(Color) X(Opacity)
+#define QUASTOR_FILTER_LIGHTS(X) X(LightSource) X(AreaLightSource) X(Illuminate)
 // Requests of numbers and tokens alone: (name, parameters, arguments).
 #define QUASTOR_FILTER_SCALARS(X)                                                                 \
   X(FrameBegin, (RtInt frame), (frame))                                                           \
@@ -99,6 +101,7 @@ enum Overridable : unsigned {
 #define QUASTOR_FILTER_BIT(name) bit##name,
 #define QUASTOR_FILTER_BIT3(name, parameters, arguments) bit##name,
   QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_BIT)
+  QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_BIT)
   QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_BIT3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_BIT3)
 #undef QUASTOR_FILTER_BIT
 #undef QUASTOR_FILTER_BIT3
@@ -109,6 +112,7 @@ const char* const overridableNames[] = {
 #define QUASTOR_FILTER_NAME(name) #name,
 #define QUASTOR_FILTER_NAME3(name, parameters, arguments) #name,
     QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_NAME)
+    QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_NAME)
     QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_NAME3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_NAME3)
 #undef QUASTOR_FILTER_NAME
 #undef QUASTOR_FILTER_NAME3
@@ -156,6 +160,37 @@ class FilterContext : public ForwardingContext {
   QUASTOR_FILTER_COLORS(QUASTOR_FILTER_COLOR)
 #undef QUASTOR_FILTER_COLOR
 
+  // A light's handle is the one the method returns (a LightHandle of the
+  // target's), by which the stream's later Illuminate finds it; a method
+  // that returns none (a light dropped) gives a null handle.
+#define QUASTOR_FILTER_LIGHT(name)                                                          \
+  RtLightHandle name##V(RtToken shader, RtInt n, RtToken tokens[], RtPointer values[])      \
+      override {                                                                            \
+    if (Stopped() || !overridden_[bit##name]) {                                             \
+      return ForwardingContext::name##V(shader, n, tokens, values);                         \
+    }                                                                                       \
+    py::gil_scoped_acquire acquired;                                                        \
+    py::object handle = Invoke(                                                             \
+        #name, [&] { return py::make_tuple(py::str(shader), Params(n, tokens, values)); }); \
+    if (!handle || !py::isinstance<LightHandle>(handle)) return nullptr;                    \
+    return reinterpret_cast<RtLightHandle>(                                                 \
+        static_cast<intptr_t>(handle.cast<const LightHandle&>().number));                   \
+  }
+  QUASTOR_FILTER_LIGHT(LightSource)
+  QUASTOR_FILTER_LIGHT(AreaLightSource)
+#undef QUASTOR_FILTER_LIGHT
+
+  RtVoid Illuminate(RtLightHandle light, RtBoolean onoff) override {
+    if (Stopped() || !overridden_[bitIlluminate]) {
+      ForwardingContext::Illuminate(light, onoff);
+      return;
+    }
+    CallPython("Illuminate", [&] {
+      return py::make_tuple(LightHandle{static_cast<RtInt>(reinterpret_cast<intptr_t>(light))},
+                            onoff != 0);
+    });
+  }
+
 #define QUASTOR_FILTER_SCALAR(name, parameters, arguments)           \
   RtVoid name parameters override {                                 \
     if (Stopped() || !overridden_[bit##name]) {                     \
@@ -190,11 +225,18 @@ class FilterContext : public ForwardingContext {
   template <typename Arguments>
   void CallPython(const char* name, Arguments arguments) {
     py::gil_scoped_acquire acquired;
+    Invoke(name, arguments);
+  }
+  // The same with the interpreter lock held by the caller, giving what the
+  // method returned (null after an exception).
+  template <typename Arguments>
+  py::object Invoke(const char* name, Arguments arguments) {
     try {
-      filter_.attr(name)(*arguments());
+      return filter_.attr(name)(*arguments());
     } catch (py::error_already_set& error) {
       failure_.reset(new py::error_already_set(std::move(error)));
     }
+    return py::object();
   }
 
  private:

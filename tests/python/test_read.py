@@ -249,7 +249,7 @@ def test_unknown_requests_reach_a_method_of_their_own_which_may_write_them():
 
 def passing_on(name):
     def method(self, *arguments):
-        getattr(self.target, name)(*arguments)
+        return getattr(self.target, name)(*arguments)
     return method
 
 
@@ -260,7 +260,9 @@ Everything = type("Everything", (quastor.Filter,),
 
 EVERY_KIND = (b'FrameBegin 2\nFormat 640 480 1\nScreenWindow -1 1 -1 1\nClipping 0.1 100\n'
               b'Projection "perspective" "fov" [40]\nQuantize "rgba" 255 0 255 0.5\n'
-              b'Option "limits" "uniform integer gridsize" [16]\nWorldBegin\nAttributeBegin\n'
+              b'Option "limits" "uniform integer gridsize" [16]\nWorldBegin\n'
+              b'LightSource "pointlight" 1 "intensity" [2]\nAreaLightSource "arealight" 2\n'
+              b'AttributeBegin\nIlluminate 1 0\nIlluminate 2 1\n'
               b'Matte 1\nSides 2\nOrientation "rh"\nShadingInterpolation "smooth"\n'
               b'TextureCoordinates 0 0 1 0 0 1 1 1\nAttribute "identifier" "name" ["a"]\n'
               b'TransformBegin\nTranslate 1 2 3\nRotate 90 0 0 1\nScale 2 2 2\n'
@@ -280,3 +282,19 @@ def test_a_filter_passing_everything_on_writes_what_convert_writes(source, binar
     assert quastor.read(path, Everything(ri), strict=True) == 0
     ri.End()
     assert output.getvalue() == converted((["--binary"] if binary else []) + [str(path)])
+
+
+def test_a_filter_dropping_a_light_has_its_illuminate_written_of_no_light():
+    class NoPointLights(quastor.Filter):
+        def LightSource(self, name, params):
+            if name != "pointlight":
+                return self.target.LightSource(name, params)
+
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    quastor.read(b'LightSource "pointlight" 1\nLightSource "spotlight" 2\nIlluminate 2 0\n'
+                 b"Illuminate 1 0\n", NoPointLights(ri))
+    ri.End()
+    # The spot light is the target's first; the dropped one has no number.
+    assert output.getvalue() == HEADER + (b'LightSource "spotlight" 1\nIlluminate 1 0\n'
+                                          b"Illuminate 0 0\n\n")
