@@ -34,6 +34,11 @@ namespace {
   X(Interior) X(Exterior) X(Imager) X(Geometry)
 #define QUASTOR_FILTER_COLORS(X) X(Color) X(Opacity)
 #define QUASTOR_FILTER_LIGHTS(X) X(LightSource) X(AreaLightSource) X(Illuminate)
+// Requests of arrays, each with a method of its own below.
+#define QUASTOR_FILTER_ARRAYS(X)                                                        \
+  X(Bound) X(Detail) X(ConcatTransform) X(Transform) X(MotionBegin) X(Display) X(Polygon) \
+  X(GeneralPolygon) X(PointsPolygons) X(PointsGeneralPolygons) X(Points) X(Patch)          \
+  X(PatchMesh) X(Curves)
 // Requests of numbers and tokens alone: (name, parameters, arguments).
 #define QUASTOR_FILTER_SCALARS(X)                                                                 \
   X(FrameBegin, (RtInt frame), (frame))                                                           \
@@ -101,7 +106,7 @@ enum Overridable : unsigned {
 #define QUASTOR_FILTER_BIT(name) bit##name,
 #define QUASTOR_FILTER_BIT3(name, parameters, arguments) bit##name,
   QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_BIT)
-  QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_BIT)
+  QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_ARRAYS(QUASTOR_FILTER_BIT)
   QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_BIT3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_BIT3)
 #undef QUASTOR_FILTER_BIT
 #undef QUASTOR_FILTER_BIT3
@@ -112,7 +117,7 @@ const char* const overridableNames[] = {
 #define QUASTOR_FILTER_NAME(name) #name,
 #define QUASTOR_FILTER_NAME3(name, parameters, arguments) #name,
     QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_NAME)
-    QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_NAME)
+    QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_ARRAYS(QUASTOR_FILTER_NAME)
     QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_NAME3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_NAME3)
 #undef QUASTOR_FILTER_NAME
 #undef QUASTOR_FILTER_NAME3
@@ -191,6 +196,134 @@ class FilterContext : public ForwardingContext {
     });
   }
 
+  // Fixed-size float arrays: a bound, a matrix (as its 16 values).
+#define QUASTOR_FILTER_FIXED(name, type, size)                                         \
+  RtVoid name(type given) override {                                                  \
+    if (Stopped() || !overridden_[bit##name]) {                                       \
+      ForwardingContext::name(given);                                                 \
+      return;                                                                         \
+    }                                                                                 \
+    const RtFloat* values = reinterpret_cast<const RtFloat*>(given);                  \
+    CallPython(#name, [&] { return py::make_tuple(Floats(values, size)); });          \
+  }
+  QUASTOR_FILTER_FIXED(Bound, RtBound, 6)
+  QUASTOR_FILTER_FIXED(Detail, RtBound, 6)
+  QUASTOR_FILTER_FIXED(ConcatTransform, RtMatrix, 16)
+  QUASTOR_FILTER_FIXED(Transform, RtMatrix, 16)
+#undef QUASTOR_FILTER_FIXED
+
+  RtVoid MotionBeginV(RtInt n, RtFloat times[]) override {
+    if (Stopped() || !overridden_[bitMotionBegin]) {
+      ForwardingContext::MotionBeginV(n, times);
+      return;
+    }
+    CallPython("MotionBegin", [&] { return py::make_tuple(Floats(times, n)); });
+  }
+  RtVoid DisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[],
+                  RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitDisplay]) {
+      ForwardingContext::DisplayV(name, type, mode, n, tokens, values);
+      return;
+    }
+    CallPython("Display", [&] {
+      return py::make_tuple(py::str(name), py::str(type), py::str(mode), Params(n, tokens, values));
+    });
+  }
+  RtVoid PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitPolygon]) {
+      ForwardingContext::PolygonV(nvertices, n, tokens, values);
+      return;
+    }
+    CallPython("Polygon", [&] {
+      return py::make_tuple(nvertices, Params(n, tokens, values, PolygonClassCounts(nvertices)));
+    });
+  }
+  RtVoid GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
+                         RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitGeneralPolygon]) {
+      ForwardingContext::GeneralPolygonV(nloops, nvertices, n, tokens, values);
+      return;
+    }
+    CallPython("GeneralPolygon", [&] {
+      return py::make_tuple(Integers(nvertices, nloops),
+                            Params(n, tokens, values, GeneralPolygonClassCounts(nloops, nvertices)));
+    });
+  }
+  RtVoid PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
+                         RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitPointsPolygons]) {
+      ForwardingContext::PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
+      return;
+    }
+    CallPython("PointsPolygons", [&] {
+      return py::make_tuple(
+          Integers(nvertices, npolys), Integers(vertices, SumOfCounts(nvertices, npolys)),
+          Params(n, tokens, values, PointsPolygonsClassCounts(npolys, nvertices, vertices)));
+    });
+  }
+  RtVoid PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[],
+                                RtInt n, RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitPointsGeneralPolygons]) {
+      ForwardingContext::PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens,
+                                                values);
+      return;
+    }
+    CallPython("PointsGeneralPolygons", [&] {
+      const RtInt loops = SumOfCounts(nloops, npolys);
+      return py::make_tuple(
+          Integers(nloops, npolys), Integers(nvertices, loops),
+          Integers(vertices, SumOfCounts(nvertices, loops)),
+          Params(n, tokens, values,
+                 PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices)));
+    });
+  }
+  RtVoid PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitPoints]) {
+      ForwardingContext::PointsV(npoints, n, tokens, values);
+      return;
+    }
+    CallPython("Points", [&] {
+      return py::make_tuple(npoints, Params(n, tokens, values, PointsClassCounts(npoints)));
+    });
+  }
+  RtVoid PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitPatch]) {
+      ForwardingContext::PatchV(type, n, tokens, values);
+      return;
+    }
+    CallPython("Patch", [&] {
+      return py::make_tuple(py::str(type), Params(n, tokens, values, PatchClassCounts(type)));
+    });
+  }
+  RtVoid PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n,
+                    RtToken tokens[], RtPointer values[]) override {
+    ClassCounts counts;
+    if (Stopped() || !overridden_[bitPatchMesh] ||
+        PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, writer_.uStep, writer_.vStep, &counts) !=
+            CountStatus::counted) {
+      ForwardingContext::PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
+      return;
+    }
+    CallPython("PatchMesh", [&] {
+      return py::make_tuple(py::str(type), nu, py::str(uwrap), nv, py::str(vwrap),
+                            Params(n, tokens, values, counts));
+    });
+  }
+  RtVoid CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
+                 RtToken tokens[], RtPointer values[]) override {
+    ClassCounts counts;
+    if (Stopped() || !overridden_[bitCurves] ||
+        CurvesClassCounts(type, ncurves, nvertices, wrap, writer_.vStep, &counts) !=
+            CountStatus::counted) {
+      ForwardingContext::CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
+      return;
+    }
+    CallPython("Curves", [&] {
+      return py::make_tuple(py::str(type), Integers(nvertices, ncurves), py::str(wrap),
+                            Params(n, tokens, values, counts));
+    });
+  }
+
 #define QUASTOR_FILTER_SCALAR(name, parameters, arguments)           \
   RtVoid name parameters override {                                 \
     if (Stopped() || !overridden_[bit##name]) {                     \
@@ -240,6 +373,14 @@ class FilterContext : public ForwardingContext {
   }
 
  private:
+  // Copies of arrays, which the method may keep.
+  static py::array_t<RtFloat> Floats(const RtFloat* values, RtInt count) {
+    return py::array_t<RtFloat>(count, values);
+  }
+  static py::array_t<RtInt> Integers(const RtInt* values, RtInt count) {
+    return py::array_t<RtInt>(count, values);
+  }
+
   // A parameter list as the dict an Ri method takes: each key the token as
   // the stream gave it, a quastor.Token that carries its declaration
   // ("uniform color"), each value a copy.

@@ -210,13 +210,13 @@ def test_an_exception_in_a_filter_method_comes_through_and_the_export_is_given_u
 
 def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
     class Geometric(quastor.Filter):
-        def PointsPolygons(self, *arguments):
+        def SubdivisionMesh(self, *arguments):
             pass
 
     ri = quastor.Ri(io.BytesIO())
     with pytest.raises(TypeError) as raised:
         quastor.read(SHADED, Geometric(ri))
-    assert str(raised.value) == ("read: Geometric overrides PointsPolygons; a Filter can override " +
+    assert str(raised.value) == ("read: Geometric overrides SubdivisionMesh; a Filter can override " +
                                  ", ".join(quastor.Filter.OVERRIDABLE))
     ri.End()
 
@@ -269,7 +269,22 @@ EVERY_KIND = (b'FrameBegin 2\nFormat 640 480 1\nScreenWindow -1 1 -1 1\nClipping
               b'Skew 45 0 1 0 1 0 0\nSphere 1 -1 1 360 "uniform float s" [0.5]\n'
               b'Cone 2 1 360 "Cs" [1 0 0 0 1 0 0 0 1 1 1 1]\nTorus 1 0.25 0 360 360\n'
               b'Disk 0 1 360\nTransformEnd\nSolidBegin "union"\nCylinder 1 0 1 360\n'
-              b'Paraboloid 1 0 1 360\nSolidEnd\nAttributeEnd\nWorldEnd\nFrameEnd\n')
+              b'Paraboloid 1 0 1 360\nSolidEnd\nBound [0 1 0 1 0 1]\nDetail [0 1 0 1 0 1]\n'
+              b'ConcatTransform [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1]\n'
+              b'Transform [2 0 0 0 0 2 0 0 0 0 2 0 1 2 3 1]\nMotionBegin [0 0.5 1]\n'
+              b'Translate 1 0 0\nTranslate 2 0 0\nTranslate 3 0 0\nMotionEnd\n'
+              b'Polygon "P" [0 0 0 1 0 0 1 1 0] "Cs" [1 0 0 0 1 0 0 0 1]\n'
+              b'GeneralPolygon [3 3] "P" [0 0 0 4 0 0 0 4 0 1 1 0 2 1 0 1 2 0]\n'
+              b'PointsPolygons [3 3] [0 1 2 0 2 3] "P" [0 0 0 1 0 0 1 1 0 0 1 0] '
+              b'"facevarying float s" [0 1 2 3 4 5]\n'
+              b'PointsGeneralPolygons [2] [3 3] [0 1 2 3 4 5] "P" [0 0 0 4 0 0 0 4 0 1 1 0 2 1 0 1 2 0]\n'
+              b'Points "P" [0 0 0 1 1 1] "constantwidth" [0.1]\n'
+              b'Patch "bilinear" "P" [0 0 0 1 0 0 0 1 0 1 1 0]\n'
+              b'PatchMesh "bilinear" 2 "nonperiodic" 2 "nonperiodic" "P" [0 0 0 1 0 0 0 1 0 1 1 0]\n'
+              b'Curves "linear" [2 3] "nonperiodic" "P" [0 0 0 1 0 0 0 1 0 1 1 0 2 2 0] '
+              b'"constantwidth" [0.1]\n'
+              b'AttributeEnd\nWorldEnd\nDisplay "out.tif" "file" "rgba" "uniform float gain" [2]\n'
+              b'FrameEnd\n')
 
 
 @pytest.mark.parametrize("binary", [False, True], ids=["ascii", "binary"])
