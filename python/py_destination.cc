@@ -127,7 +127,13 @@ void Destination::Open(py::handle name, py::handle gzip, const char* call) {
 
 void Destination::OpenPath(const std::string& path, bool gzip, const char* call) {
   shown_ = "\"" + path + "\"";
+  // Absolute, so that End renames the file where Begin meant it whatever the
+  // working directory is by then.
   finalPath_ = path;
+  char working[PATH_MAX];
+  if (path[0] != '/' && getcwd(working, sizeof working) != nullptr) {
+    finalPath_ = std::string(working) + "/" + path;
+  }
   struct stat status;
   bool regular = true;
   if (stat(path.c_str(), &status) == 0) {

@@ -286,3 +286,16 @@ def test_the_version_is_the_project_s():
     import re
     declared = re.search(r"project\(quastor\s+VERSION\s+([0-9.]+)", cmake).group(1)
     assert quastor.__version__ == declared
+
+
+def test_a_relative_path_is_finished_where_begin_meant_it(tmp_path, monkeypatch):
+    (tmp_path / "first").mkdir()
+    (tmp_path / "second").mkdir()
+    monkeypatch.chdir(tmp_path / "first")
+    ri = quastor.Ri("scene.rib")
+    scene(ri)
+    monkeypatch.chdir(tmp_path / "second")
+    ri.End()
+    assert (tmp_path / "first" / "scene.rib").read_bytes() == WHOLE
+    assert [list(p.iterdir()) for p in (tmp_path / "first", tmp_path / "second")] == [
+        [tmp_path / "first" / "scene.rib"], []]
