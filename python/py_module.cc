@@ -141,6 +141,15 @@ void CallGuard::ThrowBusy(const Ri& ri, const char* call) {
                 "read that call's values)");
 }
 
+// RiError for a call that would end or begin the context read writes into.
+static void RequireNotRead(const Ri& ri, const char* call) {
+  if (ri.beingRead) {
+    throw RiError(std::string(call) +
+                  ": quastor.read is writing into this Ri object through a Filter; end it "
+                  "once read has returned");
+  }
+}
+
 RibWriter& Ri::Writer(const char* call) {
   if (writer == nullptr) {
     throw RiError(std::string(call) + ": no context: Begin was not called, or End was");
@@ -171,6 +180,7 @@ void Ri::Deliver(const char* call) {
 
 void Ri::Begin(py::handle name, py::handle binary, py::handle gzip) {
   if (runningCalls > 0) CallGuard::ThrowBusy(*this, "Begin");
+  RequireNotRead(*this, "Begin");
   if (writer != nullptr) {
     throw RiError("Begin: this Ri object has a context already; End it first");
   }
@@ -200,6 +210,7 @@ void Ri::Begin(py::handle name, py::handle binary, py::handle gzip) {
 void Ri::End() {
   if (writer == nullptr) throw RiError("End: no context: Begin was not called, or End was");
   if (runningCalls > 0) CallGuard::ThrowBusy(*this, "End");
+  RequireNotRead(*this, "End");
   const int error = FlushError(*writer);
   bool whole = writer->Close();
   writer.reset();
@@ -310,6 +321,7 @@ void DefineModule(py::module_& module) {
       "_abandon",
       [](Ri& self) {
         if (self.runningCalls > 0) CallGuard::ThrowBusy(self, "End");
+        RequireNotRead(self, "End");
         self.Abandon();
       },
          "Closes the context without finishing the export (see the with statement).");

@@ -109,8 +109,16 @@ void DefineRead(py::module_& module) {
         } else {
           std::vector<std::string> names;
           for (py::handle request : overridden) names.push_back(py::str(request));
-          errors = CopyThroughFilter(writer, filter, names, input.get(), name.c_str(),
-                                     messages.get());
+          if (target.beingRead) throw RiError("read: this Ri object is being read into already");
+          target.beingRead = true;
+          try {
+            errors = CopyThroughFilter(writer, filter, names, input.get(), name.c_str(),
+                                       messages.get());
+          } catch (...) {
+            target.beingRead = false;
+            throw;
+          }
+          target.beingRead = false;
           target.CheckStream("read", Call::largeStatement);
         }
         return py::make_tuple(errors, MessagesOf(messages.get()));

@@ -82,6 +82,10 @@ class Ri {
   // latest.
   int runningCalls = 0;
   std::thread::id callThread;
+  // Set while read writes into this object through a Filter, whose methods
+  // call this object's: they may write, but not end or begin the context
+  // the parser writes into.
+  bool beingRead = false;
   // The encoding of the next Begin without binary=, as the "rib" options
   // set it.
   int ribBinary = 0;

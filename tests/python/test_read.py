@@ -313,3 +313,28 @@ def test_a_filter_dropping_a_light_has_its_illuminate_written_of_no_light():
     # The spot light is the target's first; the dropped one has no number.
     assert output.getvalue() == HEADER + (b'LightSource "spotlight" 1\nIlluminate 1 0\n'
                                           b"Illuminate 0 0\n\n")
+
+
+@pytest.mark.parametrize("call, name", [
+    (lambda ri: ri.End(), "End"),
+    (lambda ri: ri._abandon(), "End"),
+    (lambda ri: ri.Begin("other.rib"), "Begin"),
+])
+def test_a_filter_cannot_end_or_begin_the_context_it_writes_into(call, name):
+    raised = []
+
+    class Ending(quastor.Filter):
+        def WorldBegin(self):
+            try:
+                call(self.target)
+            except quastor.RiError as error:
+                raised.append(str(error))
+            self.target.WorldBegin()
+
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    quastor.read(b"WorldBegin\nSphere 1 -1 1 360\nWorldEnd\n", Ending(ri))
+    ri.End()
+    assert raised == [f"{name}: quastor.read is writing into this Ri object through a Filter; "
+                      "end it once read has returned"]
+    assert output.getvalue() == HEADER + b"WorldBegin\nSphere 1 -1 1 360\nWorldEnd\n\n"
