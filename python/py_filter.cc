@@ -38,7 +38,8 @@ namespace {
 #define QUASTOR_FILTER_ARRAYS(X)                                                        \
   X(Bound) X(Detail) X(ConcatTransform) X(Transform) X(MotionBegin) X(Display) X(Polygon) \
   X(GeneralPolygon) X(PointsPolygons) X(PointsGeneralPolygons) X(Points) X(Patch)          \
-  X(PatchMesh) X(Curves)
+  X(PatchMesh) X(Curves) X(Hyperboloid) X(Basis) X(NuPatch) X(TrimCurve) X(SubdivisionMesh)  \
+  X(Blobby) X(ObjectBegin) X(ObjectInstance)
 // Requests of numbers and tokens alone: (name, parameters, arguments).
 #define QUASTOR_FILTER_SCALARS(X)                                                                 \
   X(FrameBegin, (RtInt frame), (frame))                                                           \
@@ -324,6 +325,109 @@ class FilterContext : public ForwardingContext {
     });
   }
 
+  RtVoid HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[],
+                      RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitHyperboloid]) {
+      ForwardingContext::HyperboloidV(point1, point2, thetamax, n, tokens, values);
+      return;
+    }
+    CallPython("Hyperboloid", [&] {
+      return py::make_tuple(Floats(point1, 3), Floats(point2, 3), thetamax,
+                            Params(n, tokens, values, QuadricClassCounts()));
+    });
+  }
+  RtVoid Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) override {
+    if (Stopped() || !overridden_[bitBasis]) {
+      ForwardingContext::Basis(ubasis, ustep, vbasis, vstep);
+      return;
+    }
+    CallPython("Basis", [&] {
+      return py::make_tuple(BasisObject(ubasis), ustep, BasisObject(vbasis), vstep);
+    });
+  }
+  RtVoid NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv,
+                  RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax, RtInt n,
+                  RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitNuPatch]) {
+      ForwardingContext::NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n,
+                                  tokens, values);
+      return;
+    }
+    CallPython("NuPatch", [&] {
+      return py::make_tuple(nu, uorder, Floats(uknot, nu + uorder), umin, umax, nv, vorder,
+                            Floats(vknot, nv + vorder), vmin, vmax,
+                            Params(n, tokens, values, NuPatchClassCounts(nu, uorder, nv, vorder)));
+    });
+  }
+  RtVoid TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[],
+                   RtFloat max[], RtInt npoints[], RtFloat u[], RtFloat v[], RtFloat w[]) override {
+    if (Stopped() || !overridden_[bitTrimCurve]) {
+      ForwardingContext::TrimCurve(nloops, ncurves, order, knot, min, max, npoints, u, v, w);
+      return;
+    }
+    CallPython("TrimCurve", [&] {
+      const RtInt curves = SumOfCounts(ncurves, nloops);
+      const RtInt points = SumOfCounts(npoints, curves);
+      const RtInt knots = SumOfCounts(order, curves) + points;
+      return py::make_tuple(Integers(ncurves, nloops), Integers(order, curves),
+                            Floats(knot, knots), Floats(min, curves), Floats(max, curves),
+                            Integers(npoints, curves), Floats(u, points), Floats(v, points),
+                            Floats(w, points));
+    });
+  }
+  RtVoid SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                          RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                          RtFloat floatargs[], RtInt n, RtToken tokens[],
+                          RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitSubdivisionMesh]) {
+      ForwardingContext::SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs,
+                                          intargs, floatargs, n, tokens, values);
+      return;
+    }
+    CallPython("SubdivisionMesh", [&] {
+      RtInt integers = 0, floats = 0;
+      for (RtInt i = 0; i < ntags; ++i) {
+        integers += nargs[2 * i];
+        floats += nargs[2 * i + 1];
+      }
+      return py::make_tuple(
+          py::str(scheme), Integers(nvertices, nfaces),
+          Integers(vertices, SumOfCounts(nvertices, nfaces)), StringList(tags, ntags),
+          Integers(nargs, 2 * ntags), Integers(intargs, integers), Floats(floatargs, floats),
+          Params(n, tokens, values, SubdivisionMeshClassCounts(nfaces, nvertices, vertices)));
+    });
+  }
+  RtVoid BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
+                 RtToken str[], RtInt n, RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitBlobby]) {
+      ForwardingContext::BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
+      return;
+    }
+    CallPython("Blobby", [&] {
+      return py::make_tuple(nleaf, Integers(code, ncode), Floats(flt, nflt), StringList(str, nstr),
+                            Params(n, tokens, values, BlobbyClassCounts(nleaf)));
+    });
+  }
+  // An object's handle is the one the method returns (an ObjectHandle of
+  // the target's), by which the stream's later ObjectInstance finds it.
+  RtObjectHandle ObjectBegin() override {
+    if (Stopped() || !overridden_[bitObjectBegin]) return ForwardingContext::ObjectBegin();
+    py::gil_scoped_acquire acquired;
+    py::object handle = Invoke("ObjectBegin", [] { return py::make_tuple(); });
+    if (!handle || !py::isinstance<ObjectHandle>(handle)) return nullptr;
+    return reinterpret_cast<RtObjectHandle>(
+        static_cast<intptr_t>(handle.cast<const ObjectHandle&>().number));
+  }
+  RtVoid ObjectInstance(RtObjectHandle handle) override {
+    if (Stopped() || !overridden_[bitObjectInstance]) {
+      ForwardingContext::ObjectInstance(handle);
+      return;
+    }
+    CallPython("ObjectInstance", [&] {
+      return py::make_tuple(ObjectHandle{static_cast<RtInt>(reinterpret_cast<intptr_t>(handle))});
+    });
+  }
+
 #define QUASTOR_FILTER_SCALAR(name, parameters, arguments)           \
   RtVoid name parameters override {                                 \
     if (Stopped() || !overridden_[bit##name]) {                     \
@@ -373,6 +477,28 @@ class FilterContext : public ForwardingContext {
   }
 
  private:
+  static py::list StringList(RtToken* strings, RtInt count) {
+    py::list list;
+    for (RtInt i = 0; i < count; ++i) list.append(py::str(strings[i]));
+    return list;
+  }
+  // A standard basis by its name, as Ri.Basis takes it; any other as its 16
+  // values.
+  static py::object BasisObject(RtBasis basis) {
+    struct Named {
+      RtFloat (*matrix)[4];
+      const char* name;
+    };
+    const Named standard[] = {{RiBezierBasis, "bezier"},
+                              {RiBSplineBasis, "b-spline"},
+                              {RiCatmullRomBasis, "catmull-rom"},
+                              {RiHermiteBasis, "hermite"},
+                              {RiPowerBasis, "power"}};
+    for (const Named& named : standard) {
+      if (basis == named.matrix) return py::str(named.name);
+    }
+    return Floats(&basis[0][0], 16);
+  }
   // Copies of arrays, which the method may keep.
   static py::array_t<RtFloat> Floats(const RtFloat* values, RtInt count) {
     return py::array_t<RtFloat>(count, values);

@@ -210,13 +210,13 @@ def test_an_exception_in_a_filter_method_comes_through_and_the_export_is_given_u
 
 def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
     class Geometric(quastor.Filter):
-        def SubdivisionMesh(self, *arguments):
+        def MakeShadow(self, *arguments):
             pass
 
     ri = quastor.Ri(io.BytesIO())
     with pytest.raises(TypeError) as raised:
         quastor.read(SHADED, Geometric(ri))
-    assert str(raised.value) == ("read: Geometric overrides SubdivisionMesh; a Filter can override " +
+    assert str(raised.value) == ("read: Geometric overrides MakeShadow; a Filter can override " +
                                  ", ".join(quastor.Filter.OVERRIDABLE))
     ri.End()
 
@@ -283,6 +283,14 @@ EVERY_KIND = (b'FrameBegin 2\nFormat 640 480 1\nScreenWindow -1 1 -1 1\nClipping
               b'PatchMesh "bilinear" 2 "nonperiodic" 2 "nonperiodic" "P" [0 0 0 1 0 0 0 1 0 1 1 0]\n'
               b'Curves "linear" [2 3] "nonperiodic" "P" [0 0 0 1 0 0 0 1 0 1 1 0 2 2 0] '
               b'"constantwidth" [0.1]\n'
+              b'Basis "bezier" 3 "b-spline" 1\nBasis [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] 2 "power" 4\n'
+              b'Hyperboloid 0 0 0 1 1 1 360 "Cs" [1 0 0 0 1 0 0 0 1 1 1 1]\n'
+              b'TrimCurve [1] [2] [0 0 1 1 0 0 1 1] [0 0] [1 1] [2 2] [0 1 0 1] [0 0 1 1] [1 1 1 1]\n'
+              b'NuPatch 2 2 [0 0 1 1] 0 1 2 2 [0 0 1 1] 0 1 "Pw" [0 0 0 1 1 0 0 1 0 1 0 1 1 1 0 1]\n'
+              b'SubdivisionMesh "catmull-clark" [4] [0 1 2 3] ["crease" "interpolateboundary"] '
+              b'[2 1 0 0] [0 1] [2.5] "P" [0 0 0 1 0 0 1 1 0 0 1 0]\n'
+              b'Blobby 2 [1000 0 1000 1 0 2 0 1] [0.5 0.25] [] "Cs" [1 0 0 0 1 0]\n'
+              b'ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance 1\n'
               b'AttributeEnd\nWorldEnd\nDisplay "out.tif" "file" "rgba" "uniform float gain" [2]\n'
               b'FrameEnd\n')
 
