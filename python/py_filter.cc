@@ -12,7 +12,7 @@
 #include <cstring>  // strncmp: the input's header
 #include <memory>   // unique_ptr: the failure kept
 #include <string>
-#include <utility>  // move
+#include <utility>  // move, pair: the standard functions by address
 
 #include "parser/forwarding_context.h"
 #include "parser/rib_parser.h"
@@ -22,6 +22,7 @@
 #include "ribtool/raw_request_writer.h"
 #include "symtab/class_counts.h"  // QuadricClassCounts
 #include "symtab/declarations.h"
+#include "symtab/tokens.h"  // InternToken: a declared name the filter gives
 
 namespace quastor {
 namespace python {
@@ -39,7 +40,9 @@ namespace {
   X(Bound) X(Detail) X(ConcatTransform) X(Transform) X(MotionBegin) X(Display) X(Polygon) \
   X(GeneralPolygon) X(PointsPolygons) X(PointsGeneralPolygons) X(Points) X(Patch)          \
   X(PatchMesh) X(Curves) X(Hyperboloid) X(Basis) X(NuPatch) X(TrimCurve) X(SubdivisionMesh)  \
-  X(Blobby) X(ObjectBegin) X(ObjectInstance)
+  X(Blobby) X(ObjectBegin) X(ObjectInstance) X(PixelFilter) X(ColorSamples) X(ErrorHandler)  \
+  X(Procedural) X(Declare) X(ReadArchive) X(MakeTexture) X(MakeLatLongEnvironment)           \
+  X(MakeCubeFaceEnvironment) X(MakeShadow)
 // Requests of numbers and tokens alone: (name, parameters, arguments).
 #define QUASTOR_FILTER_SCALARS(X)                                                                 \
   X(FrameBegin, (RtInt frame), (frame))                                                           \
@@ -428,6 +431,117 @@ class FilterContext : public ForwardingContext {
     });
   }
 
+  RtVoid PixelFilter(RtFilterFunc filter, RtFloat xwidth, RtFloat ywidth) override {
+    if (Stopped() || !overridden_[bitPixelFilter]) {
+      ForwardingContext::PixelFilter(filter, xwidth, ywidth);
+      return;
+    }
+    CallPython("PixelFilter",
+               [&] { return py::make_tuple(FilterObject(filter), xwidth, ywidth); });
+  }
+  RtVoid ColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) override {
+    if (Stopped() || !overridden_[bitColorSamples]) {
+      ForwardingContext::ColorSamples(n, nRGB, RGBn);
+      return;
+    }
+    CallPython("ColorSamples",
+               [&] { return py::make_tuple(Floats(nRGB, 3 * n), Floats(RGBn, 3 * n)); });
+  }
+  RtVoid ErrorHandler(RtErrorHandler handler) override {
+    if (Stopped() || !overridden_[bitErrorHandler]) {
+      ForwardingContext::ErrorHandler(handler);
+      return;
+    }
+    CallPython("ErrorHandler", [&] { return py::make_tuple(HandlerObject(handler)); });
+  }
+  // The data of a standard procedural: its strings, one for
+  // ProcDelayedReadArchive, two for the others.
+  RtVoid Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
+                    RtProcFreeFunc freefunc) override {
+    const char* name = ProceduralName(subdivfunc);
+    if (Stopped() || !overridden_[bitProcedural] || name == nullptr) {
+      ForwardingContext::Procedural(data, bound, subdivfunc, freefunc);
+      return;
+    }
+    CallPython("Procedural", [&] {
+      const RtInt strings = subdivfunc == RiProcDelayedReadArchive ? 1 : 2;
+      return py::make_tuple(StringList(static_cast<RtToken*>(data), strings), Floats(bound, 6),
+                            StandardObject(name), py::none());
+    });
+  }
+  // The token the method returns (a str) is the declared name; none, or a
+  // declaration dropped, leaves the name undeclared in the target.
+  RtToken Declare(const char* name, const char* declaration) override {
+    if (Stopped() || !overridden_[bitDeclare]) return ForwardingContext::Declare(name, declaration);
+    py::gil_scoped_acquire acquired;
+    py::object token = Invoke("Declare", [&] {
+      return py::make_tuple(py::str(name), py::str(declaration != nullptr ? declaration : ""));
+    });
+    if (!token || !PyUnicode_Check(token.ptr())) return nullptr;
+    return InternToken(token.cast<std::string>().c_str());
+  }
+  RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
+                      RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitReadArchive]) {
+      ForwardingContext::ReadArchiveV(name, callback, n, tokens, values);
+      return;
+    }
+    CallPython("ReadArchive", [&] {
+      return py::make_tuple(py::str(name), py::none(), Params(n, tokens, values));
+    });
+  }
+  RtVoid MakeTextureV(RtString picture, RtString texture, RtToken swrap, RtToken twrap,
+                      RtFilterFunc filter, RtFloat swidth, RtFloat twidth, RtInt n,
+                      RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitMakeTexture]) {
+      ForwardingContext::MakeTextureV(picture, texture, swrap, twrap, filter, swidth, twidth, n,
+                                      tokens, values);
+      return;
+    }
+    CallPython("MakeTexture", [&] {
+      return py::make_tuple(py::str(picture), py::str(texture), py::str(swrap), py::str(twrap),
+                            FilterObject(filter), swidth, twidth, Params(n, tokens, values));
+    });
+  }
+  RtVoid MakeLatLongEnvironmentV(RtString picture, RtString texture, RtFilterFunc filter,
+                                 RtFloat swidth, RtFloat twidth, RtInt n, RtToken tokens[],
+                                 RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitMakeLatLongEnvironment]) {
+      ForwardingContext::MakeLatLongEnvironmentV(picture, texture, filter, swidth, twidth, n,
+                                                 tokens, values);
+      return;
+    }
+    CallPython("MakeLatLongEnvironment", [&] {
+      return py::make_tuple(py::str(picture), py::str(texture), FilterObject(filter), swidth,
+                            twidth, Params(n, tokens, values));
+    });
+  }
+  RtVoid MakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py_, RtString ny,
+                                  RtString pz, RtString nz, RtString texture, RtFloat fov,
+                                  RtFilterFunc filter, RtFloat swidth, RtFloat twidth, RtInt n,
+                                  RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitMakeCubeFaceEnvironment]) {
+      ForwardingContext::MakeCubeFaceEnvironmentV(px, nx, py_, ny, pz, nz, texture, fov, filter,
+                                                  swidth, twidth, n, tokens, values);
+      return;
+    }
+    CallPython("MakeCubeFaceEnvironment", [&] {
+      return py::make_tuple(py::str(px), py::str(nx), py::str(py_), py::str(ny), py::str(pz),
+                            py::str(nz), py::str(texture), fov, FilterObject(filter), swidth,
+                            twidth, Params(n, tokens, values));
+    });
+  }
+  RtVoid MakeShadowV(RtString picture, RtString texture, RtInt n, RtToken tokens[],
+                     RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitMakeShadow]) {
+      ForwardingContext::MakeShadowV(picture, texture, n, tokens, values);
+      return;
+    }
+    CallPython("MakeShadow", [&] {
+      return py::make_tuple(py::str(picture), py::str(texture), Params(n, tokens, values));
+    });
+  }
+
 #define QUASTOR_FILTER_SCALAR(name, parameters, arguments)           \
   RtVoid name parameters override {                                 \
     if (Stopped() || !overridden_[bit##name]) {                     \
@@ -477,6 +591,35 @@ class FilterContext : public ForwardingContext {
   }
 
  private:
+  // The module's object of a standard filter, error handler or procedural,
+  // by which the Ri methods know them; None for any other function.
+  static py::object StandardObject(const char* name) {
+    return py::module_::import("quastor._quastor").attr(name);
+  }
+  static py::object FilterObject(RtFilterFunc filter) {
+    const std::pair<RtFilterFunc, const char*> standard[] = {
+        {RiGaussianFilter, "GaussianFilter"}, {RiBoxFilter, "BoxFilter"},
+        {RiTriangleFilter, "TriangleFilter"}, {RiCatmullRomFilter, "CatmullRomFilter"},
+        {RiSincFilter, "SincFilter"}};
+    for (const auto& named : standard) {
+      if (filter == named.first) return StandardObject(named.second);
+    }
+    return py::none();
+  }
+  static py::object HandlerObject(RtErrorHandler handler) {
+    const std::pair<RtErrorHandler, const char*> standard[] = {
+        {RiErrorIgnore, "ErrorIgnore"}, {RiErrorPrint, "ErrorPrint"}, {RiErrorAbort, "ErrorAbort"}};
+    for (const auto& named : standard) {
+      if (handler == named.first) return StandardObject(named.second);
+    }
+    return py::none();
+  }
+  static const char* ProceduralName(RtProcSubdivFunc procedural) {
+    if (procedural == RiProcDelayedReadArchive) return "ProcDelayedReadArchive";
+    if (procedural == RiProcRunProgram) return "ProcRunProgram";
+    if (procedural == RiProcDynamicLoad) return "ProcDynamicLoad";
+    return nullptr;
+  }
   static py::list StringList(RtToken* strings, RtInt count) {
     py::list list;
     for (RtInt i = 0; i < count; ++i) list.append(py::str(strings[i]));

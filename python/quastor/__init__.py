@@ -182,7 +182,9 @@ def read(source, target, *, strict=False):
     """Reads RIB and writes it into target, an Ri object with its context
     open, as "quastor-rib convert" writes it: every request in target's
     encoding, comments kept, the input's own header left out. A Filter as
-    target has the requests its class overrides pass through its methods.
+    target has the requests its class overrides pass through its methods;
+    any other object gets a call of its method of the request's name, with
+    the arguments the Ri method takes, for every request it has one for.
 
     source is a path (str or os.PathLike), bytes, or a binary file object;
     ASCII, binary or gzip-compressed RIB. Returns the number of errors in
@@ -195,8 +197,21 @@ def read(source, target, *, strict=False):
     elif isinstance(target, _quastor.Ri):
         errors, messages = _quastor._read(source, target)
     else:
-        raise TypeError("read: the target is a quastor.Ri object with its context open, or a "
-                        "quastor.Filter, not " + type(target).__name__)
+        # Any other object gets the requests it has methods for, as a
+        # Filter's methods get them; the rest are left out. A context on
+        # the null device keeps the declarations and bases it reads by.
+        import os
+        requests = [name for name in Filter.OVERRIDABLE + ("UnknownRequest",)
+                    if callable(getattr(target, name, None))]
+        if not requests:
+            raise TypeError("read: the target is a quastor.Ri object with its context open, a "
+                            "quastor.Filter, or an object with methods named as the requests, "
+                            "not " + type(target).__name__)
+        keeper = Ri(os.devnull)
+        try:
+            errors, messages = _quastor._read(source, keeper, target, requests)
+        finally:
+            keeper._abandon()
     if strict and errors:
         raise RibError(errors, messages)
     for message in messages:

@@ -99,8 +99,8 @@ def test_an_empty_source_writes_nothing():
 
 WRONG = [
     (lambda ri: quastor.read(FIXTURE, object()), TypeError,
-     "read: the target is a quastor.Ri object with its context open, or a quastor.Filter, "
-     "not object"),
+     "read: the target is a quastor.Ri object with its context open, a quastor.Filter, or an "
+     "object with methods named as the requests, not object"),
     (lambda ri: quastor.read(3, ri), TypeError,
      "read: the source is a path (str, os.PathLike), bytes or a binary file object, not int"),
     (lambda ri: quastor.read(io.StringIO("WorldBegin\n"), ri), TypeError,
@@ -210,13 +210,13 @@ def test_an_exception_in_a_filter_method_comes_through_and_the_export_is_given_u
 
 def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
     class Geometric(quastor.Filter):
-        def MakeShadow(self, *arguments):
+        def TransformPoints(self, *arguments):
             pass
 
     ri = quastor.Ri(io.BytesIO())
     with pytest.raises(TypeError) as raised:
         quastor.read(SHADED, Geometric(ri))
-    assert str(raised.value) == ("read: Geometric overrides MakeShadow; a Filter can override " +
+    assert str(raised.value) == ("read: Geometric overrides TransformPoints; a Filter can override " +
                                  ", ".join(quastor.Filter.OVERRIDABLE))
     ri.End()
 
@@ -291,6 +291,14 @@ EVERY_KIND = (b'FrameBegin 2\nFormat 640 480 1\nScreenWindow -1 1 -1 1\nClipping
               b'[2 1 0 0] [0 1] [2.5] "P" [0 0 0 1 0 0 1 1 0 0 1 0]\n'
               b'Blobby 2 [1000 0 1000 1 0 2 0 1] [0.5 0.25] [] "Cs" [1 0 0 0 1 0]\n'
               b'ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance 1\n'
+              b'PixelFilter "gaussian" 2 2\nPixelFilter "box" 1 1\nColorSamples [1 0 0] [1 0 0]\n'
+              b'ErrorHandler "print"\nDeclare "foo" "uniform float[2]"\nSurface "x" "foo" [1 2]\n'
+              b'Procedural "DelayedReadArchive" ["a.rib"] [0 1 0 1 0 1]\n'
+              b'Procedural "RunProgram" ["run" "x"] [0 1 0 1 0 1]\n'
+              b'ReadArchive "other.rib"\n'
+              b'MakeTexture "a.tif" "a.tx" "periodic" "clamp" "gaussian" 2 2\n'
+              b'MakeLatLongEnvironment "b.tif" "b.tx" "box" 1 1\nMakeShadow "s.z" "s.tx"\n'
+              b'MakeCubeFaceEnvironment "px" "nx" "py" "ny" "pz" "nz" "c.tx" 90 "sinc" 3 3\n'
               b'AttributeEnd\nWorldEnd\nDisplay "out.tif" "file" "rgba" "uniform float gain" [2]\n'
               b'FrameEnd\n')
 
@@ -346,3 +354,29 @@ def test_a_filter_cannot_end_or_begin_the_context_it_writes_into(call, name):
     assert raised == [f"{name}: quastor.read is writing into this Ri object through a Filter; "
                       "end it once read has returned"]
     assert output.getvalue() == HEADER + b"WorldBegin\nSphere 1 -1 1 360\nWorldEnd\n\n"
+
+
+def test_any_object_with_methods_named_as_the_requests_gets_those_requests():
+    class Listing:
+        def __init__(self):
+            self.calls = []
+
+        def Sphere(self, *arguments):
+            self.calls.append(("Sphere",) + arguments[:4] + (dict(arguments[4]),))
+
+        def Translate(self, *arguments):
+            self.calls.append(("Translate",) + arguments)
+
+        def UnknownRequest(self, name, arguments):
+            self.calls.append((name, arguments))
+
+    listing = Listing()
+    errors = quastor.read(b'WorldBegin\nDeclare "k" "uniform float"\nTranslate 1 2 3\n'
+                          b'Sphere 1 -1 1 360 "k" [0.5]\nLater "x"\nWorldEnd\n', listing)
+    assert errors == 0
+    (translate, sphere, later) = listing.calls
+    assert translate == ("Translate", 1.0, 2.0, 3.0)
+    assert sphere[:5] == ("Sphere", 1.0, -1.0, 1.0, 360.0)
+    assert [(key, key.declaration, value.tolist()) for key, value in sphere[5].items()] == [
+        ("k", "uniform float", [0.5])]
+    assert later == ("Later", ["x"])
