@@ -3,7 +3,6 @@
 #include <pybind11/pybind11.h>
 
 #include <cerrno>   // errno
-#include <cstdio>   // ferror
 #include <cstring>  // strerror: open failures
 
 #include "python/py_ri.h"
@@ -136,7 +135,7 @@ RibWriter& Ri::Writer(const char* call) {
 }
 
 void Ri::CheckStream(const char* call) {
-  if (writer != nullptr && (writer->streamFailed || std::ferror(writer->stream))) {
+  if (writer != nullptr && writer->Failed()) {
     throw RiError(std::string(call) + ": writing " + destination + " failed");
   }
 }
@@ -166,8 +165,8 @@ void Ri::Begin(py::handle name, py::handle binary) {
   }
   if (name.is_none()) {
     destination = "standard output";
-  } else if (opened->isPipe) {
-    destination = std::string("to command \"") + opened->destination + "\"";
+  } else if (opened->IsPipe()) {
+    destination = std::string("to command \"") + opened->Destination() + "\"";
   } else {
     destination = "\"" + text + "\"";
   }

@@ -82,13 +82,13 @@ void PutParameters(OutputBuffer& buffer, RibWriter& writer, RtInt n, const RtTok
 // short shader list costs one write to the stream, a mesh a few per array.
 void RibWriter::WriteParamList(const char* text, RtInt number, RtInt n, const RtToken tokens[],
                                const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   PutListHead(buffer, text, number);
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
 }
 
 void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer pairs[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   PutListHead(buffer, text, number);
   for (; pairs[0] != nullptr; pairs += 2) {
     PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], unitClassCounts);
@@ -98,12 +98,12 @@ void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer p
 
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
                                        const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   PutParameters(buffer, *this, n, tokens, values, counts);
 }
 
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   for (; pairs[0] != nullptr; pairs += 2) {
     PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], counts);
   }
@@ -115,7 +115,7 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointe
 void RibWriter::WriteListStatement(const char* head, size_t headSize, const char* text,
                                    RtInt number, RtInt n, const RtToken tokens[],
                                    const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   buffer.Put(head, headSize);
   PutListHead(buffer, text, number);
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
@@ -124,7 +124,7 @@ void RibWriter::WriteListStatement(const char* head, size_t headSize, const char
 void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const RtFloat* numbers,
                                        int count, const ClassCounts& counts, RtInt n,
                                        const RtToken tokens[], const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   buffer.Put(head, headSize);
   PutFloatText(buffer, numbers, count);
   PutParameters(buffer, *this, n, tokens, values, counts);

@@ -9,13 +9,13 @@
 #include <memory>   // unique_ptr: TryOpen
 
 #include "ri/context.h"
+#include "rib/output_sink.h"           // OutputSink: where the bytes go
 #include "symtab/declarations.h"           // ClassCounts, Declaration
 #include "symtab/standard_declarations.h"  // echoDeclarations
 #include "symtab/symbol_table.h"           // the writer's own declarations
 
 namespace quastor {
 
-class FileWriter;
 
 // The name a filter function is written under: "gaussian", "box",
 // "triangle", "catmull-rom" or "sinc" for the five standard filters, found by
@@ -345,11 +345,26 @@ class RibWriter final : public RenderContext {
   // WriteQuoted but without quotes: the format supplies them.
   void WriteFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  // ---- Fields --------------------------------------------------------------
-  FILE* stream = nullptr;
-  // The destination as passed (interned); for "|command", the command.
-  const char* destination = nullptr;
-  bool isPipe = false;
+  // ---- Output --------------------------------------------------------------
+  // Where the bytes go (rib/output_sink.h); null only if the writer could
+  // not open its destination.
+  OutputSink& Sink() { return *sink_; }
+  // The destination as passed (interned); for "|command", the command; null
+  // for standard output.
+  const char* Destination() const { return destination; }
+  bool IsPipe() const { return isPipe; }
+  // Whether a failure to write has been reported (see below) or is known to
+  // the sink without being reported yet.
+  bool Failed() const;
+  // Hands everything written so far to the destination and waits until it
+  // is there; returns 0, or the errno of the failure (OutputSink::unknownError
+  // if none is known). Reports nothing: WorldEnd and the destructor do.
+  int FlushStream();
+  // The count of bytes in the destination once everything written so far
+  // is there (for a file, its position); -1, errno set, if writing failed or
+  // the destination has no position.
+  long long Position();
+
   // Steps of the current basis: set by Basis, read by PatchMesh and Curves.
   RtInt uStep = 3;
   RtInt vStep = 3;
@@ -357,20 +372,6 @@ class RibWriter final : public RenderContext {
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
-  // Set once a failure of the stream has been reported on standard error:
-  // WorldEnd and the destructor check the stream; every failure they find
-  // sets RiLastError to RIE_SYSTEM, the first also prints one
-  // "libquastor error: " line; the writer carries on.
-  bool streamFailed = false;
-  // The buffer of a stream the writer opened; freed once it is closed.
-  char* streamBuffer = nullptr;
-  // The writing thread's side of a regular file's stream (rib/file_stream.h);
-  // null for every other destination.
-  FileWriter* fileWriter = nullptr;
-
-  // Hands everything written so far to the destination and, for a regular
-  // file, waits until it is written; returns 0, or the errno of the failure.
-  int FlushStream();
 
  private:
   // The declarations this context writes with: the standard ones (entered
@@ -397,11 +398,46 @@ class RibWriter final : public RenderContext {
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.
   void ReportWriteFailure(int error);
+  // The fields of the output.
+  OutputSink* sink_ = nullptr;
+  const char* destination = nullptr;
+  bool isPipe = false;
+  // Set once a failure of the destination has been reported on standard
+  // error: WorldEnd and the destructor check the sink; every failure they
+  // find sets RiLastError to RIE_SYSTEM, the first also prints one
+  // "libquastor error: " line; the writer carries on.
+  bool streamFailed = false;
+  // A pipe's stream of popen, for pclose.
+  FILE* pipe_ = nullptr;
+  friend class DivertedOutput;
+
+  // Sets RiLastError to RIE_SYSTEM, and, unless a failure was reported
+  // already, prints "libquastor error: " and the formatted text as a line.
+  void ReportOnce(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Waits for a pipe's command and reports how it ended, if badly.
+  void ClosePipe();
+
   struct NoExit {};
   RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // With exitOnFailure false, a destination that cannot be opened leaves
   // stream null, errno telling why, and writes nothing.
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[], bool exitOnFailure);
+};
+
+// While it lives, writer writes into stream instead of its destination:
+// each call's bytes at the call's end, with fwrite. What was written before
+// is handed to the destination first; the destination's sink comes back
+// when it ends. For capturing what calls write.
+class DivertedOutput {
+ public:
+  DivertedOutput(RibWriter& writer, FILE* stream);
+  ~DivertedOutput();
+  DivertedOutput(const DivertedOutput&) = delete;
+  DivertedOutput& operator=(const DivertedOutput&) = delete;
+
+ private:
+  RibWriter& writer_;
+  OutputSink* own_;
 };
 
 // Whether name is that of the "rib" options, which choose the encoding
