@@ -166,8 +166,7 @@ int OutputSink::HandFromCaller(bool mayStartThread) {
   const size_t size = static_cast<size_t>(cur - buffer_);
   cur = buffer_;
   if (finished_) return error_;
-  if (mode_ == Mode::notStarted && kind_ == Kind::file && size == size_ && mayStartThread &&
-      !StartThread()) {
+  if (mode_ == Mode::notStarted && kind_ == Kind::file && mayStartThread && !StartThread()) {
     mode_ = Mode::inCaller;
   }
   if (mode_ != Mode::threaded) {

@@ -186,10 +186,11 @@ bool AppearsWithin60Seconds(const std::string& path) {
 }
 
 // The bytes written before a fork reach the file once, whichever process
-// goes on with the context: a child that ends it while the parent leaves it
-// with _exit, a parent that ends it after a child left it with _exit, or a
-// child that goes on after the parent is gone. Each also exits without
-// hanging on a thread it does not have.
+// goes on with the context: a child that goes on and ends it while the
+// parent leaves it with _exit, a parent that goes on after a child ended it
+// at once (its final newline then stands between the two), or a child that
+// goes on after the parent is gone. Each also exits without hanging on a
+// thread it does not have.
 TEST(OutputSink, BytesBeforeAForkAreWrittenOnce) {
   enum Who { child, parent, orphan };
   struct Case {
@@ -199,10 +200,13 @@ TEST(OutputSink, BytesBeforeAForkAreWrittenOnce) {
   const Case cases[] = {{"the child ends it", child},
                         {"the parent ends it", parent},
                         {"the child ends it after the parent exited", orphan}};
-  const std::string expected = ThroughPipe([] {
+  const std::string continued = ThroughPipe([] {
     Statements(100000);
     Statements(10, 100000);
   });
+  const std::string endedByChild =
+      ThroughPipe(100000) +
+      ThroughPipe([] { Statements(10, 100000); }).substr(std::strlen(quastor::test::ribHeader));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = TemporaryPath("fork.rib");
@@ -217,8 +221,9 @@ TEST(OutputSink, BytesBeforeAForkAreWrittenOnce) {
           const pid_t pid = fork();
           const bool goesOn = (pid == 0) == (c.goesOn != parent);
           if (!goesOn) {
-            // The parent of a child that ends the context stays until it has.
+            // The parent of a child that goes on stays until it has ended.
             if (c.goesOn == child) waitpid(pid, nullptr, 0);
+            if (c.goesOn == parent) RiEnd();
             _exit(0);
           }
           if (c.goesOn == parent) waitpid(pid, nullptr, 0);
@@ -245,7 +250,7 @@ TEST(OutputSink, BytesBeforeAForkAreWrittenOnce) {
     }
     EXPECT_EQ(0, ExitStatus(status));
     EXPECT_EQ("", errors);
-    EXPECT_EQ(expected, ReadFile(path));
+    EXPECT_EQ(c.goesOn == parent ? endedByChild : continued, ReadFile(path));
   }
 }
 
