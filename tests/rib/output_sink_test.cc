@@ -435,11 +435,14 @@ TEST(OutputSink, InterruptedWritesAndOpensLoseNothing) {
       input = ends[0];
     }
     ASSERT_GE(input, 0);
+    // Read with pauses, so that the child's writes wait on a full pipe,
+    // where the signal interrupts them.
     std::string got;
     char block[65536];
     for (ssize_t n; (n = read(input, block, sizeof block)) != 0;) {
       if (n > 0) got.append(block, static_cast<size_t>(n));
       if (n < 0 && errno != EINTR) break;
+      usleep(1000);
     }
     close(input);
     int status = 0;
