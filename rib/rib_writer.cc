@@ -133,7 +133,7 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
 
 RibWriter::~RibWriter() { Close(); }
 
-void RibWriter::ReportOnce(const char* format, ...) {
+void RibOutput::ReportOnce(const char* format, ...) {
   RiLastError = RIE_SYSTEM;
   if (streamFailed) return;
   streamFailed = true;
@@ -158,7 +158,7 @@ bool RibWriter::Close() {
   return !streamFailed;
 }
 
-void RibWriter::ClosePipe() {
+void RibOutput::ClosePipe() {
   int status;
   do {
     status = pclose(pipe_);
@@ -173,13 +173,13 @@ void RibWriter::ClosePipe() {
   }
 }
 
-int RibWriter::FlushStream() { return sink_->Flush(); }
+int RibOutput::FlushStream() { return sink_->Flush(); }
 
-long long RibWriter::Position() { return sink_->Position(); }
+long long RibOutput::Position() { return sink_->Position(); }
 
-bool RibWriter::Failed() const { return streamFailed || (sink_ != nullptr && sink_->HasFailed()); }
+bool RibOutput::Failed() const { return streamFailed || (sink_ != nullptr && sink_->HasFailed()); }
 
-DivertedOutput::DivertedOutput(RibWriter& writer, FILE* stream)
+DivertedOutput::DivertedOutput(RibOutput& writer, FILE* stream)
     : writer_(writer), own_(writer.sink_) {
   if (own_ != nullptr) {
     own_->Hand();
@@ -193,7 +193,7 @@ DivertedOutput::~DivertedOutput() {
   writer_.sink_ = own_;
 }
 
-void RibWriter::ReportWriteFailure(int error) {
+void RibOutput::ReportWriteFailure(int error) {
   // An error below 1: only the stream's error flag is known, not its cause.
   const char* separator = error > 0 ? ": " : "";
   const char* reason = error > 0 ? std::strerror(error) : "";

@@ -9,13 +9,12 @@
 #include <memory>   // unique_ptr: TryOpen
 
 #include "ri/context.h"
-#include "rib/output_sink.h"           // OutputSink: where the bytes go
+#include "rib/rib_output.h"                // RibOutput: the sink and the value encoders
 #include "symtab/declarations.h"           // ClassCounts, Declaration
 #include "symtab/standard_declarations.h"  // echoDeclarations
 #include "symtab/symbol_table.h"           // the writer's own declarations
 
 namespace quastor {
-
 
 // The name a filter function is written under: "gaussian", "box",
 // "triangle", "catmull-rom" or "sinc" for the five standard filters, found by
@@ -30,7 +29,7 @@ const char* FilterName(RtFilterFunc filter);
 // Strings between double quotes carry the RIB escapes for backslash, double
 // quote and newline, so no string can end a statement early. The writer
 // keeps no scene state beyond the fields below and its own declarations.
-class RibWriter final : public RenderContext {
+class RibWriter final : public RenderContext, public RibOutput {
  public:
   // Opens the destination: null is standard output; "korvel", "zel" and
   // "prman" are pipes into those renderers (text mode); "|command" is a pipe
@@ -272,24 +271,6 @@ class RibWriter final : public RenderContext {
   // writer should not be used.
   bool HasStandardDeclarations() const { return hasStandardDeclarations_; }
 
-  // ---- Value encoders --------------------------------------------------
-  // ASCII: "%g " for one float; "[a b c]" for a float array; "[1 2 ]" for
-  // integers and "[\"a\" \"b\" ]" for strings. Binary: 0xA4 and the four
-  // bytes of the float, or an array header 0xC8 to 0xCB, the count in 1 to
-  // 4 bytes and the values, all most significant byte first. Integers and
-  // strings are text in both encodings.
-  void WriteFloat(RtFloat value);
-  void WriteFloatArray(const RtFloat* values, RtInt count);
-  void WriteIntArray(const RtInt* values, RtInt count);
-  void WriteStringArray(const RtString* values, RtInt count);
-  // head, a space, each value as WriteFloat writes it, and a newline, in
-  // one write; count is below 1000. Inline, like WriteText, so that the
-  // length of a literal head is known when compiled.
-  void WriteFloatStatement(const char* head, const RtFloat* values, int count) {
-    WriteFloatStatement(head, std::strlen(head), values, count);
-  }
-  void WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values, int count);
-
   // ---- Parameter lists ---------------------------------------------------
   // Writes " \"text\"" when text is not null, " number" when number > 0,
   // then each declared parameter as " \"token\" " and its values, and the
@@ -331,44 +312,9 @@ class RibWriter final : public RenderContext {
                               const ClassCounts& counts, RtInt n, const RtToken tokens[],
                               const RtPointer values[]);
 
-  // ---- Text --------------------------------------------------------------
-  // Writes text as it is. Inline, so that the length of a literal, the
-  // usual text, is known when compiled.
-  void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
-  void WriteText(const char* text, size_t size);
-  // Writes text between double quotes with backslash, double quote and
-  // newline escaped as \\, \" and \n; null is written as "".
-  void WriteQuoted(const char* text);
-  // printf-like, for statement heads, with the numbers always in the C
-  // locale's form: %d, %i and %ld take integers, %g and %f floats (passed as
-  // double), %% a percent sign, and %s a string written with the escapes of
-  // WriteQuoted but without quotes: the format supplies them.
-  void WriteFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-  // ---- Output --------------------------------------------------------------
-  // Where the bytes go (rib/output_sink.h); null only if the writer could
-  // not open its destination.
-  OutputSink& Sink() { return *sink_; }
-  // The destination as passed (interned); for "|command", the command; null
-  // for standard output.
-  const char* Destination() const { return destination; }
-  bool IsPipe() const { return isPipe; }
-  // Whether a failure to write has been reported (see below) or is known to
-  // the sink without being reported yet.
-  bool Failed() const;
-  // Hands everything written so far to the destination and waits until it
-  // is there; returns 0, or the errno of the failure (OutputSink::unknownError
-  // if none is known). Reports nothing: WorldEnd and the destructor do.
-  int FlushStream();
-  // The count of bytes in the destination once everything written so far
-  // is there (for a file, its position); -1, errno set, if writing failed or
-  // the destination has no position.
-  long long Position();
-
   // Steps of the current basis: set by Basis, read by PatchMesh and Curves.
   RtInt uStep = 3;
   RtInt vStep = 3;
-  bool binaryEncoding = false;
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
@@ -395,49 +341,11 @@ class RibWriter final : public RenderContext {
   static constexpr int foundTokenSlots = 16;
   FoundToken foundTokens_[foundTokenSlots];
 
-  // Reports that writing failed with error (an errno value, 0 if unknown),
-  // unless a failure was reported already.
-  void ReportWriteFailure(int error);
-  // The fields of the output.
-  OutputSink* sink_ = nullptr;
-  const char* destination = nullptr;
-  bool isPipe = false;
-  // Set once a failure of the destination has been reported on standard
-  // error: WorldEnd and the destructor check the sink; every failure they
-  // find sets RiLastError to RIE_SYSTEM, the first also prints one
-  // "libquastor error: " line; the writer carries on.
-  bool streamFailed = false;
-  // A pipe's stream of popen, for pclose.
-  FILE* pipe_ = nullptr;
-  friend class DivertedOutput;
-
-  // Sets RiLastError to RIE_SYSTEM, and, unless a failure was reported
-  // already, prints "libquastor error: " and the formatted text as a line.
-  void ReportOnce(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Waits for a pipe's command and reports how it ended, if badly.
-  void ClosePipe();
-
   struct NoExit {};
   RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // With exitOnFailure false, a destination that cannot be opened leaves
   // stream null, errno telling why, and writes nothing.
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[], bool exitOnFailure);
-};
-
-// While it lives, writer writes into stream instead of its destination:
-// each call's bytes at the call's end, with fwrite. What was written before
-// is handed to the destination first; the destination's sink comes back
-// when it ends. For capturing what calls write.
-class DivertedOutput {
- public:
-  DivertedOutput(RibWriter& writer, FILE* stream);
-  ~DivertedOutput();
-  DivertedOutput(const DivertedOutput&) = delete;
-  DivertedOutput& operator=(const DivertedOutput&) = delete;
-
- private:
-  RibWriter& writer_;
-  OutputSink* own_;
 };
 
 // Whether name is that of the "rib" options, which choose the encoding
