@@ -135,6 +135,22 @@ int RunInChild(const std::function<void()>& body, std::string* errors) {
 
 int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// Standard error without the leak checker's note that a process forked from
+// one with threads exits with threads it cannot suspend.
+std::string WithoutSanitizerNotes(const std::string& errors) {
+  std::string kept;
+  for (size_t at = 0; at < errors.size();) {
+    size_t end = errors.find('\n', at);
+    end = end == std::string::npos ? errors.size() : end + 1;
+    const std::string line = errors.substr(at, end - at);
+    if (!(line.compare(0, 2, "==") == 0 && line.find("was not suspended") != std::string::npos)) {
+      kept += line;
+    }
+    at = end;
+  }
+  return kept;
+}
+
 // A program that ends without RiEnd: the bytes the thread holds and the
 // writer's buffer are written at exit; also when a hand-over of a full
 // buffer came last, so that the bytes wait for the thread, and when exit is
@@ -249,7 +265,7 @@ TEST(OutputSink, BytesBeforeAForkAreWrittenOnce) {
       EXPECT_EQ("0", ReadFile(done));
     }
     EXPECT_EQ(0, ExitStatus(status));
-    EXPECT_EQ("", errors);
+    EXPECT_EQ("", WithoutSanitizerNotes(errors));
     EXPECT_EQ(c.goesOn == parent ? endedByChild : continued, ReadFile(path));
   }
 }
@@ -491,6 +507,20 @@ TEST(OutputSink, OpenFailuresSayWhy) {
 }
 
 #if defined(QUASTOR_SHARED_LIBRARY)
+// The context the next test leaves behind, never ended, is no leak of the
+// library's.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUASTOR_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QUASTOR_LEAK_CHECKED)
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:OutputSink_UnloadedWithoutEnd_Test\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 // A program that loads the library, writes a file and unloads it without
 // RiEnd: the file holds every byte, and the process exits normally.
 TEST(OutputSink, UnloadedWithoutEnd) {
