@@ -182,7 +182,7 @@ bool RibOutput::Failed() const { return streamFailed || (sink_ != nullptr && sin
 DivertedOutput::DivertedOutput(RibOutput& writer, FILE* stream)
     : writer_(writer), own_(writer.sink_) {
   if (own_ != nullptr) {
-    own_->Hand();
+    own_->Flush();
     writer.sink_ = OutputSink::OpenStream(stream);
   }
   if (writer.sink_ == nullptr) writer.sink_ = own_;  // no memory: nothing diverted
