@@ -408,19 +408,16 @@ void OutputSink::PrepareFork() {
 
 void OutputSink::AfterForkInParent() { pthread_mutex_unlock(&listMutex); }
 
-// The child has no writing thread: it writes in its own from now on. Its
-// locks and conditions start afresh, as the thread that waited on them is
-// the parent's.
+// The child has no writing thread: it writes in its own from now on, and
+// never waits on the thread's lock or conditions again. Nothing was in
+// flight at the fork.
 void OutputSink::AfterForkInChild() {
   for (OutputSink* sink = list; sink != nullptr; sink = sink->next_) {
     if (sink->mode_ != Mode::threaded) continue;
     sink->mode_ = Mode::inCaller;
     sink->pending_ = 0;
-    pthread_mutex_init(&sink->mutex_, nullptr);
-    pthread_cond_init(&sink->handedOver_, nullptr);
-    pthread_cond_init(&sink->written_, nullptr);
   }
-  pthread_mutex_init(&listMutex, nullptr);
+  pthread_mutex_unlock(&listMutex);
 }
 
 // At exit or when the library is unloaded, after the client's own exit

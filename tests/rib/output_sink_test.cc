@@ -325,7 +325,11 @@ TEST(OutputSink, FileSizeLimit) {
           if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(14);
           RiBegin(path.c_str());
           Statements(c.count);
-          const bool knownBeforeEnd = Writer().FlushStream() != 0 && Writer().Failed();
+          // The thread's failed write is known at the next hand-over, before
+          // any flush; a file written whole at close fails at the flush.
+          const bool knownWithoutFlush = Writer().Failed();
+          const bool knownBeforeEnd = Writer().FlushStream() != 0 && Writer().Failed() &&
+                                      knownWithoutFlush == (c.count > 10000);
           RiEnd();
           const bool caughtOnce = c.disposition != caught || fileSizeSignals == 1;
           _exit(RiLastError == RIE_SYSTEM && knownBeforeEnd && caughtOnce ? 0 : 3);
@@ -524,6 +528,9 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 // A program that loads the library, writes a file and unloads it without
 // RiEnd: the file holds every byte, and the process exits normally.
 TEST(OutputSink, UnloadedWithoutEnd) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer keeps the library's exit functions past its unloading";
+#endif
   const std::string path = TemporaryPath("unloaded.rib");
   std::string errors;
   const int status = RunInChild(
