@@ -3,13 +3,13 @@
 // formatted in place, a long array costing a few hand-overs of a full buffer
 // instead of one library call per value.
 //
-// The Put functions below are the value encoders proper; the RibWriter
+// The Put functions below are the value encoders proper; the RibOutput
 // members of the same names wrap each in a buffer of its own, and the
 // parameter list writers share one buffer for the whole list.
 #ifndef QUASTOR_RIB_OUTPUT_BUFFER_H
 #define QUASTOR_RIB_OUTPUT_BUFFER_H
 
-#include <cstddef>  // ptrdiff_t, size_t
+#include <cstddef>  // size_t
 #include <cstdint>  // uint32_t, uint64_t: short copies
 #include <cstring>  // memcpy
 

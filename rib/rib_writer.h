@@ -4,7 +4,6 @@
 
 #include <cstddef>  // size_t: the lengths of statement heads
 #include <cstdint>  // uint32_t: bucket count
-#include <cstdio>   // FILE: the stream every statement goes to
 #include <cstring>  // strlen: WriteText and the statement heads
 #include <memory>   // unique_ptr: TryOpen
 
@@ -22,7 +21,7 @@ namespace quastor {
 const char* FilterName(RtFilterFunc filter);
 
 // Writes each operation at once, as one statement ending in a newline,
-// straight to its stream. Floats passed to WriteFloat and WriteFloatArray
+// into its output (rib/rib_output.h). Floats passed to WriteFloat and WriteFloatArray
 // (parameter list values, matrices, colours, bounds, ...) are ASCII "%g"
 // text, or, with binaryEncoding set, the binary RIB float encoding;
 // everything else, the numbers a statement formats itself included, is text.
@@ -344,7 +343,7 @@ class RibWriter final : public RenderContext, public RibOutput {
   struct NoExit {};
   RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // With exitOnFailure false, a destination that cannot be opened leaves
-  // stream null, errno telling why, and writes nothing.
+  // no sink, errno telling why, and writes nothing.
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[], bool exitOnFailure);
 };
 
