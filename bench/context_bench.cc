@@ -87,12 +87,10 @@ void ExportShader(FILE* stream, const ShaderList& list) {
 void CheckExporter() {
   ShaderList list;
   RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
-  FILE* own = writer.stream;
   std::string written = CaptureStream([&](FILE* stream) {
-    writer.stream = stream;
+    DivertedOutput divert(writer, stream);
     writer.SurfaceV(const_cast<RtToken>("plastic"), 10, list.tokens, list.values);
   });
-  writer.stream = own;
   RequireSameText("shader exporter", written,
                   CaptureStream([&](FILE* stream) { ExportShader(stream, list); }));
 }
@@ -135,12 +133,10 @@ void ExportSmallStatements(FILE* stream, const SmallScene& scene) {
 void CheckSmallStatements() {
   SmallScene scene;
   RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
-  FILE* own = writer.stream;
   std::string written = CaptureStream([&](FILE* stream) {
-    writer.stream = stream;
+    DivertedOutput divert(writer, stream);
     WriteSmallStatements(writer, scene);
   });
-  writer.stream = own;
   RequireSameText("small statements", written,
                   CaptureStream([&](FILE* stream) { ExportSmallStatements(stream, scene); }));
 }

@@ -18,12 +18,10 @@ const std::string& MeshAsciiStream() {
   static const std::string text = [] {
     const Mesh mesh = MakeGridMesh(1000);
     RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
-    FILE* own = writer.stream;
     std::string statement = CaptureStream([&](FILE* stream) {
-      writer.stream = stream;
+      DivertedOutput divert(writer, stream);
       WriteMesh(writer, mesh);
     });
-    writer.stream = own;
     return "##RenderMan RIB-Structure 1.0\nversion 3.03\n" + statement;
   }();
   return text;

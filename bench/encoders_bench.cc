@@ -77,12 +77,10 @@ void ToCharsArray(FILE* stream, const std::vector<RtFloat>& values) {
 void CheckToChars(long long which) {
   const std::vector<RtFloat>& values = FloatInput(which);
   RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
-  FILE* own = writer.stream;
   std::string written = CaptureStream([&](FILE* stream) {
-    writer.stream = stream;
+    DivertedOutput divert(writer, stream);
     writer.WriteFloatArray(values.data(), static_cast<RtInt>(values.size()));
   });
-  writer.stream = own;
   RequireSameText("to_chars baseline", written,
                   CaptureStream([&](FILE* stream) { ToCharsArray(stream, values); }));
 }

@@ -1,9 +1,8 @@
 // A million-quad PointsPolygons with "P", "N" and "st": the writer in ASCII
 // and in binary beside a hand-written fprintf exporter of the same text.
 #include <benchmark/benchmark.h>
-#include <unistd.h>  // access, truncate, getpid, unlink: the tmpfs file
+#include <unistd.h>  // access, getpid, unlink: the tmpfs file
 
-#include <cstdio>  // rewind
 #include <string>
 
 #include "bench/bench_mesh.h"
@@ -22,12 +21,10 @@ const Mesh& MillionQuads() {
 
 // What the writer's statement puts on its stream, header aside.
 std::string WriterText(RibWriter& writer, const Mesh& mesh) {
-  FILE* own = writer.stream;
   std::string text = CaptureStream([&](FILE* stream) {
-    writer.stream = stream;
+    DivertedOutput divert(writer, stream);
     WriteMesh(writer, mesh);
   });
-  writer.stream = own;
   return text;
 }
 
@@ -74,8 +71,7 @@ void BM_MeshWriterAsciiTmpfs(benchmark::State& state) {
       WriteMesh(writer, mesh);
       if (writer.FlushStream() != 0) state.SkipWithError("writing the file failed");
       state.PauseTiming();
-      std::rewind(writer.stream);
-      if (truncate(path.c_str(), 0) != 0) state.SkipWithError("truncate failed");
+      if (writer.Sink().StartOver() != 0) state.SkipWithError("emptying the file failed");
       state.ResumeTiming();
     }
   }

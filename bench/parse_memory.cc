@@ -42,12 +42,10 @@ int main(int argc, char** argv) {
     {
       bench::Mesh mesh = bench::MakeGridMesh(100);
       RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &binary, RI_NULL);
-      FILE* own = writer.stream;
       statement = bench::CaptureStream([&](FILE* stream) {
-        writer.stream = stream;
+        DivertedOutput divert(writer, stream);
         bench::WriteMesh(writer, mesh);
       });
-      writer.stream = own;
     }
     FILE* out = fdopen(ends[1], "wb");
     long long total = 0, wanted = static_cast<long long>(megabytes) << 20;

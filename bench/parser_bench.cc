@@ -28,12 +28,10 @@ const std::string& MeshRib(bool binary) {
     Mesh mesh = MakeGridMesh(gridSide);
     RtInt flag = binary ? 1 : 0;
     RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &flag, RI_NULL);
-    FILE* own = writer.stream;
     text = CaptureStream([&](FILE* stream) {
-      writer.stream = stream;
+      DivertedOutput divert(writer, stream);
       WriteMesh(writer, mesh);
     });
-    writer.stream = own;
   }
   return text;
 }

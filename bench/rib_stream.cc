@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
   const long mebibytes = argc > 1 ? std::atol(argv[1]) : 1024;
   const bench::Mesh mesh = bench::MakeGridMesh(100);
   RibWriter writer(nullptr, RI_NULL);
-  FILE* out = writer.stream;
+  FILE* out = stdout;
   std::string block = bench::CaptureStream([&](FILE* stream) {
-    writer.stream = stream;
+    DivertedOutput divert(writer, stream);
     writer.AttributeBegin();
     writer.Translate(1, 2, 3);
     RtFloat ks = 0.5f;
@@ -25,7 +25,6 @@ int main(int argc, char** argv) {
     bench::WriteMesh(writer, mesh);
     writer.AttributeEnd();
   });
-  writer.stream = out;
   writer.WorldBegin();
   const long long wanted = static_cast<long long>(mebibytes) << 20;
   for (long long written = 0; written < wanted; written += static_cast<long long>(block.size())) {

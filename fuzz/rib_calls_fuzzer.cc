@@ -491,12 +491,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quastor::fuzz::StandardErrorCapture capture;
   std::string path;
   RibWriter& writer = Writer(&path);
-  std::fflush(writer.stream);
-  if (ftruncate(fileno(writer.stream), 0) != 0) std::abort();
-  std::rewind(writer.stream);
+  if (writer.Sink().StartOver() != 0) std::abort();
   writer.binaryEncoding = run.binary;
   for (int calls = 0; calls < 24 && input.remaining_bytes() > 0; ++calls) Call(run, writer);
-  std::fflush(writer.stream);
+  writer.FlushStream();
   Check(capture.Take() == run.errors, "standard error");
 
   RibFile file = quastor::test::ReadRib(quastor::test::ReadFile(path));

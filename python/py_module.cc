@@ -3,7 +3,6 @@
 #include <pybind11/pybind11.h>
 
 #include <cerrno>   // errno
-#include <cstdio>   // ferror
 #include <cstring>  // strerror: open failures
 
 #include "python/py_ri.h"
@@ -160,7 +159,7 @@ RibWriter& Ri::Writer(const char* call) {
 // The writer's failure state, in one place: whether its stream failed, and
 // the errno a flush of it gives now (0: none, or none known).
 bool StreamFailed(RibWriter& writer) {
-  return writer.streamFailed || std::ferror(writer.stream) != 0;
+  return writer.Failed();
 }
 int FlushError(RibWriter& writer) { return writer.FlushStream(); }
 

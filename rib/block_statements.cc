@@ -3,10 +3,12 @@
 #include <cerrno>   // errno, EPIPE: a failed flush
 #include <cstdarg>  // va_list, va_copy: archive records
 #include <cstdint>  // uint64_t, uintptr_t: the slots of the found tokens
-#include <cstdio>   // vsnprintf, vfprintf, fopencookie, fflush, ferror
+#include <cstdio>   // vsnprintf
+#include <cstdlib>  // malloc, free: a long archive record
 #include <cstring>  // strcmp, strchr, memchr, strerror
 
 #include "rib/diagnostics.h"
+#include "rib/piecewise_format.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 #include "symtab/standard_names.h"  // ErrorHandlerName
@@ -18,31 +20,6 @@ namespace {
 // Most records fit here; longer ones are formatted a second time, straight
 // into the stream.
 constexpr int archiveRecordSize = 10000;
-
-// A long comment or structure record is formatted straight into this
-// stream, which hands each line on to the writer's stream and the record's
-// prefix after every newline, so no storage of the record's size is needed.
-struct PrefixedLines {
-  FILE* stream;
-  const char* prefix;
-};
-
-ssize_t WritePrefixedLines(void* cookie, const char* data, size_t size) {
-  const PrefixedLines& lines = *static_cast<const PrefixedLines*>(cookie);
-  const char* end = data + size;
-  for (const char* line = data; line < end;) {
-    const void* found = std::memchr(line, '\n', static_cast<size_t>(end - line));
-    if (found == nullptr) {
-      std::fwrite(line, 1, static_cast<size_t>(end - line), lines.stream);
-      break;
-    }
-    const char* next = static_cast<const char*>(found) + 1;
-    std::fwrite(line, 1, static_cast<size_t>(next - line), lines.stream);
-    std::fputs(lines.prefix, lines.stream);
-    line = next;
-  }
-  return static_cast<ssize_t>(size);
-}
 
 // Writes text whole: after prefix ("# " or "##"), the prefix again after
 // every newline, and a final newline; with a null prefix, text as it is.
@@ -58,46 +35,68 @@ void WriteRecord(RibWriter& writer, const char* prefix, const char* text) {
       writer.WriteText(line);
       break;
     }
-    std::fwrite(line, 1, static_cast<size_t>(newline - line) + 1, writer.stream);
+    writer.WriteText(line, static_cast<size_t>(newline - line) + 1);
     writer.WriteText(prefix);
     line = newline + 1;
   }
   writer.WriteText("\n");
 }
 
-// A record too long for the fixed buffer is formatted a second time, straight
-// into the stream (verbatim) or through a PrefixedLines stream that buffers
-// in the record's own storage, so that however long, it costs no allocation
-// beyond that stream's few hundred bytes. Only if even those cannot be had is
-// the record cut to what the buffer holds, and that is reported.
-void WriteLongRecord(RibWriter& writer, const char* prefix, char (&record)[archiveRecordSize],
-                     const char* format, va_list args) __attribute__((format(printf, 4, 0)));
-void WriteLongRecord(RibWriter& writer, const char* prefix, char (&record)[archiveRecordSize],
-                     const char* format, va_list args) {
-  int written;
-  if (prefix == nullptr) {
-    written = std::vfprintf(writer.stream, format, args);
-  } else {
-    PrefixedLines lines{writer.stream, prefix};
-    cookie_io_functions_t functions{};
-    functions.write = WritePrefixedLines;
-    FILE* filter = fopencookie(&lines, "w", functions);
-    if (filter == nullptr) {
-      ReportWriterError("archive record cut to %d characters: %s\n", archiveRecordSize - 1,
-                        std::strerror(errno));
-      WriteRecord(writer, prefix, record);
-      return;
+// The pieces of a record formatted piece by piece: the prefix again after
+// every newline.
+struct PrefixedLines {
+  RibWriter& writer;
+  const char* prefix;
+};
+
+void PutPrefixedLines(void* context, const char* data, size_t size) {
+  const PrefixedLines& lines = *static_cast<const PrefixedLines*>(context);
+  if (lines.prefix == nullptr) {
+    lines.writer.WriteText(data, size);
+    return;
+  }
+  const char* end = data + size;
+  for (const char* line = data; line < end;) {
+    const void* found = std::memchr(line, '\n', static_cast<size_t>(end - line));
+    if (found == nullptr) {
+      lines.writer.WriteText(line, static_cast<size_t>(end - line));
+      break;
     }
-    setvbuf(filter, record, _IOFBF, sizeof record);
-    writer.WriteText(prefix);
-    written = std::vfprintf(filter, format, args);
-    std::fclose(filter);
-    writer.WriteText("\n");
+    const char* next = static_cast<const char*>(found) + 1;
+    lines.writer.WriteText(line, static_cast<size_t>(next - line));
+    lines.writer.WriteText(lines.prefix);
+    line = next;
   }
-  // A failure of the stream itself is the stream checks' to report.
-  if (written < 0 && !std::ferror(writer.stream)) {
+}
+
+// A record too long for the fixed buffer is formatted a second time, into
+// storage of its length, or, without memory for it, conversion by
+// conversion straight into the output, so that however long, it needs no
+// storage of its size. A record that cannot be formatted that way either
+// (positional arguments) is reported as not written whole.
+void WriteLongRecord(RibWriter& writer, const char* prefix, int length, const char* format,
+                     va_list args) __attribute__((format(printf, 4, 0)));
+void WriteLongRecord(RibWriter& writer, const char* prefix, int length, const char* format,
+                     va_list args) {
+  const size_t size = static_cast<size_t>(length) + 1;
+  char* whole = static_cast<char*>(std::malloc(size));
+  if (whole == nullptr) {
+    PrefixedLines lines{writer, prefix};
+    if (prefix != nullptr) writer.WriteText(prefix);
+    if (FormatInPieces(format, args, PutPrefixedLines, &lines) < 0) {
+      ReportWriterError("archive record not written whole: %s\n", std::strerror(errno));
+    }
+    if (prefix != nullptr) writer.WriteText("\n");
+    return;
+  }
+  if (std::vsnprintf(whole, size, format, args) < 0) {
     ReportWriterError("archive record not written whole: %s\n", std::strerror(errno));
+  } else if (prefix == nullptr) {
+    writer.WriteText(whole, static_cast<size_t>(length));
+  } else {
+    WriteRecord(writer, prefix, whole);
   }
+  std::free(whole);
 }
 
 // A block whose steps cannot be saved is still written; its end restores
@@ -133,7 +132,7 @@ RtVoid RibWriter::WorldEnd() {
     RiLastError = RIE_SYSTEM;
     return;
   }
-  if (error != 0 || std::ferror(stream)) ReportWriteFailure(error);
+  if (error != 0) ReportWriteFailure(error);
 }
 
 RtVoid RibWriter::AttributeBegin() {
@@ -233,7 +232,7 @@ RtVoid RibWriter::VArchiveRecord(RtToken type, const char* format, va_list args)
   } else if (length < archiveRecordSize) {
     WriteRecord(*this, prefix, record);
   } else {
-    WriteLongRecord(*this, prefix, record, format, again);
+    WriteLongRecord(*this, prefix, length, format, again);
   }
   va_end(again);
 }

@@ -363,14 +363,14 @@ void PutFloat(OutputBuffer& buffer, RtFloat value, bool binary) {
 
 }  // namespace
 
-void RibWriter::WriteFloat(RtFloat value) {
-  OutputBuffer buffer(stream);
+void RibOutput::WriteFloat(RtFloat value) {
+  OutputBuffer buffer(*sink_);
   PutFloat(buffer, value, binaryEncoding != 0);
 }
 
-void RibWriter::WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values,
+void RibOutput::WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values,
                                     int count) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   buffer.Put(head, headSize);
   if (binaryEncoding != 0) {
     buffer.Put(' ');
@@ -383,18 +383,18 @@ void RibWriter::WriteFloatStatement(const char* head, size_t headSize, const RtF
   buffer.Put('\n');
 }
 
-void RibWriter::WriteFloatArray(const RtFloat* values, RtInt count) {
-  OutputBuffer buffer(stream);
+void RibOutput::WriteFloatArray(const RtFloat* values, RtInt count) {
+  OutputBuffer buffer(*sink_);
   PutFloatArray(buffer, values, count, binaryEncoding != 0);
 }
 
-void RibWriter::WriteIntArray(const RtInt* values, RtInt count) {
-  OutputBuffer buffer(stream);
+void RibOutput::WriteIntArray(const RtInt* values, RtInt count) {
+  OutputBuffer buffer(*sink_);
   PutIntArray(buffer, values, count);
 }
 
-void RibWriter::WriteStringArray(const RtString* values, RtInt count) {
-  OutputBuffer buffer(stream);
+void RibOutput::WriteStringArray(const RtString* values, RtInt count) {
+  OutputBuffer buffer(*sink_);
   buffer.Put('[');
   for (RtInt i = 0; i < count; ++i) {
     PutQuoted(buffer, values[i]);
@@ -403,10 +403,13 @@ void RibWriter::WriteStringArray(const RtString* values, RtInt count) {
   buffer.Put(']');
 }
 
-void RibWriter::WriteText(const char* text, size_t size) { PutToStream(text, size, stream); }
+void RibOutput::WriteText(const char* text, size_t size) {
+  OutputBuffer buffer(*sink_);
+  buffer.Put(text, size);
+}
 
-void RibWriter::WriteQuoted(const char* text) {
-  OutputBuffer buffer(stream);
+void RibOutput::WriteQuoted(const char* text) {
+  OutputBuffer buffer(*sink_);
   PutQuoted(buffer, text);
 }
 
@@ -421,8 +424,8 @@ float FloatArgument(double value) {
 
 }  // namespace
 
-void RibWriter::WriteFormatted(const char* format, ...) {
-  OutputBuffer buffer(stream);
+void RibOutput::WriteFormatted(const char* format, ...) {
+  OutputBuffer buffer(*sink_);
   va_list args;
   va_start(args, format);
   for (const char* p = format; *p != '\0'; ++p) {

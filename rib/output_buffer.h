@@ -1,21 +1,20 @@
-// OutputBuffer: gathers the text of one writer call (an encoder, a whole
-// parameter list, a statement head) on the stack before it reaches the
-// stream, so a long array costs a few block writes instead of one library
-// call per value. Everything is handed to the stream before the call
-// returns, so output stays in order with every other write.
+// OutputBuffer: the writer's view of its sink's buffer for one writer call
+// (an encoder, a whole parameter list, a statement head): the text is
+// formatted in place, a long array costing a few hand-overs of a full buffer
+// instead of one library call per value.
 //
-// The Put functions below are the value encoders proper; the RibWriter
+// The Put functions below are the value encoders proper; the RibOutput
 // members of the same names wrap each in a buffer of its own, and the
 // parameter list writers share one buffer for the whole list.
 #ifndef QUASTOR_RIB_OUTPUT_BUFFER_H
 #define QUASTOR_RIB_OUTPUT_BUFFER_H
 
-#include <cstddef>  // ptrdiff_t, size_t
+#include <cstddef>  // size_t
 #include <cstdint>  // uint32_t, uint64_t: short copies
-#include <cstdio>   // FILE, fwrite_unlocked, fflush_unlocked
 #include <cstring>  // memcpy
 
-#include "ri/ri.h"  // RtFloat, RtInt, RtString
+#include "ri/ri.h"            // RtFloat, RtInt, RtString
+#include "rib/output_sink.h"  // the buffer formatted into
 
 namespace quastor {
 
@@ -50,56 +49,22 @@ inline void CopyBytes(char* out, const char* data, size_t size) {
   }
 }
 
-// Set while the writer hands its stream's full buffer on in the middle of
-// its output: a regular file's thread may write those bytes later
-// (rib/file_stream.h). Every other flush of the stream, the client's fflush,
-// the one at exit or at closing, finds it clear and returns only once the
-// bytes are written.
-inline thread_local bool writerIsFlushing = false;
-
-struct WriterFlush {
-  WriterFlush() { writerIsFlushing = true; }
-  ~WriterFlush() { writerIsFlushing = false; }
-  WriterFlush(const WriterFlush&) = delete;
-  WriterFlush& operator=(const WriterFlush&) = delete;
-};
-
-// Hands size bytes to the stream, as fwrite_unlocked does. With the GNU C
-// library, bytes that fit in the room left in the stream's own buffer are
-// copied there directly, as its putc macro does for one byte: a short
-// statement then costs a copy instead of a library call. A stream that is
-// unbuffered, line buffered or not yet written to has no such room, and a
-// full buffer is written out by fwrite_unlocked, so the stream's buffering,
-// order and error flag are the library's own.
-inline void PutToStream(const char* data, size_t size, FILE* stream) {
-#if defined(__GLIBC__)
-  // The pointers are compared as signed: a stream not in writing mode may
-  // hold any pair.
-  const ptrdiff_t room = stream->_IO_write_end - stream->_IO_write_ptr;
-  if (room > 0 && static_cast<size_t>(room) >= size) {
-    CopyBytes(stream->_IO_write_ptr, data, size);
-    stream->_IO_write_ptr += size;
-    return;
-  }
-#endif
-  WriterFlush flush;
-  fwrite_unlocked(data, 1, size, stream);
-}
-
-// The buffer the writer gives the streams it opens: at least
-// OutputBuffer::capacity, so that they are written in place.
-constexpr size_t streamBufferSize = 65536;
-
-// One buffer per stream at a time: while it lives, nothing else writes to
-// its stream.
+// One buffer per sink at a time: while it lives, nothing else writes to
+// its sink. It formats straight into the sink's own buffer, and gives the
+// sink back its pointer when it ends; a stream's sink then hands the call's
+// bytes to the stream.
 class OutputBuffer {
  public:
-  // Room that Reserve can always grant at once. 16 KiB keeps the stack
-  // frame modest for callers on small thread stacks.
+  // Room that Reserve can always grant at once: a sink's buffer just handed
+  // on holds at least this much.
   static constexpr int capacity = 16384;
+  static_assert(OutputSink::bufferSize >= static_cast<size_t>(capacity), "room after a hand-over");
 
-  explicit OutputBuffer(FILE* stream) : stream_(stream) { Acquire(1); }
-  ~OutputBuffer() { Release(); }
+  explicit OutputBuffer(OutputSink& sink) : sink_(sink), cur_(sink.cur), end_(sink.end) {}
+  ~OutputBuffer() {
+    sink_.cur = cur_;
+    if (sink_.handsEveryCall) sink_.EndCall();
+  }
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -129,16 +94,13 @@ class OutputBuffer {
     }
     PutInParts(text, size);
   }
-  // Hands everything gathered to the stream and makes the whole room free.
+  // Hands everything gathered on to the sink and makes the whole room free.
+  // A failure stays with the sink, which reports it at the next check.
   void Flush() {
-    Release();
-#if defined(__GLIBC__)
-    if (direct_) {
-      WriterFlush flush;
-      fflush_unlocked(stream_);
-    }
-#endif
-    Acquire(capacity);
+    sink_.cur = cur_;
+    sink_.Hand();
+    cur_ = sink_.cur;
+    end_ = sink_.end;
   }
 
  private:
@@ -154,44 +116,9 @@ class OutputBuffer {
     }
   }
 
-  // With the GNU C library, a fully buffered stream whose own buffer is at
-  // least capacity bytes is written in place: the bytes go straight into
-  // its buffer, past its write pointer, and Release moves the pointer over
-  // them; a flush of the stream makes room. Anything else gathers in data_.
-  // A new buffer is written in place once the stream has least bytes of
-  // room (1: any room, which only a stream being written has), so the
-  // statements near the end of the stream's buffer are too; after a flush
-  // it needs the whole capacity, as Reserve promises, and a flush of such
-  // a stream leaves it unless the flush failed.
-  void Acquire(ptrdiff_t least) {
-#if defined(__GLIBC__)
-    direct_ = stream_->_IO_buf_end - stream_->_IO_buf_base >= capacity &&
-              stream_->_IO_write_end - stream_->_IO_write_ptr >= least;
-    if (direct_) {
-      cur_ = stream_->_IO_write_ptr;
-      end_ = stream_->_IO_write_end;
-      return;
-    }
-#endif
-    cur_ = data_;
-    end_ = data_ + capacity;
-  }
-  void Release() {
-#if defined(__GLIBC__)
-    if (direct_) {
-      stream_->_IO_write_ptr = cur_;
-      return;
-    }
-#endif
-    if (cur_ > data_) PutToStream(data_, static_cast<size_t>(cur_ - data_), stream_);
-    cur_ = data_;
-  }
-
-  FILE* stream_;
+  OutputSink& sink_;
   char* cur_;
   char* end_;
-  bool direct_ = false;
-  char data_[capacity];
 };
 
 // ---- Value encoders (rib/encoders.cc) ---------------------------------------

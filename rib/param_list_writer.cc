@@ -106,14 +106,14 @@ void PutParameters(OutputBuffer& buffer, RibWriter& writer, RtInt n, const RtTok
 // short shader list costs one write to the stream, a mesh a few per array.
 void RibWriter::WriteParamList(const char* text, RtInt number, RtInt n, const RtToken tokens[],
                                const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   PutListHead(buffer, text, number);
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
 }
 
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
                                        const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   PutParameters(buffer, *this, n, tokens, values, counts);
 }
 
@@ -122,7 +122,7 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const
 void RibWriter::WriteListStatement(const char* head, size_t headSize, const char* text,
                                    RtInt number, RtInt n, const RtToken tokens[],
                                    const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   buffer.Put(head, headSize);
   PutListHead(buffer, text, number);
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
@@ -131,7 +131,7 @@ void RibWriter::WriteListStatement(const char* head, size_t headSize, const char
 void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const RtFloat* numbers,
                                        int count, const ClassCounts& counts, RtInt n,
                                        const RtToken tokens[], const RtPointer values[]) {
-  OutputBuffer buffer(stream);
+  OutputBuffer buffer(*sink_);
   buffer.Put(head, headSize);
   PutFloatText(buffer, numbers, count);
   PutParameters(buffer, *this, n, tokens, values, counts);

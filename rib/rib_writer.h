@@ -4,12 +4,12 @@
 
 #include <cstddef>  // size_t: the lengths of statement heads
 #include <cstdint>  // uint32_t: bucket count
-#include <cstdio>   // FILE: the stream every statement goes to
 #include <cstring>  // strlen: WriteText and the statement heads
 #include <memory>   // unique_ptr: TryOpen
 
 #include "common/ri_operations.h"  // QUASTOR_OVERRIDE_OPERATIONS
 #include "ri/context.h"
+#include "rib/rib_output.h"                // RibOutput: the sink and the value encoders
 #include "symtab/basis_steps.h"            // the steps PatchMesh and Curves count by
 #include "symtab/declarations.h"           // ClassCounts, Declaration
 #include "symtab/standard_declarations.h"  // DeclareStandardTokens: each writer fills its own table
@@ -17,17 +17,15 @@
 
 namespace quastor {
 
-class FileWriter;
-
 // Writes each operation at once, as one statement ending in a newline,
-// straight to its stream. Floats passed to WriteFloat and WriteFloatArray
+// into its output (rib/rib_output.h). Floats passed to WriteFloat and WriteFloatArray
 // (parameter list values, matrices, colours, bounds, ...) are ASCII "%g"
 // text, or, with binaryEncoding set, the binary RIB float encoding;
 // everything else, the numbers a statement formats itself included, is text.
 // Strings between double quotes carry the RIB escapes for backslash, double
 // quote and newline, so no string can end a statement early. The writer
 // keeps no scene state beyond the fields below and its own declarations.
-class RibWriter final : public RenderContext {
+class RibWriter final : public RenderContext, public RibOutput {
  public:
   // Opens the destination: null is standard output; "korvel", "zel" and
   // "prman" are pipes into those renderers (text mode); "|command" is a pipe
@@ -88,24 +86,6 @@ class RibWriter final : public RenderContext {
   // writer should not be used.
   bool HasStandardDeclarations() const { return hasStandardDeclarations_; }
 
-  // ---- Value encoders --------------------------------------------------
-  // ASCII: "%g " for one float; "[a b c]" for a float array; "[1 2 ]" for
-  // integers and "[\"a\" \"b\" ]" for strings. Binary: 0xA4 and the four
-  // bytes of the float, or an array header 0xC8 to 0xCB, the count in 1 to
-  // 4 bytes and the values, all most significant byte first. Integers and
-  // strings are text in both encodings.
-  void WriteFloat(RtFloat value);
-  void WriteFloatArray(const RtFloat* values, RtInt count);
-  void WriteIntArray(const RtInt* values, RtInt count);
-  void WriteStringArray(const RtString* values, RtInt count);
-  // head, a space, each value as WriteFloat writes it, and a newline, in
-  // one write; count is below 1000. Inline, like WriteText, so that the
-  // length of a literal head is known when compiled.
-  void WriteFloatStatement(const char* head, const RtFloat* values, int count) {
-    WriteFloatStatement(head, std::strlen(head), values, count);
-  }
-  void WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values, int count);
-
   // ---- Parameter lists ---------------------------------------------------
   // Writes " \"text\"" when text is not null, " number" when number > 0,
   // then each declared parameter as " \"token\" " and its values, and the
@@ -138,47 +118,13 @@ class RibWriter final : public RenderContext {
                               const ClassCounts& counts, RtInt n, const RtToken tokens[],
                               const RtPointer values[]);
 
-  // ---- Text --------------------------------------------------------------
-  // Writes text as it is. Inline, so that the length of a literal, the
-  // usual text, is known when compiled.
-  void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
-  void WriteText(const char* text, size_t size);
-  // Writes text between double quotes with backslash, double quote and
-  // newline escaped as \\, \" and \n; null is written as "".
-  void WriteQuoted(const char* text);
-  // printf-like, for statement heads, with the numbers always in the C
-  // locale's form: %d, %i and %ld take integers, %g and %f floats (passed as
-  // double), %% a percent sign, and %s a string written with the escapes of
-  // WriteQuoted but without quotes: the format supplies them.
-  void WriteFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-  // ---- Fields --------------------------------------------------------------
-  FILE* stream = nullptr;
-  // The destination as passed (interned); for "|command", the command.
-  const char* destination = nullptr;
-  bool isPipe = false;
   // Steps of the current basis: set by Basis, saved and restored with the
   // attributes by the frame, world and attribute blocks, read by PatchMesh
   // and Curves.
   BasisSteps basisSteps;
-  bool binaryEncoding = false;
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
-  // Set once a failure of the stream has been reported on standard error:
-  // WorldEnd and the destructor check the stream; every failure they find
-  // sets RiLastError to RIE_SYSTEM, the first also prints one
-  // "libquastor error: " line; the writer carries on.
-  bool streamFailed = false;
-  // The buffer of a stream the writer opened; freed once it is closed.
-  char* streamBuffer = nullptr;
-  // The writing thread's side of a regular file's stream (rib/file_stream.h);
-  // null for every other destination.
-  FileWriter* fileWriter = nullptr;
-
-  // Hands everything written so far to the destination and, for a regular
-  // file, waits until it is written; returns 0, or the errno of the failure.
-  int FlushStream();
 
  private:
   // The declarations this context writes with: the standard ones (entered
@@ -202,13 +148,10 @@ class RibWriter final : public RenderContext {
   static constexpr int foundTokenSlots = 16;
   FoundToken foundTokens_[foundTokenSlots];
 
-  // Reports that writing failed with error (an errno value, 0 if unknown),
-  // unless a failure was reported already.
-  void ReportWriteFailure(int error);
   struct NoExit {};
   RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // With exitOnFailure false, a destination that cannot be opened leaves
-  // stream null, errno telling why, and writes nothing.
+  // no sink, errno telling why, and writes nothing.
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[], bool exitOnFailure);
 };
 

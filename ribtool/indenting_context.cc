@@ -1,6 +1,5 @@
 #include "ribtool/indenting_context.h"
 
-#include <cstdio>   // fputc_unlocked
 #include <cstring>  // strlen, strcmp
 
 namespace quastor {
@@ -17,9 +16,11 @@ IndentingContext::IndentingContext(RibWriter& writer, int indent)
     : ObservingContext(&writer), writer_(writer), indent_(indent) {}
 
 void IndentingContext::Indent() {
+  static const char spaces[] = "                                ";
+  constexpr long run = sizeof spaces - 1;
   const int levels = depth_ < maxIndentLevels ? depth_ : maxIndentLevels;
-  for (long spaces = static_cast<long>(indent_) * levels; spaces > 0; --spaces) {
-    fputc_unlocked(' ', writer_.stream);
+  for (long left = static_cast<long>(indent_) * levels; left > 0; left -= run) {
+    writer_.WriteText(spaces, static_cast<size_t>(left < run ? left : run));
   }
 }
 

@@ -61,8 +61,8 @@ std::string AsFilePath(const char* path) {
 // Whether writing failed. A failure that only the final flush meets is
 // reported by the writer as it closes; flushing here lets it count.
 bool OutputFailed(RibWriter& writer) {
-  const bool flushed = writer.FlushStream() == 0 && !std::ferror(writer.stream);
-  return writer.streamFailed || !flushed;
+  const bool flushed = writer.FlushStream() == 0;
+  return writer.Failed() || !flushed;
 }
 
 }  // namespace quastor

@@ -210,20 +210,18 @@ void WriteMixedOutput(RibWriter& w) {
   w.WriteFloatArray(floats.data(), 7);
 }
 
-// The writer formats in place in the buffer of the streams it opens, and
-// gathers the bytes on its own for other streams: the same bytes whatever
-// the stream's buffering.
-// What calls write into stream, set in place of a writer's own, which it
-// then closes: the bytes of a stream of the client's, buffered as it is.
+// The writer gathers a call's bytes in its own buffer and hands them to a
+// stream of the client's at the call's end: the same bytes whatever the
+// stream's buffering.
+// What calls write into stream, diverted from a writer's own destination:
+// the bytes of a stream of the client's, buffered as it is.
 std::string WrittenThrough(FILE* stream, const std::function<void(RibWriter&)>& calls,
                            Encoding encoding) {
   {
     RtInt binary = encoding == Encoding::binary;
     RibWriter writer(const_cast<RtToken>("/dev/null"), "binary", &binary, RI_NULL);
-    FILE* own = writer.stream;
-    writer.stream = stream;
+    DivertedOutput divert(writer, stream);
     calls(writer);
-    writer.stream = own;
   }
   std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
   std::rewind(stream);

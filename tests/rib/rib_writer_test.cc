@@ -48,8 +48,8 @@ TEST(RibWriter, PipeRunsTheCommandAndWaitsForIt) {
   std::string destination = "|cat > '" + path + "'";
   {
     RibWriter writer(destination.c_str(), RI_NULL);
-    EXPECT_TRUE(writer.isPipe);
-    EXPECT_EQ(destination.substr(1), writer.destination);
+    EXPECT_TRUE(writer.IsPipe());
+    EXPECT_EQ(destination.substr(1), writer.Destination());
     writer.WorldBegin();
   }
   // The destructor has waited for cat, so the file is complete.
@@ -60,9 +60,9 @@ TEST(RibWriter, StandardOutputStaysOpen) {
   testing::internal::CaptureStdout();
   {
     RibWriter writer(nullptr, RI_NULL);
-    EXPECT_EQ(stdout, writer.stream);
-    EXPECT_EQ(nullptr, writer.destination);
-    EXPECT_FALSE(writer.isPipe);
+    EXPECT_EQ(stdout, writer.Sink().Stream());
+    EXPECT_EQ(nullptr, writer.Destination());
+    EXPECT_FALSE(writer.IsPipe());
     writer.FrameEnd();
   }
   std::fputs("still open", stdout);
@@ -144,7 +144,7 @@ TEST(RibWriter, RendererNamesAreCaseSensitive) {
   ASSERT_EQ(0, chdir(directory.c_str()));
   {
     RibWriter writer("Prman", RI_NULL);
-    EXPECT_FALSE(writer.isPipe);
+    EXPECT_FALSE(writer.IsPipe());
   }
   EXPECT_EQ(Header() + "\n", ReadFile("Prman"));
   unlink("Prman");
@@ -154,7 +154,7 @@ TEST(RibWriter, RendererNamesAreCaseSensitive) {
 
 TEST(RibWriterDeathTest, UnopenableFileEndsWithStatusOne) {
   EXPECT_EXIT(RibWriter("/nonexistent-directory/scene.rib", RI_NULL), testing::ExitedWithCode(1),
-              testing::Eq("Error making RIB file: bad filename\n"));
+              testing::Eq("Error making RIB file: bad filename: No such file or directory\n"));
 }
 
 // Leaves exactly one file descriptor free: too few for a pipe, enough for
@@ -187,7 +187,8 @@ TEST(RibWriterDeathTest, UnopenablePipeEndsWithStatusOne) {
           LeaveOneDescriptor();
           RibWriter writer(destination, RI_NULL);
         },
-        testing::ExitedWithCode(1), testing::Eq("Error opening pipe to " + command + "\n"));
+        testing::ExitedWithCode(1),
+        testing::Eq("Error opening pipe to " + command + ": Too many open files\n"));
   }
 }
 

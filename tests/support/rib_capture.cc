@@ -71,8 +71,7 @@ std::string CaptureWriter(const std::function<void(RibWriter&)>& calls, Encoding
   long start;
   {
     RibWriter writer(path.c_str(), "binary", &binary, RI_NULL);
-    std::fflush(writer.stream);
-    start = std::ftell(writer.stream);
+    start = static_cast<long>(writer.Position());
     calls(writer);
   }
   std::string all = ReadFile(path);
