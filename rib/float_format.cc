@@ -599,6 +599,7 @@ size_t FormatFloatGListBmi(const float* values, size_t count, char* out) {
 size_t FormatFloatGList(const float* values, size_t count, char* out) {
   // A few values here, without the frame of the blocks' arrays.
   if (count <= fewValues) return FormatGFew(values, count, out);
+  if (FloatGListAvx512Available()) return FormatFloatGListAvx512(values, count, out);
   return FloatGListBmiAvailable() ? FormatFloatGListBmi(values, count, out)
                                   : FormatFloatGListBase(values, count, out);
 }
