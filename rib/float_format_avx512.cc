@@ -97,13 +97,13 @@ constexpr FivePowers fivePowers;
 static_assert(fivePowers.power[highestExponent - lowestExponent] < (uint64_t{1} << 32),
               "the multipliers are 32-bit operands");
 
-// The texts of eight values: in each lane, the low and high words of the
-// text (the first byte in the low byte of lo) and its length, and which
-// lanes the vector steps cover.
+// The texts of eight values: in each lane, the low and high words of a
+// superset of the text (the first byte in the low byte of lo) and the mask
+// of its bytes that are the text, and which lanes the vector steps cover.
 struct Texts {
   __m512i lo;
   __m512i hi;
-  __m512i length;
+  __m512i keep;
   __mmask8 covered;
 };
 
@@ -147,9 +147,12 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m512i bits)
   const __m512i odd = _mm512_and_si512(_mm512_srlv_epi64(product, shift), one);
   __m512i n = _mm512_srlv_epi64(_mm512_add_epi64(_mm512_add_epi64(product, bias), odd), shift);
   // A rounding that carried into a seventh digit: 100000 and one more.
+  // Zero takes the digits of 100000 too, with the first one made 0, and
+  // exponent 0: the text "0".
   const __mmask8 carried = _mm512_cmpeq_epi64_mask(n, Set(1000000));
-  n = _mm512_mask_mov_epi64(n, carried, Set(100000));
-  exponent = _mm512_mask_add_epi64(exponent, carried, exponent, one);
+  n = _mm512_mask_mov_epi64(n, carried | zero, Set(100000));
+  exponent = _mm512_maskz_mov_epi64(static_cast<__mmask8>(~zero),
+                                    _mm512_mask_add_epi64(exponent, carried, exponent, one));
 
   // The six digits as values, one per byte, the first in the low byte: the
   // lane's two halves n / 10^4 and n % 10^4, each half's two 16-bit halves
@@ -164,18 +167,17 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m512i bits)
   const __m512i pairs = _mm512_add_epi32(_mm512_slli_epi32(halves, 16),
                                          _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(1 - 6553600)));
   const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(pairs, _mm512_set1_epi16(103)), 10);
+  // One multiplication, which the compiler would otherwise make four
+  // shifts and additions.
+  __m512i tensFactor = _mm512_set1_epi16(static_cast<short>(1 - 2560));
+  __asm__("" : "+v"(tensFactor));
   const __m512i values = _mm512_srli_epi64(
-      _mm512_add_epi16(_mm512_slli_epi16(pairs, 8),
-                       _mm512_mullo_epi16(tens, _mm512_set1_epi16(static_cast<short>(1 - 2560)))),
-      16);
+      _mm512_add_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, tensFactor)), 16);
   // Significant digits go up to the last one that is not 0.
-  __m512i significant = _mm512_add_epi64(
+  const __m512i significant = _mm512_add_epi64(
       _mm512_srli_epi64(_mm512_sub_epi64(Set(63), _mm512_lzcnt_epi64(values)), 3), one);
-  __m512i digits = _mm512_add_epi64(values, Set(0x303030303030ULL));
-  // Zero: the digit 0 alone, in the fixed form.
-  digits = _mm512_mask_mov_epi64(digits, zero, Set(0x303030303030ULL));
-  significant = _mm512_mask_mov_epi64(significant, zero, one);
-  exponent = _mm512_mask_mov_epi64(exponent, zero, _mm512_setzero_si512());
+  const __m512i digits = _mm512_mask_sub_epi64(_mm512_add_epi64(values, Set(0x303030303030ULL)),
+                                               zero, Set(0x303030303031ULL), one);
 
   // Each lane's form by its exponent; a step builds the forms its lanes
   // have, most often the first one or two.
@@ -232,15 +234,14 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m512i bits)
     length = _mm512_mask_add_epi64(length, scientific, mantissa, Set(4));
   }
 
-  // The space and the sign before the text: one byte more for a minus.
-  const __m512i lead = _mm512_slli_epi64(_mm512_add_epi64(negative, one), 3);
-  const __m512i leadBytes = _mm512_mask_mov_epi64(
-      Set(' '), _mm512_test_epi64_mask(negative, negative), Set(0x2D20));  // " ", " -"
+  // A space and a minus before every text; the minus is dropped when the
+  // bytes are gathered, for the values that have none.
   Texts texts;
-  texts.hi = _mm512_or_si512(_mm512_sllv_epi64(hi, lead),
-                             _mm512_srlv_epi64(lo, _mm512_sub_epi64(Set(64), lead)));
-  texts.lo = _mm512_or_si512(leadBytes, _mm512_sllv_epi64(lo, lead));
-  texts.length = _mm512_add_epi64(length, _mm512_add_epi64(negative, one));
+  texts.hi = _mm512_or_si512(_mm512_slli_epi64(hi, 16), _mm512_srli_epi64(lo, 48));
+  texts.lo = _mm512_or_si512(Set(0x2D20), _mm512_slli_epi64(lo, 16));
+  // The length + 2 bytes, less the minus (bit 1) without a sign.
+  texts.keep = _mm512_xor_si512(_mm512_sub_epi64(_mm512_sllv_epi64(Set(4), length), one),
+                                _mm512_xor_si512(_mm512_slli_epi64(negative, 1), Set(2)));
   texts.covered = covered;
   return texts;
 }
@@ -256,10 +257,8 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) char* StoreTexts(const Text
                                                   texts.hi);
   const __m512i second = _mm512_permutex2var_epi64(
       texts.lo, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), texts.hi);
-  // Each lane's bytes as a 16-bit mask (the length is at most 13).
-  const __m512i masks =
-      _mm512_maskz_sub_epi64(lanes, _mm512_sllv_epi64(Set(1), texts.length), Set(1));
-  const __m128i packed = _mm512_cvtepi64_epi16(masks);
+  // The lanes' masks are below 2^16: the text is at most 13 bytes.
+  const __m128i packed = _mm512_cvtepi64_epi16(_mm512_maskz_mov_epi64(lanes, texts.keep));
   const uint64_t firstMask = static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
   const uint64_t secondMask = static_cast<uint64_t>(_mm_extract_epi64(packed, 1));
   const __m512i firstBytes = _mm512_maskz_compress_epi8(firstMask, first);
