@@ -1,19 +1,22 @@
 // The "%g" lists eight values per step in 512-bit vectors (AVX-512).
 //
-// Every value takes the same steps in its own 64-bit lane, with no branch
-// and no division: the decimal exponent from the binary one and one
-// comparison with the float nearest above a power of ten, the scaling to
-// six digits as one 32 x 32-bit product and a rounding shift, the digits by
-// multiplications that split all lanes at once, and the text of each of the
-// three forms (fixed, "0.000ddd", exponent) by shifts of the digits' word.
-// The eight texts, each at most 13 bytes with its space, are then packed
-// four to a vector in 16-byte slots and squeezed together with a byte
-// compression, so that one store writes four values.
+// Every value takes the same steps in its own 64-bit lane, with no division:
+// the decimal exponent from the binary one and one comparison with the
+// float nearest above a power of ten; the scaling to six digits as one
+// exact product of doubles, rounded half to even by the conversion to an
+// integer; the digits by multiplications that split all lanes at once; and
+// the text of each of the three forms (fixed, "0.000ddd", exponent) by
+// shifts of the digits' word, for the forms the step's lanes have. The
+// eight texts, each at most 13 bytes with its space and a minus, are then
+// packed four to a vector in 16-byte slots and squeezed together with a
+// byte compression (which also drops the minus of the positive values), so
+// that one store writes four values.
 //
-// The lanes cover the decimal exponents -8 to 5 (1e-08 <= |value| < 999999.5,
-// where 5^(5 - exponent) fits in 32 bits) and zeros. A step with any other
-// value (a denormal, an infinity, a NaN, a value outside that range) writes
-// its eight values with the scalar formatter instead.
+// The lanes cover the decimal exponents -7 to 5 (1e-07 <= |value| < 999999.5,
+// where the product of the float and 10^(5 - exponent) is exact in a
+// double) and zeros. A step with any other value (a denormal, an infinity,
+// a NaN, a value outside that range) writes its eight values with the
+// scalar formatter instead.
 
 #include <cstddef>  // size_t
 #include <cstdint>  // uint32_t, uint64_t
@@ -40,13 +43,14 @@ namespace {
 constexpr int FloorLog10Pow2(int x) { return (x * 78913) >> 18; }
 
 // The decimal exponents of the vector lanes.
-constexpr int lowestExponent = -8;
+constexpr int lowestExponent = -7;
 constexpr int highestExponent = 5;
 
-// For j from -8 to 6, at j + 8: the bit pattern of the smallest float that
+// For j from -7 to 6, at j + 7: the bit pattern of the smallest float that
 // is at least 10^j. A positive float's pattern orders it, so a value with
 // 10^k <= value < 10^(k + 2) has decimal exponent k + 1 exactly when its
-// magnitude's pattern is at least entry k + 9. Entry 15 is never chosen.
+// magnitude's pattern is at least entry k + 8. Entries 14 and 15 are never
+// chosen.
 struct PowerOfTenFloats {
   uint64_t bits[16];
   constexpr PowerOfTenFloats() : bits() {
@@ -78,24 +82,24 @@ struct PowerOfTenFloats {
       bits[j - lowestExponent] =
           static_cast<uint64_t>(binary + 127) << 23 | (static_cast<uint64_t>(m) & 0x7FFFFF);
     }
-    bits[15] = ~uint64_t{0};
+    bits[14] = bits[15] = ~uint64_t{0};
   }
 };
 
 constexpr PowerOfTenFloats powerOfTenFloats;
 
-// 5^0 to 5^13, the multipliers of the decimal exponents 5 down to -8.
-struct FivePowers {
-  uint64_t power[16];
-  constexpr FivePowers() : power() {
+// 10^0 to 10^12, the multipliers of the decimal exponents 5 down to -7.
+// A float's 24-bit significand times 5^12 < 2^28 stays below 2^53: the
+// product of the float and the multiplier is exact in a double.
+struct TenPowers {
+  double power[16];
+  constexpr TenPowers() : power() {
     power[0] = 1;
-    for (int i = 1; i <= highestExponent - lowestExponent; ++i) power[i] = power[i - 1] * 5;
+    for (int i = 1; i <= highestExponent - lowestExponent; ++i) power[i] = power[i - 1] * 10;
   }
 };
 
-constexpr FivePowers fivePowers;
-static_assert(fivePowers.power[highestExponent - lowestExponent] < (uint64_t{1} << 32),
-              "the multipliers are 32-bit operands");
+constexpr TenPowers tenPowers;
 
 // The texts of eight values: in each lane, the low and high words of a
 // superset of the text (the first byte in the low byte of lo) and the mask
@@ -114,19 +118,19 @@ QUASTOR_AVX512 inline __m512i LowBits(__m512i bits) {
   return _mm512_andnot_si512(_mm512_sllv_epi64(Set(~uint64_t{0}), bits), Set(~uint64_t{0}));
 }
 
-// The texts of the eight float patterns in the low halves of the lanes of
-// `bits` (high halves zero): a space, the sign and the "%g" text of each.
-QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m512i bits) {
+// The texts of the eight floats: a space, the sign and the "%g" text of
+// each.
+QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i floats) {
   const __m512i one = Set(1);
+  const __m512i bits = _mm512_cvtepu32_epi64(floats);
   const __m512i magnitude = _mm512_and_si512(bits, Set(0x7FFFFFFF));
   const __m512i negative = _mm512_srli_epi64(bits, 31);
   const __m512i binary = _mm512_sub_epi64(_mm512_srli_epi64(magnitude, 23), Set(127));
-  const __m512i m = _mm512_or_si512(_mm512_and_si512(bits, Set(0x7FFFFF)), Set(0x800000));
 
   // 10^k <= value < 10^(k + 2): the exponent is k or k + 1.
   const __m512i k = _mm512_srai_epi64(_mm512_mul_epi32(binary, Set(78913)), 18);
   const __m512i above = _mm512_permutex2var_epi64(
-      _mm512_loadu_si512(powerOfTenFloats.bits), _mm512_add_epi64(k, Set(9)),
+      _mm512_loadu_si512(powerOfTenFloats.bits), _mm512_add_epi64(k, Set(1 - lowestExponent)),
       _mm512_loadu_si512(powerOfTenFloats.bits + 8));
   __m512i exponent = _mm512_mask_add_epi64(k, _mm512_cmpge_epu64_mask(magnitude, above), k, one);
   const __mmask8 zero = _mm512_cmpeq_epi64_mask(magnitude, _mm512_setzero_si512());
@@ -134,18 +138,18 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m512i bits)
       zero | (_mm512_cmpge_epi64_mask(exponent, Set(static_cast<uint64_t>(lowestExponent))) &
               _mm512_cmple_epi64_mask(exponent, Set(highestExponent)));
 
-  // n = m * 5^(5 - exponent) / 2^shift rounded half to even, with
-  // shift = -(binary - 23 + 5 - exponent) from 4 to 37: adding
-  // 2^(shift - 1) - 1 and the quotient's low bit before the shift rounds up
-  // exactly the remainders above one half and the halves of odd quotients.
-  const __m512i multiplier = _mm512_permutex2var_epi64(
-      _mm512_loadu_si512(fivePowers.power), _mm512_sub_epi64(Set(highestExponent), exponent),
-      _mm512_loadu_si512(fivePowers.power + 8));
-  const __m512i product = _mm512_mul_epu32(m, multiplier);
-  const __m512i shift = _mm512_add_epi64(_mm512_sub_epi64(Set(18), binary), exponent);
-  const __m512i bias = _mm512_sub_epi64(_mm512_sllv_epi64(one, _mm512_sub_epi64(shift, one)), one);
-  const __m512i odd = _mm512_and_si512(_mm512_srlv_epi64(product, shift), one);
-  __m512i n = _mm512_srlv_epi64(_mm512_add_epi64(_mm512_add_epi64(product, bias), odd), shift);
+  // n = value * 10^(5 - exponent) rounded half to even: an exact product
+  // of doubles, rounded to an integer by the conversion. Every step names
+  // its rounding and reports no exception, whatever the floating-point
+  // control says; the lanes the vectors do not cover take no part.
+  constexpr int nearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+  const __m512d value = _mm512_maskz_cvt_roundps_pd(
+      covered, _mm256_castsi256_ps(_mm256_and_si256(floats, _mm256_set1_epi32(0x7FFFFFFF))),
+      _MM_FROUND_NO_EXC);
+  const __m512d multiplier = _mm512_permutex2var_pd(
+      _mm512_loadu_pd(tenPowers.power), _mm512_sub_epi64(Set(highestExponent), exponent),
+      _mm512_loadu_pd(tenPowers.power + 8));
+  __m512i n = _mm512_cvt_roundpd_epu64(_mm512_mul_round_pd(value, multiplier, nearest), nearest);
   // A rounding that carried into a seventh digit: 100000 and one more.
   // Zero takes the digits of 100000 too, with the first one made 0, and
   // exponent 0: the text "0".
@@ -317,9 +321,8 @@ QUASTOR_AVX512 __attribute__((aligned(64))) size_t FormatFloatGListAvx512(const 
   char* p = out;
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m512i bits =
-        _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i)));
-    const Texts texts = Convert(bits);
+    const Texts texts =
+        Convert(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i)));
     if (texts.covered != 0xFF) {
       p = FormatEach(values + i, 8, p);
       continue;
@@ -330,8 +333,7 @@ QUASTOR_AVX512 __attribute__((aligned(64))) size_t FormatFloatGListAvx512(const 
   }
   if (i < count) {
     const __mmask8 lanes = static_cast<__mmask8>((1u << (count - i)) - 1);
-    const __m512i bits = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(lanes, values + i));
-    const Texts texts = Convert(bits);
+    const Texts texts = Convert(_mm256_maskz_loadu_epi32(lanes, values + i));
     if ((texts.covered & lanes) != lanes) return static_cast<size_t>(FormatEach(values + i, count - i, p) - out);
     p = StoreTexts<true>(texts, lanes, p);
   }
