@@ -39,9 +39,6 @@
 namespace quastor {
 namespace {
 
-// floor(x * log10(2)) for |x| < 1700, as in the scalar formatter.
-constexpr int FloorLog10Pow2(int x) { return (x * 78913) >> 18; }
-
 // The decimal exponents of the vector lanes.
 constexpr int lowestExponent = -7;
 constexpr int highestExponent = 5;
@@ -127,7 +124,8 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   const __m512i negative = _mm512_srli_epi64(bits, 31);
   const __m512i binary = _mm512_sub_epi64(_mm512_srli_epi64(magnitude, 23), Set(127));
 
-  // 10^k <= value < 10^(k + 2): the exponent is k or k + 1.
+  // 10^k <= value < 10^(k + 2), k = floor(binary * log10(2)) (exact for
+  // |binary| < 1700): the exponent is k or k + 1.
   const __m512i k = _mm512_srai_epi64(_mm512_mul_epi32(binary, Set(78913)), 18);
   const __m512i above = _mm512_permutex2var_epi64(
       _mm512_loadu_si512(powerOfTenFloats.bits), _mm512_add_epi64(k, Set(1 - lowestExponent)),
