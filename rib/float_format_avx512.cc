@@ -282,7 +282,7 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) char* StoreTexts(const Text
 
 // The values one at a time, each after a space: a step the vectors do not
 // cover.
-char* FormatEach(const float* values, size_t count, char* p) {
+__attribute__((noinline)) char* FormatEach(const float* values, size_t count, char* p) {
   for (size_t i = 0; i < count; ++i) {
     *p = ' ';
     p += 1 + FormatFloatGPadded(values[i], p + 1);
@@ -318,16 +318,20 @@ QUASTOR_AVX512 __attribute__((aligned(64))) size_t FormatFloatGListAvx512(const 
                                                                           size_t count, char* out) {
   char* p = out;
   size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const Texts texts =
-        Convert(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i)));
-    if (texts.covered != 0xFF) {
-      p = FormatEach(values + i, 8, p);
-      continue;
+  while (i + 8 <= count) {
+    // The inner loop calls nothing, so that its constants stay in
+    // registers.
+    for (; i + 8 <= count; i += 8) {
+      const Texts texts =
+          Convert(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i)));
+      if (texts.covered != 0xFF) break;
+      // The room of the last eight values (8 * 13 + floatGRoom bytes)
+      // holds the second store's 64 bytes at most 52 bytes on.
+      p = StoreTexts<false>(texts, 0xFF, p);
     }
-    // The room of the last eight values (8 * 13 + floatGRoom bytes) holds
-    // the second store's 64 bytes at most 52 bytes on.
-    p = StoreTexts<false>(texts, 0xFF, p);
+    if (i + 8 > count) break;
+    p = FormatEach(values + i, 8, p);
+    i += 8;
   }
   if (i < count) {
     const __mmask8 lanes = static_cast<__mmask8>((1u << (count - i)) - 1);
