@@ -108,7 +108,9 @@ struct Texts {
   __mmask8 covered;
 };
 
-QUASTOR_AVX512 inline __m512i Set(uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
+QUASTOR_AVX512 inline __m512i Set(uint64_t v) {
+  return _mm512_set1_epi64(static_cast<long long>(v));
+}
 
 // The mask of the low `bits` bits of each lane, bits from 0 to 64.
 QUASTOR_AVX512 inline __m512i LowBits(__m512i bits) {
@@ -127,9 +129,9 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   // 10^k <= value < 10^(k + 2), k = floor(binary * log10(2)) (exact for
   // |binary| < 1700): the exponent is k or k + 1.
   const __m512i k = _mm512_srai_epi64(_mm512_mul_epi32(binary, Set(78913)), 18);
-  const __m512i above = _mm512_permutex2var_epi64(
-      _mm512_loadu_si512(powerOfTenFloats.bits), _mm512_add_epi64(k, Set(1 - lowestExponent)),
-      _mm512_loadu_si512(powerOfTenFloats.bits + 8));
+  const __m512i above = _mm512_permutex2var_epi64(_mm512_loadu_si512(powerOfTenFloats.bits),
+                                                  _mm512_add_epi64(k, Set(1 - lowestExponent)),
+                                                  _mm512_loadu_si512(powerOfTenFloats.bits + 8));
   __m512i exponent = _mm512_mask_add_epi64(k, _mm512_cmpge_epu64_mask(magnitude, above), k, one);
   const __mmask8 zero = _mm512_cmpeq_epi64_mask(magnitude, _mm512_setzero_si512());
   const __mmask8 covered =
@@ -164,10 +166,11 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   const __m512i high = _mm512_srli_epi64(_mm512_mul_epu32(n, Set(1717987)), 34);
   const __m512i halves = _mm512_or_si512(
       high, _mm512_slli_epi64(_mm512_sub_epi64(n, _mm512_mul_epu32(high, Set(10000))), 32));
-  const __m512i hundreds = _mm512_srli_epi16(_mm512_mulhi_epu16(halves, _mm512_set1_epi32(5243)), 3);
+  const __m512i hundreds =
+      _mm512_srli_epi16(_mm512_mulhi_epu16(halves, _mm512_set1_epi32(5243)), 3);
   // (x - 100 q) << 16 | q, as x << 16 + q * (1 - 100 * 2^16) modulo 2^32.
-  const __m512i pairs = _mm512_add_epi32(_mm512_slli_epi32(halves, 16),
-                                         _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(1 - 6553600)));
+  const __m512i pairs = _mm512_add_epi32(
+      _mm512_slli_epi32(halves, 16), _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(1 - 6553600)));
   const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(pairs, _mm512_set1_epi16(103)), 10);
   // One multiplication, which the compiler would otherwise make four
   // shifts and additions.
@@ -184,8 +187,8 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   // Each lane's form by its exponent; a step builds the forms its lanes
   // have, most often the first one or two.
   const __mmask8 belowOne = _mm512_cmplt_epi64_mask(exponent, _mm512_setzero_si512());
-  const __mmask8 fixed = _mm512_mask_cmple_epi64_mask(static_cast<__mmask8>(~belowOne), exponent,
-                                                      Set(5));
+  const __mmask8 fixed =
+      _mm512_mask_cmple_epi64_mask(static_cast<__mmask8>(~belowOne), exponent, Set(5));
   const __mmask8 small =
       _mm512_mask_cmpge_epi64_mask(belowOne, exponent, Set(static_cast<uint64_t>(-4)));
   const __mmask8 scientific = static_cast<__mmask8>(~(fixed | small));
@@ -202,9 +205,8 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
     lo = _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(digits, integerMask),
                                          _mm512_sllv_epi64(Set('.'), integerBits)),
                          _mm512_slli_epi64(_mm512_andnot_si512(integerMask, digits), 8));
-    length = _mm512_mask_add_epi64(integerDigits,
-                                   _mm512_cmpgt_epi64_mask(significant, integerDigits),
-                                   significant, one);
+    length = _mm512_mask_add_epi64(
+        integerDigits, _mm512_cmpgt_epi64_mask(significant, integerDigits), significant, one);
   }
   if (small != 0) {
     // Exponents -4 to -1: "0." and -exponent - 1 zeros, then the digits.
@@ -253,12 +255,12 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
 // the texts; else 64-byte stores may write up to 64 + 52 bytes at p.
 template <bool exact>
 QUASTOR_AVX512 inline __attribute__((always_inline)) char* StoreTexts(const Texts& texts,
-                                                                       __mmask8 lanes, char* p) {
+                                                                      __mmask8 lanes, char* p) {
   // Four 16-byte slots per vector, the lanes in order.
-  const __m512i first = _mm512_permutex2var_epi64(texts.lo, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0),
-                                                  texts.hi);
-  const __m512i second = _mm512_permutex2var_epi64(
-      texts.lo, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), texts.hi);
+  const __m512i first =
+      _mm512_permutex2var_epi64(texts.lo, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), texts.hi);
+  const __m512i second =
+      _mm512_permutex2var_epi64(texts.lo, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), texts.hi);
   // The lanes' masks are below 2^16: the text is at most 13 bytes.
   const __m128i packed = _mm512_cvtepi64_epi16(_mm512_maskz_mov_epi64(lanes, texts.keep));
   const uint64_t firstMask = static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
@@ -268,7 +270,8 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) char* StoreTexts(const Text
   const int firstLength = __builtin_popcountll(firstMask);
   const int secondLength = __builtin_popcountll(secondMask);
   if (exact) {
-    _mm512_mask_storeu_epi8(p, _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(firstLength)), firstBytes);
+    _mm512_mask_storeu_epi8(p, _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(firstLength)),
+                            firstBytes);
     p += firstLength;
     _mm512_mask_storeu_epi8(p, _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(secondLength)),
                             secondBytes);
@@ -322,8 +325,7 @@ QUASTOR_AVX512 __attribute__((aligned(64))) size_t FormatFloatGListAvx512(const 
     // The inner loop calls nothing, so that its constants stay in
     // registers.
     for (; i + 8 <= count; i += 8) {
-      const Texts texts =
-          Convert(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i)));
+      const Texts texts = Convert(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i)));
       if (texts.covered != 0xFF) break;
       // The room of the last eight values (8 * 13 + floatGRoom bytes)
       // holds the second store's 64 bytes at most 52 bytes on.
@@ -336,7 +338,8 @@ QUASTOR_AVX512 __attribute__((aligned(64))) size_t FormatFloatGListAvx512(const 
   if (i < count) {
     const __mmask8 lanes = static_cast<__mmask8>((1u << (count - i)) - 1);
     const Texts texts = Convert(_mm256_maskz_loadu_epi32(lanes, values + i));
-    if ((texts.covered & lanes) != lanes) return static_cast<size_t>(FormatEach(values + i, count - i, p) - out);
+    if ((texts.covered & lanes) != lanes)
+      return static_cast<size_t>(FormatEach(values + i, count - i, p) - out);
     p = StoreTexts<true>(texts, lanes, p);
   }
   return static_cast<size_t>(p - out);

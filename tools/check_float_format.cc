@@ -210,8 +210,8 @@ int Main(int argc, char** argv) {
        FormatFloatGListBase, nullptr},
       {"FormatFloatGListBmi (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
        FormatFloatGListBmi, nullptr},
-      {"FormatFloatGListAvx512 (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG,
-       0, FormatFloatGListAvx512, nullptr},
+      {"FormatFloatGListAvx512 (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
+       FormatFloatGListAvx512, nullptr},
       {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText, nullptr, nullptr}};
   static const Check wholeChecks[] = {
       {"FormatFloatGListBase, whole numbers (indices: n, -n, alternating signs)", nullptr,
