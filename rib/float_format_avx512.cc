@@ -179,8 +179,8 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   const __m512i values = _mm512_srli_epi64(
       _mm512_add_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, tensFactor)), 16);
   // Significant digits go up to the last one that is not 0.
-  const __m512i significant = _mm512_add_epi64(
-      _mm512_srli_epi64(_mm512_sub_epi64(Set(63), _mm512_lzcnt_epi64(values)), 3), one);
+  const __m512i significant =
+      _mm512_srli_epi64(_mm512_sub_epi64(Set(71), _mm512_lzcnt_epi64(values)), 3);
   const __m512i digits = _mm512_mask_sub_epi64(_mm512_add_epi64(values, Set(0x303030303030ULL)),
                                                zero, Set(0x303030303031ULL), one);
 
