@@ -153,10 +153,13 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   // A rounding that carried into a seventh digit: 100000 and one more.
   // Zero takes the digits of 100000 too, with the first one made 0, and
   // exponent 0: the text "0".
+  // Both are rare: a step without them skips the blends.
   const __mmask8 carried = _mm512_cmpeq_epi64_mask(n, Set(1000000));
-  n = _mm512_mask_mov_epi64(n, carried | zero, Set(100000));
-  exponent = _mm512_maskz_mov_epi64(static_cast<__mmask8>(~zero),
-                                    _mm512_mask_add_epi64(exponent, carried, exponent, one));
+  if ((carried | zero) != 0) {
+    n = _mm512_mask_mov_epi64(n, carried | zero, Set(100000));
+    exponent = _mm512_maskz_mov_epi64(static_cast<__mmask8>(~zero),
+                                      _mm512_mask_add_epi64(exponent, carried, exponent, one));
+  }
 
   // The six digits as values, one per byte, the first in the low byte: the
   // lane's two halves n / 10^4 and n % 10^4, each half's two 16-bit halves
@@ -181,8 +184,8 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   // Significant digits go up to the last one that is not 0.
   const __m512i significant =
       _mm512_srli_epi64(_mm512_sub_epi64(Set(71), _mm512_lzcnt_epi64(values)), 3);
-  const __m512i digits = _mm512_mask_sub_epi64(_mm512_add_epi64(values, Set(0x303030303030ULL)),
-                                               zero, Set(0x303030303031ULL), one);
+  __m512i digits = _mm512_add_epi64(values, Set(0x303030303030ULL));
+  if (zero != 0) digits = _mm512_mask_sub_epi64(digits, zero, digits, one);
 
   // Each lane's form by its exponent; a step builds the forms its lanes
   // have, most often the first one or two.
