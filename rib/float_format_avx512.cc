@@ -141,10 +141,11 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
   // n = value * 10^(5 - exponent) rounded half to even: an exact product
   // of doubles, rounded to an integer by the conversion. Every step names
   // its rounding and reports no exception, whatever the floating-point
-  // control says; the lanes the vectors do not cover take no part.
+  // control says (the lanes the vectors do not cover, NaNs among them,
+  // raise no flag either).
   constexpr int nearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-  const __m512d value = _mm512_maskz_cvt_roundps_pd(
-      covered, _mm256_castsi256_ps(_mm256_and_si256(floats, _mm256_set1_epi32(0x7FFFFFFF))),
+  const __m512d value = _mm512_cvt_roundps_pd(
+      _mm256_castsi256_ps(_mm256_and_si256(floats, _mm256_set1_epi32(0x7FFFFFFF))),
       _MM_FROUND_NO_EXC);
   const __m512d multiplier = _mm512_permutex2var_pd(
       _mm512_loadu_pd(tenPowers.power), _mm512_sub_epi64(Set(highestExponent), exponent),
@@ -161,26 +162,26 @@ QUASTOR_AVX512 inline __attribute__((always_inline)) Texts Convert(__m256i float
                                       _mm512_mask_add_epi64(exponent, carried, exponent, one));
   }
 
-  // The six digits as values, one per byte, the first in the low byte: the
-  // lane's two halves n / 10^4 and n % 10^4, each half's two 16-bit halves
-  // by a division by 100, each 16-bit half's two bytes by one by 10.
-  // x * 1717987 >> 34 is x / 10^4 for x < 2^20; x * 5243 >> 19 is x / 100
-  // for x < 10^4; x * 103 >> 10 is x / 10 for x < 100.
+  // The six digits as values, one per byte, the first in the low byte:
+  // the three pairs n / 10^4, n / 100 % 100 and n % 100 from two
+  // divisions that do not wait for each other, in the lane's first three
+  // 16-bit parts, then each pair's two bytes by a division by 10.
+  // x * 1717987 >> 34 is x / 10^4 and x * 1342178 >> 27 is x / 100 for
+  // x < 2^20; x * 103 >> 10 is x / 10 for x < 100.
   const __m512i high = _mm512_srli_epi64(_mm512_mul_epu32(n, Set(1717987)), 34);
-  const __m512i halves = _mm512_or_si512(
-      high, _mm512_slli_epi64(_mm512_sub_epi64(n, _mm512_mul_epu32(high, Set(10000))), 32));
-  const __m512i hundreds =
-      _mm512_srli_epi16(_mm512_mulhi_epu16(halves, _mm512_set1_epi32(5243)), 3);
-  // (x - 100 q) << 16 | q, as x << 16 + q * (1 - 100 * 2^16) modulo 2^32.
-  const __m512i pairs = _mm512_add_epi32(
-      _mm512_slli_epi32(halves, 16), _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(1 - 6553600)));
+  const __m512i hundreds = _mm512_srli_epi64(_mm512_mul_epu32(n, Set(1342178)), 27);
+  const __m512i middle = _mm512_sub_epi64(hundreds, _mm512_mul_epu32(high, Set(100)));
+  const __m512i low = _mm512_sub_epi64(n, _mm512_mul_epu32(hundreds, Set(100)));
+  const __m512i pairs = _mm512_or_si512(
+      high, _mm512_or_si512(_mm512_slli_epi64(middle, 16), _mm512_slli_epi64(low, 32)));
   const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(pairs, _mm512_set1_epi16(103)), 10);
-  // One multiplication, which the compiler would otherwise make four
-  // shifts and additions.
+  // (y - 10 t) << 8 | t, as y << 8 + t * (1 - 10 * 2^8) modulo 2^16: one
+  // multiplication, which the compiler would otherwise make four shifts
+  // and additions.
   __m512i tensFactor = _mm512_set1_epi16(static_cast<short>(1 - 2560));
   __asm__("" : "+v"(tensFactor));
-  const __m512i values = _mm512_srli_epi64(
-      _mm512_add_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, tensFactor)), 16);
+  const __m512i values =
+      _mm512_add_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, tensFactor));
   // Significant digits go up to the last one that is not 0.
   const __m512i significant =
       _mm512_srli_epi64(_mm512_sub_epi64(Set(71), _mm512_lzcnt_epi64(values)), 3);
