@@ -2,10 +2,12 @@
 // a ten-token list, and a handful of short statements.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>  // fopen, fputs, fclose
+#include <cstdio>   // fopen, fputs, fclose
+#include <cstring>  // memcpy: the hand-assembled statements' words
 
 #include "bench/bench_mesh.h"
 #include "ri/ri.h"
+#include "rib/float_format.h"
 #include "rib/rib_writer.h"
 
 namespace quastor {
@@ -148,6 +150,69 @@ void BM_SmallStatementsWriter(benchmark::State& state) {
   state.SetItemsProcessed(5 * state.iterations());
 }
 BENCHMARK(BM_SmallStatementsWriter);
+
+// The same bytes assembled by hand: the words copied with memcpy, the
+// numbers by the writer's own formatter (std::to_chars takes about 20 ns a
+// number here, more than the writer's whole statement), into a 64 KiB block
+// written with fwrite when it has less room than one round of statements.
+// The least a program that knows its statements in advance pays: what the
+// writer adds to its formatting.
+struct HandAssembled {
+  char block[65536];
+  char* end = block;
+};
+
+inline void Put(HandAssembled& out, const char* text, size_t length) {
+  std::memcpy(out.end, text, length);
+  out.end += length;
+}
+
+inline void PutNumber(HandAssembled& out, float value) {
+  out.end += FormatFloatGPadded(value, out.end);
+}
+
+void AssembleSmallStatements(FILE* stream, HandAssembled& out, const SmallScene& scene) {
+  if (out.block + sizeof out.block - out.end < 256) {
+    std::fwrite(out.block, 1, static_cast<size_t>(out.end - out.block), stream);
+    out.end = out.block;
+  }
+  Put(out, "AttributeBegin\nTranslate ", 25);
+  for (float value : scene.translate) {
+    PutNumber(out, value);
+    *out.end++ = ' ';
+  }
+  Put(out, "\nSurface \"plastic\" \"Ka\" [", 25);
+  PutNumber(out, scene.ka);
+  Put(out, "]\nSphere ", 9);
+  const float sphere[4] = {1.0f, -1.0f, 1.0f, 360.0f};
+  for (int i = 0; i < 4; ++i) {
+    PutNumber(out, sphere[i]);
+    *out.end++ = i < 3 ? ' ' : '\n';
+  }
+  Put(out, "AttributeEnd\n", 13);
+}
+
+void FlushAssembled(FILE* stream, HandAssembled& out) {
+  std::fwrite(out.block, 1, static_cast<size_t>(out.end - out.block), stream);
+  out.end = out.block;
+}
+
+void BM_SmallStatementsHandAssembled(benchmark::State& state) {
+  SmallScene scene;
+  static HandAssembled out;
+  RequireSameText("hand-assembled small statements",
+                  CaptureStream([&](FILE* stream) { ExportSmallStatements(stream, scene); }),
+                  CaptureStream([&](FILE* stream) {
+                    AssembleSmallStatements(stream, out, scene);
+                    FlushAssembled(stream, out);
+                  }));
+  FILE* stream = OpenNullStream();
+  for (auto _ : state) AssembleSmallStatements(stream, out, scene);
+  FlushAssembled(stream, out);
+  std::fclose(stream);
+  state.SetItemsProcessed(5 * state.iterations());
+}
+BENCHMARK(BM_SmallStatementsHandAssembled);
 
 void BM_SmallStatementsFprintf(benchmark::State& state) {
   CheckSmallStatements();

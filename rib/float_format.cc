@@ -12,7 +12,9 @@
 // path: one table entry gives the threshold between their two decimal
 // exponents and, for each, the multiplier and shift of the scaling. In the
 // lists, a block of whole numbers below 10^6 is written as their integer
-// digits, without the scaling.
+// digits, without the scaling. Where the processor has AVX-512, lists of
+// more than four values go eight at a time through the vectors of
+// float_format_avx512.cc instead.
 
 #include "rib/float_format.h"
 
@@ -599,6 +601,7 @@ size_t FormatFloatGListBmi(const float* values, size_t count, char* out) {
 size_t FormatFloatGList(const float* values, size_t count, char* out) {
   // A few values here, without the frame of the blocks' arrays.
   if (count <= fewValues) return FormatGFew(values, count, out);
+  if (FloatGListAvx512Available()) return FormatFloatGListAvx512(values, count, out);
   return FloatGListBmiAvailable() ? FormatFloatGListBmi(values, count, out)
                                   : FormatFloatGListBase(values, count, out);
 }

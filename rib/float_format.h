@@ -44,13 +44,21 @@ int FormatFloatGPadded(float value, char* out);
 constexpr size_t FloatGListRoom(size_t count) { return count * (1 + maxFloatGText) + floatGRoom; }
 size_t FormatFloatGList(const float* values, size_t count, char* out);
 
-// FormatFloatGList's two implementations, which it chooses between once,
-// for the checks: one for every processor and, where FloatGListBmiAvailable
+// FormatFloatGList's implementations, which it chooses between once, for
+// the checks: one for every processor and, where FloatGListBmiAvailable
 // says so, one using the x86-64 bit-manipulation instructions (BMI1, BMI2,
 // LZCNT). Both write the same text.
 size_t FormatFloatGListBase(const float* values, size_t count, char* out);
 bool FloatGListBmiAvailable();
 size_t FormatFloatGListBmi(const float* values, size_t count, char* out);
+
+// The same text eight values at a time in 512-bit vectors, where
+// FloatGListAvx512Available says the processor has AVX-512 (the
+// foundation, byte and word, doubleword and quadword, conflict detection,
+// vector length and second byte-permutation groups), POPCNT and BMI2 and
+// the system keeps the vector state; elsewhere it is never called.
+bool FloatGListAvx512Available();
+size_t FormatFloatGListAvx512(const float* values, size_t count, char* out);
 
 // Writes value as "%f" of (double)value in the C locale: fixed notation with
 // six decimals, exact for every float, rounded half to even; a negative sign

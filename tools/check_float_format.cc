@@ -1,4 +1,4 @@
-// Compares FormatFloatG, FormatFloatGPadded, both implementations of
+// Compares FormatFloatG, FormatFloatGPadded, the implementations of
 // FormatFloatGList and FormatFloatF with the C library's snprintf "%g" and
 // "%f" for every float bit pattern, on all cores or on as many threads as
 // -j gives (a shared machine). The list implementations
@@ -183,6 +183,13 @@ uint64_t CheckRange(const Check& check, uint64_t first, uint64_t end, unsigned t
   return run.mismatches.load();
 }
 
+// Whether the processor can run the check's function.
+bool Available(const Check& check) {
+  if (check.list == FormatFloatGListBmi) return FloatGListBmiAvailable();
+  if (check.list == FormatFloatGListAvx512) return FloatGListAvx512Available();
+  return true;
+}
+
 int Main(int argc, char** argv) {
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   if (argc > 1 && std::strncmp(argv[1], "-j", 2) == 0) {
@@ -203,12 +210,16 @@ int Main(int argc, char** argv) {
        FormatFloatGListBase, nullptr},
       {"FormatFloatGListBmi (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
        FormatFloatGListBmi, nullptr},
+      {"FormatFloatGListAvx512 (runs of 61 patterns; a mismatch is a run)", nullptr, ReferenceG, 0,
+       FormatFloatGListAvx512, nullptr},
       {"FormatFloatF", FormatFloatF, ReferenceF, maxFloatFText, nullptr, nullptr}};
   static const Check wholeChecks[] = {
       {"FormatFloatGListBase, whole numbers (indices: n, -n, alternating signs)", nullptr,
        ReferenceG, 0, FormatFloatGListBase, WholePattern},
       {"FormatFloatGListBmi, whole numbers (indices: n, -n, alternating signs)", nullptr,
-       ReferenceG, 0, FormatFloatGListBmi, WholePattern}};
+       ReferenceG, 0, FormatFloatGListBmi, WholePattern},
+      {"FormatFloatGListAvx512, whole numbers (indices: n, -n, alternating signs)", nullptr,
+       ReferenceG, 0, FormatFloatGListAvx512, WholePattern}};
   const char* which = argc > 1 ? argv[1] : "all";
   uint64_t first = 0;
   uint64_t end = uint64_t{1} << 32;
@@ -226,8 +237,8 @@ int Main(int argc, char** argv) {
   }
   uint64_t mismatches = 0;
   if (std::strcmp(which, "f") != 0) {
-    for (int i = 0; i < 4 && !wholeOnly; ++i) {
-      if (checks[i].list == FormatFloatGListBmi && !FloatGListBmiAvailable()) {
+    for (int i = 0; i < 5 && !wholeOnly; ++i) {
+      if (!Available(checks[i])) {
         printf("%s: not checked, the processor lacks the instructions\n", checks[i].name);
         continue;
       }
@@ -237,13 +248,13 @@ int Main(int argc, char** argv) {
     // patterns.
     if (argc != 4) {
       for (const Check& check : wholeChecks) {
-        if (check.list == FormatFloatGListBmi && !FloatGListBmiAvailable()) continue;
+        if (!Available(check)) continue;
         mismatches += CheckRange(check, 0, wholeCount, threads);
       }
     }
   }
   if (std::strcmp(which, "g") != 0 && !wholeOnly) {
-    mismatches += CheckRange(checks[4], first, end, threads);
+    mismatches += CheckRange(checks[5], first, end, threads);
   }
   return mismatches == 0 ? 0 : 1;
 }

@@ -184,10 +184,10 @@ TEST(FormatFloatGPadded, MatchesSnprintfOnSampledPatterns) {
                         "FormatFloatGPadded", "%g");
 }
 
-// The whole text of FormatFloatGList, and of both its implementations (the
-// one with the bit-manipulation instructions where the processor has them),
-// against the references, each after a space, in a buffer of exactly
-// FloatGListRoom bytes.
+// The whole text of FormatFloatGList, and of each of its implementations
+// (those with the bit-manipulation and the vector instructions where the
+// processor has them), against the references, each after a space, in a
+// buffer of exactly FloatGListRoom bytes.
 void ExpectListSameAsReference(const std::vector<float>& values) {
   std::string reference;
   for (float value : values) reference += ' ' + ReferenceG(value);
@@ -199,7 +199,8 @@ void ExpectListSameAsReference(const std::vector<float>& values) {
   const Implementation implementations[] = {
       {"FormatFloatGList", FormatFloatGList, true},
       {"FormatFloatGListBase", FormatFloatGListBase, true},
-      {"FormatFloatGListBmi", FormatFloatGListBmi, FloatGListBmiAvailable()}};
+      {"FormatFloatGListBmi", FormatFloatGListBmi, FloatGListBmiAvailable()},
+      {"FormatFloatGListAvx512", FormatFloatGListAvx512, FloatGListAvx512Available()}};
   for (const Implementation& implementation : implementations) {
     if (!implementation.available) continue;
     SCOPED_TRACE(implementation.name);
@@ -298,6 +299,78 @@ TEST(FormatFloatGList, WholeNumbers) {
       ExpectListSameAsReference(values);
     }
   }
+}
+
+// The vectors take eight values per step and hand a step to the scalar
+// formatter when one of its values is outside their range (zero and
+// 1e-07 <= |value| < 999999.5): each value where the range, the form or the
+// rounding changes, alone among others at every position of a step and in
+// every length of a last, short step.
+TEST(FormatFloatGList, StepsAcrossTheVectorRange) {
+  const uint32_t boundaries[] = {
+      0x33D6BF94,  // 1e-07f, the smallest exponent the vectors take
+      0x33D6BF93,  // just below it
+      0x322BCC77,  // 1e-08f
+      0x3727C5AC,  // 1e-05f: the first exponent form
+      0x3727C5AB,  // just below: "1e-05" too, by rounding
+      0x38D1B717,  // 0.0001f: the last "0.000ddd" form
+      0x38D1B716,  // just below
+      0x3F7FFFF8,  // 0.9999995: rounds up to "1"
+      0x3F800000,  // 1
+      0x497423F8,  // 999999.5: a tie that carries to "1e+06"
+      0x497423F0,  // 999999: the largest value the vectors take
+      0x49742400,  // 1e6, beyond them
+      0x80000000,  // -0
+      0x00000001,  // the smallest denormal
+      0x7FC00000,  // nan
+      0xFF800000,  // -inf
+  };
+  // Values of each form, both signs.
+  const std::vector<float> fill = {0.25f, -123.456f, 0.00123f, -7e-06f, 99999.9f,
+                                   0.0f,  -1.0f,     5e-07f,   -0.5f,   31.25f};
+  for (uint32_t boundary : boundaries) {
+    SCOPED_TRACE(boundary);
+    const float value = FromBits(boundary);
+    const float negated = FromBits(boundary ^ 0x80000000u);
+    for (size_t at = 0; at < 24; ++at) {
+      std::vector<float> values;
+      for (size_t i = 0; i < 24; ++i) values.push_back(fill[i % fill.size()]);
+      values[at] = value;
+      values[(at + 11) % 24] = negated;
+      ExpectListSameAsReference(values);
+    }
+    for (size_t count = 5; count <= 23; ++count) {
+      std::vector<float> values(count, value);
+      for (size_t i = 1; i < count; i += 2) values[i] = negated;
+      ExpectListSameAsReference(values);
+    }
+  }
+}
+
+// The vectors' arithmetic names its rounding and suppresses exceptions:
+// no floating-point exception flag is raised, whatever the values
+// (signalling NaNs, infinities, denormals, inexact products).
+TEST(FormatFloatGList, VectorsRaiseNoFloatingPointException) {
+  if (!FloatGListAvx512Available()) GTEST_SKIP() << "the processor lacks the vector instructions";
+  std::vector<float> values = SampledPatterns(0x5bd1e995u, 4096);
+  const uint32_t special[] = {0x7F800001, 0xFF800001, 0x7FC00000, 0x7F800000,
+                              0x00000001, 0x807FFFFF, 0x3DCCCCCD, 0x322BCC77};
+  for (size_t i = 0; i < values.size(); i += 5) {
+    values[i] = FromBits(special[(i / 5) % (sizeof special / sizeof special[0])]);
+  }
+  // Steps of values the vectors take whole, with inexact products.
+  for (int i = 0; i < 64; ++i) values.push_back(0.1f * static_cast<float>(i + 1));
+  std::vector<char> out(FloatGListRoom(values.size()));
+  ASSERT_EQ(feclearexcept(FE_ALL_EXCEPT), 0);
+  const size_t length = FormatFloatGListAvx512(values.data(), values.size(), out.data());
+  const int raised = fetestexcept(FE_ALL_EXCEPT);
+  feclearexcept(FE_ALL_EXCEPT);
+  // The steps with a NaN or a denormal are converted in the vectors too
+  // before they go to the scalar formatter, which uses integers only.
+  EXPECT_EQ(raised, 0);
+  std::string reference;
+  for (float value : values) reference += ' ' + ReferenceG(value);
+  EXPECT_EQ(reference, std::string(out.data(), length));
 }
 
 TEST(FormatFloatF, MatchesSnprintfOnSampledPatterns) {
@@ -446,6 +519,11 @@ TEST_F(FormatFloatRounding, ListsIgnoreRoundingAndDenormalModes) {
   std::vector<float> withFractions = WholeRun(0, 3000, 1.0f);
   for (size_t i = 7; i < withFractions.size(); i += 41) withFractions[i] += 0.5f;
   lists.push_back(withFractions);
+  // Six digits that are rounded: the round-to-nearest digits in every mode.
+  std::vector<float> rounded;
+  for (int i = 1; i <= 3000; ++i)
+    rounded.push_back(0.0371f * static_cast<float>(i * (i % 2 == 0 ? 1 : -1)));
+  lists.push_back(rounded);
 
   ASSERT_EQ(fesetround(FE_TONEAREST), 0);
   std::vector<std::string> expected;
@@ -465,6 +543,11 @@ TEST_F(FormatFloatRounding, ListsIgnoreRoundingAndDenormalModes) {
         EXPECT_EQ(expected[i],
                   std::string(out.data(),
                               FormatFloatGListBmi(lists[i].data(), lists[i].size(), out.data())));
+      }
+      if (FloatGListAvx512Available()) {
+        EXPECT_EQ(expected[i],
+                  std::string(out.data(), FormatFloatGListAvx512(lists[i].data(), lists[i].size(),
+                                                                 out.data())));
       }
     }
   };
