@@ -72,6 +72,13 @@ typedef RtVoid (*RtErrorHandler)(RtInt code, RtInt severity, const char* message
 typedef RtVoid (*RtProcSubdivFunc)(RtPointer data, RtFloat detail);
 typedef RtVoid (*RtProcFreeFunc)(RtPointer data);
 typedef RtVoid (*RtArchiveCallback)(RtToken type, const char* format, ...);
+typedef RtPointer RtArchiveHandle; /* an inline archive: its name */
+/* The functions of RiProcedural2: the writer recognises the standard ones
+ * by address and calls neither. */
+typedef RtVoid (*RtProc2SubdivFunc)(RtContextHandle context, RtFloat detail, RtInt n,
+                                    RtToken tokens[], RtPointer values[]);
+typedef RtVoid (*RtProc2BoundFunc)(RtContextHandle context, RtBound bound, RtInt n,
+                                   RtToken tokens[], RtPointer values[]);
 
 /* ---- Constants -------------------------------------------------------- */
 
@@ -737,6 +744,14 @@ RtFloat RiSincFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
 RtVoid RiProcDelayedReadArchive(RtPointer data, RtFloat detail);
 RtVoid RiProcRunProgram(RtPointer data, RtFloat detail);
 RtVoid RiProcDynamicLoad(RtPointer data, RtFloat detail);
+/* Written by name in Procedural2 statements ("DelayedReadArchive2",
+ * "DynamicLoad", "SimpleBound"); calling them does nothing. */
+RtVoid RiProc2DelayedReadArchive(RtContextHandle context, RtFloat detail, RtInt n,
+                                 RtToken tokens[], RtPointer values[]);
+RtVoid RiProc2DynamicLoad(RtContextHandle context, RtFloat detail, RtInt n, RtToken tokens[],
+                          RtPointer values[]);
+RtVoid RiSimpleBound(RtContextHandle context, RtBound bound, RtInt n, RtToken tokens[],
+                     RtPointer values[]);
 
 #ifdef __GNUC__
 #pragma GCC visibility pop
