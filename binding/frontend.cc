@@ -1,12 +1,15 @@
 // The Ri functions: context management, the "rib" options, and forwarding of
 // every call to the current context. Calls with a parameter list collect
 // their pairs into two arrays in their own frame and reach the V operation.
+// All but a few are made from the table of operations; those written out
+// here are marked "own" there.
 #include <new>  // nothrow
 
-#include "ri/context.h"
 #include "binding/forwarding.h"
+#include "common/ri_operations.h"  // QUASTOR_RI_OPERATIONS
+#include "common/vararg_lists.h"   // QUASTOR_COLLECT_PAIRS, MotionTimes
+#include "ri/context.h"
 #include "ri/ri.h"
-#include "common/vararg_lists.h"  // QUASTOR_COLLECT_PAIRS, MotionTimes
 #include "rib/diagnostics.h"  // ReportWriterError: RiBegin without memory
 #include "rib/rib_writer.h"   // RiBegin's context, the "rib" options
 
@@ -23,6 +26,12 @@ RtInt binaryOutput = 0;
 // writer reads its own options; later pairs win.
 void SetRibOptions(RtInt n, const RtToken tokens[], const RtPointer values[]) {
   ApplyEncodingOptions(n, tokens, values, &binaryOutput);
+}
+
+// What a call returns without a context: nothing, or null.
+template <typename Result>
+Result NoResult() {
+  return Result();
 }
 
 }  // namespace
@@ -63,100 +72,54 @@ RtVoid RiContext(RtContextHandle handle) {
 
 RtContextHandle RiGetContext(void) { return quastor::currentContext; }
 
-// ---- Frames and world -------------------------------------------------------
+// ---- Forwarded calls ----------------------------------------------------------
 
-RtVoid RiFrameBegin(RtInt frame) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->FrameBegin(frame);
-}
-RtVoid RiFrameEnd(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->FrameEnd();
-}
-RtVoid RiWorldBegin(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->WorldBegin();
-}
-RtVoid RiWorldEnd(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->WorldEnd();
-}
+// The current context as the binding column of a row asks for it; the
+// severe report of its absence names the function (call) or has no detail
+// line (quiet).
+#define QUASTOR_CONTEXT_call QUASTOR_CURRENT_CONTEXT()
+#define QUASTOR_CONTEXT_quiet CurrentWithoutDetail()
 
-// ---- Options ----------------------------------------------------------------
+#define QUASTOR_CALL_V(Result, Name, binding, parameters, arguments)                        \
+  Result Ri##Name parameters {                                                              \
+    if (RenderContext* context = QUASTOR_CONTEXT_##binding) return context->Name arguments; \
+    return quastor::NoResult<Result>();                                                     \
+  }
+#define QUASTOR_CALL_PAIRS_call(Result, Name, last, parameters, arguments) \
+  QUASTOR_CALL_PAIRS_FORWARD(Result, Name, call, last, parameters, arguments)
+#define QUASTOR_CALL_PAIRS_quiet(Result, Name, last, parameters, arguments) \
+  QUASTOR_CALL_PAIRS_FORWARD(Result, Name, quiet, last, parameters, arguments)
+#define QUASTOR_CALL_PAIRS_own(Result, Name, last, parameters, arguments)
+#define QUASTOR_CALL_PAIRS_FORWARD(Result, Name, binding, last, parameters, arguments)        \
+  Result Ri##Name(QUASTOR_UNPAREN parameters, ...) {                                          \
+    RenderContext* context = QUASTOR_CONTEXT_##binding;                                       \
+    if (context == nullptr) return quastor::NoResult<Result>();                               \
+    QUASTOR_COLLECT_PAIRS(last);                                                              \
+    return context->Name##V(QUASTOR_UNPAREN arguments, n, tokens, values);                    \
+  }                                                                                           \
+  QUASTOR_CALL_V(Result, Name##V, binding,                                                    \
+                 (QUASTOR_UNPAREN parameters, RtInt n, RtToken tokens[], RtPointer values[]), \
+                 (QUASTOR_UNPAREN arguments, n, tokens, values))
+#define QUASTOR_CALL_OP_call(Result, Name, parameters, arguments) \
+  QUASTOR_CALL_V(Result, Name, call, parameters, arguments)
+#define QUASTOR_CALL_OP_quiet(Result, Name, parameters, arguments) \
+  QUASTOR_CALL_V(Result, Name, quiet, parameters, arguments)
+#define QUASTOR_CALL_OP_own(Result, Name, parameters, arguments)
 
-RtVoid RiFormat(RtInt xres, RtInt yres, RtFloat aspect) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Format(xres, yres, aspect);
-}
-RtVoid RiFrameAspectRatio(RtFloat aspect) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->FrameAspectRatio(aspect);
-}
-RtVoid RiScreenWindow(RtFloat left, RtFloat right, RtFloat bottom, RtFloat top) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->ScreenWindow(left, right, bottom, top);
-}
-RtVoid RiCropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->CropWindow(xmin, xmax, ymin, ymax);
-}
-RtVoid RiProjection(RtToken name, ...) {
-  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
-  if (context == nullptr) return;
-  QUASTOR_COLLECT_PAIRS(name);
-  context->ProjectionV(name, n, tokens, values);
-}
-RtVoid RiProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->ProjectionV(name, n, tokens, values);
-}
-RtVoid RiClipping(RtFloat hither, RtFloat yon) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Clipping(hither, yon);
-}
-RtVoid RiDepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->DepthOfField(fstop, focallength, focaldistance);
-}
-RtVoid RiShutter(RtFloat opentime, RtFloat closetime) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Shutter(opentime, closetime);
-}
-RtVoid RiPixelVariance(RtFloat variance) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->PixelVariance(variance);
-}
-RtVoid RiPixelSamples(RtFloat xsamples, RtFloat ysamples) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->PixelSamples(xsamples, ysamples);
-}
-RtVoid RiPixelFilter(RtFilterFunc filter, RtFloat xwidth, RtFloat ywidth) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->PixelFilter(filter, xwidth, ywidth);
-}
-RtVoid RiExposure(RtFloat gain, RtFloat gamma) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Exposure(gain, gamma);
-}
-RtVoid RiQuantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat dither) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->Quantize(type, one, min, max, dither);
-}
-RtVoid RiDisplay(RtToken name, RtToken type, RtToken mode, ...) {
-  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
-  if (context == nullptr) return;
-  QUASTOR_COLLECT_PAIRS(mode);
-  context->DisplayV(name, type, mode, n, tokens, values);
-}
-RtVoid RiDisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[],
-                  RtPointer values[]) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->DisplayV(name, type, mode, n, tokens, values);
-}
-RtVoid RiHider(RtToken type, ...) {
-  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
-  if (context == nullptr) return;
-  QUASTOR_COLLECT_PAIRS(type);
-  context->HiderV(type, n, tokens, values);
-}
-RtVoid RiHiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->HiderV(type, n, tokens, values);
-}
-RtVoid RiColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ColorSamples(n, nRGB, RGBn);
-}
-RtVoid RiRelativeDetail(RtFloat relativedetail) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->RelativeDetail(relativedetail);
-}
+#define QUASTOR_CALL_OP(Result, Name, request, binding, replay, parameters, arguments) \
+  QUASTOR_CALL_OP_##binding(Result, Name, parameters, arguments)
+#define QUASTOR_CALL_PAIRS(Result, Name, request, binding, replay, last, parameters, arguments) \
+  QUASTOR_CALL_PAIRS_##binding(Result, Name, last, parameters, arguments)
+// The vararg form of these is written out below; the V form is forwarded.
+#define QUASTOR_CALL_VARARGS(Result, Name, VName, request, binding, replay, last, parameters,  \
+                             arguments, more, moreArguments, attributes, vAttributes)          \
+  QUASTOR_CALL_OP_##binding(Result, VName, (QUASTOR_UNPAREN parameters, QUASTOR_UNPAREN more), \
+                            (QUASTOR_UNPAREN arguments, QUASTOR_UNPAREN moreArguments))
+
+QUASTOR_RI_OPERATIONS(QUASTOR_CALL_OP, QUASTOR_CALL_PAIRS, QUASTOR_CALL_VARARGS)
+
+// ---- Calls of their own -------------------------------------------------------
+
 // Collects before testing the name: the "rib" options need no context.
 RtVoid RiOption(RtToken name, ...) {
   QUASTOR_COLLECT_PAIRS(name);
@@ -173,117 +136,6 @@ RtVoid RiOptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
     context->OptionV(name, n, tokens, values);
   }
 }
-
-// ---- Attributes ---------------------------------------------------------------
-
-RtVoid RiAttributeBegin(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->AttributeBegin();
-}
-RtVoid RiAttributeEnd(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->AttributeEnd();
-}
-RtVoid RiColor(RtColor color) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Color(color);
-}
-RtVoid RiOpacity(RtColor color) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Opacity(color);
-}
-RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3,
-                            RtFloat s4, RtFloat t4) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->TextureCoordinates(s1, t1, s2, t2, s3, t3, s4, t4);
-}
-RtVoid RiShadingRate(RtFloat size) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ShadingRate(size);
-}
-RtVoid RiShadingInterpolation(RtToken type) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ShadingInterpolation(type);
-}
-RtVoid RiMatte(RtBoolean onoff) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Matte(onoff);
-}
-RtVoid RiBound(RtBound bound) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Bound(bound);
-}
-RtVoid RiDetail(RtBound bound) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Detail(bound);
-}
-RtVoid RiDetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition,
-                     RtFloat maxvisible) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->DetailRange(minvisible, lowertransition, uppertransition, maxvisible);
-}
-RtVoid RiGeometricApproximation(RtToken type, RtFloat value) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->GeometricApproximation(type, value);
-}
-RtVoid RiGeometricRepresentation(RtToken type) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->GeometricRepresentation(type);
-}
-RtVoid RiSides(RtInt sides) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Sides(sides);
-}
-RtVoid RiOrientation(RtToken orientation) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Orientation(orientation);
-}
-RtVoid RiReverseOrientation(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ReverseOrientation();
-}
-RtVoid RiAttribute(RtToken name, ...) {
-  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
-  if (context == nullptr) return;
-  QUASTOR_COLLECT_PAIRS(name);
-  context->AttributeV(name, n, tokens, values);
-}
-RtVoid RiAttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->AttributeV(name, n, tokens, values);
-}
-
-// ---- Transforms and motion --------------------------------------------------
-
-RtVoid RiIdentity(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Identity();
-}
-RtVoid RiConcatTransform(RtMatrix transform) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ConcatTransform(transform);
-}
-RtVoid RiTransform(RtMatrix transform) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Transform(transform);
-}
-RtVoid RiPerspective(RtFloat fov) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Perspective(fov);
-}
-RtVoid RiTranslate(RtFloat dx, RtFloat dy, RtFloat dz) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Translate(dx, dy, dz);
-}
-RtVoid RiRotate(RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Rotate(angle, dx, dy, dz);
-}
-RtVoid RiScale(RtFloat sx, RtFloat sy, RtFloat sz) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Scale(sx, sy, sz);
-}
-RtVoid RiSkew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2, RtFloat dy2,
-              RtFloat dz2) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->Skew(angle, dx1, dy1, dz1, dx2, dy2, dz2);
-}
-RtVoid RiCoordinateSystem(RtToken space) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->CoordinateSystem(space);
-}
-RtVoid RiCoordSysTransform(RtToken space) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->CoordSysTransform(space);
-}
-RtPoint* RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt n, RtPoint points[]) {
-  RenderContext* context = CurrentWithoutDetail();
-  return context ? context->TransformPoints(fromspace, tospace, n, points) : nullptr;
-}
-RtVoid RiTransformBegin(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->TransformBegin();
-}
-RtVoid RiTransformEnd(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->TransformEnd();
-}
 RtVoid RiMotionBegin(RtInt n, ...) {
   RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
@@ -293,66 +145,6 @@ RtVoid RiMotionBegin(RtInt n, ...) {
   va_end(args);
   if (times.Times() != nullptr) context->MotionBeginV(n, times.Times());
 }
-RtVoid RiMotionBeginV(RtInt n, RtFloat times[]) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->MotionBeginV(n, times);
-}
-RtVoid RiMotionEnd(void) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->MotionEnd();
-}
-
-// ---- Shaders and lights -------------------------------------------------------
-
-#define QUASTOR_SHADER_CALLS(Kind)                                                  \
-  RtVoid Ri##Kind(RtToken name, ...) {                                              \
-    RenderContext* context = QUASTOR_CURRENT_CONTEXT();                             \
-    if (context == nullptr) return;                                                 \
-    QUASTOR_COLLECT_PAIRS(name);                                                    \
-    context->Kind##V(name, n, tokens, values);                                      \
-  }                                                                                 \
-  RtVoid Ri##Kind##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
-    if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())                         \
-      context->Kind##V(name, n, tokens, values);                                    \
-  }
-
-QUASTOR_SHADER_CALLS(Surface)
-QUASTOR_SHADER_CALLS(Displacement)
-QUASTOR_SHADER_CALLS(Atmosphere)
-QUASTOR_SHADER_CALLS(Interior)
-QUASTOR_SHADER_CALLS(Exterior)
-QUASTOR_SHADER_CALLS(Imager)
-#undef QUASTOR_SHADER_CALLS
-
-// Lights report a missing context without a detail line.
-RtLightHandle RiLightSource(RtToken name, ...) {
-  RenderContext* context = CurrentWithoutDetail();
-  if (context == nullptr) return nullptr;
-  QUASTOR_COLLECT_PAIRS(name);
-  return context->LightSourceV(name, n, tokens, values);
-}
-RtLightHandle RiLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  RenderContext* context = CurrentWithoutDetail();
-  return context ? context->LightSourceV(name, n, tokens, values) : nullptr;
-}
-RtLightHandle RiAreaLightSource(RtToken name, ...) {
-  RenderContext* context = CurrentWithoutDetail();
-  if (context == nullptr) return nullptr;
-  QUASTOR_COLLECT_PAIRS(name);
-  return context->AreaLightSourceV(name, n, tokens, values);
-}
-RtLightHandle RiAreaLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-  RenderContext* context = CurrentWithoutDetail();
-  return context ? context->AreaLightSourceV(name, n, tokens, values) : nullptr;
-}
-RtVoid RiIlluminate(RtLightHandle light, RtBoolean onoff) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->Illuminate(light, onoff);
-}
-
-// ---- Declarations and archives ----------------------------------------------
-
-RtToken RiDeclare(const char* name, const char* declaration) {
-  RenderContext* context = CurrentWithoutDetail();
-  return context ? context->Declare(name, declaration) : nullptr;
-}
 RtVoid RiArchiveRecord(RtToken type, const char* format, ...) {
   RenderContext* context = QUASTOR_CURRENT_CONTEXT();
   if (context == nullptr) return;
@@ -360,27 +152,6 @@ RtVoid RiArchiveRecord(RtToken type, const char* format, ...) {
   va_start(args, format);
   context->VArchiveRecord(type, format, args);
   va_end(args);
-}
-RtVoid RiVArchiveRecord(RtToken type, const char* format, va_list args) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->VArchiveRecord(type, format, args);
-}
-RtVoid RiReadArchive(RtToken name, RtArchiveCallback callback, ...) {
-  RenderContext* context = QUASTOR_CURRENT_CONTEXT();
-  if (context == nullptr) return;
-  QUASTOR_COLLECT_PAIRS(callback);
-  context->ReadArchiveV(name, callback, n, tokens, values);
-}
-RtVoid RiReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
-                      RtPointer values[]) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT())
-    context->ReadArchiveV(name, callback, n, tokens, values);
-}
-
-// ---- Errors -----------------------------------------------------------------
-
-RtVoid RiErrorHandler(RtErrorHandler handler) {
-  if (RenderContext* context = QUASTOR_CURRENT_CONTEXT()) context->ErrorHandler(handler);
 }
 
 }  // extern "C"

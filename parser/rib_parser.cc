@@ -7,6 +7,7 @@
 #include <cstring>  // strerror, strncmp
 #include <utility>
 
+#include "common/rib_header.h"  // IsStreamHeader
 #include "parser/rib_lexer.h"
 #include "parser/rib_request.h"
 #include "parser/rib_source.h"
@@ -91,7 +92,7 @@ void RibParser::State::HandleComment(Kind kind, const std::string& text, long lo
     return;
   }
   // The header line that opens a stream is the context's own to write.
-  if (kind == Kind::Structure && offset == 0 && text.compare(0, 13, "RenderMan RIB") == 0) return;
+  if (IsStreamHeader(kind == Kind::Structure, text.c_str(), offset == 0)) return;
   context.ArchiveRecord(const_cast<RtToken>(type), "%s", text.c_str());
 }
 
@@ -397,6 +398,8 @@ void RibParser::SetCommentHook(std::function<void(const char* type, const char* 
 
 void RibParser::SetErrorStream(FILE* errors) { state_->errors = errors; }
 
+void RibParser::SetSurplusValuesReported(bool on) { state_->stream.reportSurplusValues = on; }
+
 int RibParser::ParseFile(const char* path) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
@@ -423,5 +426,14 @@ int RibParser::ParseBuffer(const void* data, size_t size, const char* source) {
 RibLocation RibParser::Location() const { return state_->location; }
 
 int RibParser::ErrorCount() const { return state_->errorCount; }
+
+const std::vector<RibParameter>& RibParser::Parameters() const {
+  static const std::vector<RibParameter> none;
+  return state_->frame != nullptr ? state_->frame->request.parameters : none;
+}
+
+const Declaration* RibParser::Lookup(const char* token) const {
+  return state_->stream.Lookup(token);
+}
 
 }  // namespace quastor

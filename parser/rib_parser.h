@@ -21,6 +21,8 @@
 
 namespace quastor {
 
+class Declaration;
+
 // One argument of a request as the stream gave it.
 struct RibValue {
   enum class Kind { Integer, Float, String, IntegerArray, FloatArray, StringArray };
@@ -39,6 +41,13 @@ struct RibValue {
 struct RawRequest {
   std::string name;
   std::vector<RibValue> arguments;
+};
+
+// One parameter of the request being handled, as the stream gave it.
+struct RibParameter {
+  const char* token;               // as written, an inline declaration included
+  const Declaration* declaration;  // by the parser's declarations; null when undeclared
+  size_t values;                   // values given; 0 for a token standing bare
 };
 
 // Where the request being handled began.
@@ -74,6 +83,10 @@ class RibParser {
   // Where diagnostics are printed; null silences them (they are still
   // counted).
   void SetErrorStream(FILE* errors);
+  // When on, a parameter given more values than its class counts take is
+  // reported as a warning naming how many are left out (the context gets
+  // only those the counts take). Off by default.
+  void SetSurplusValuesReported(bool on);
 
   // Each returns the number of errors found in that input. A file that cannot
   // be opened counts as one error. source names the input in messages.
@@ -88,6 +101,16 @@ class RibParser {
   RibLocation Location() const;
   // Errors over all inputs so far.
   int ErrorCount() const;
+
+  // For a context that checks what the parser hands it against the stream
+  // itself (surplus values a parameter list drops, say), inside a context
+  // operation: every parameter of the request's list in stream order, the
+  // undeclared ones (which the context does not get) too; empty for a
+  // request without a list. Lasts until the next request.
+  const std::vector<RibParameter>& Parameters() const;
+  // The declaration of token (inline ones included) in the declarations the
+  // parser types parameter lists by, or null.
+  const Declaration* Lookup(const char* token) const;
 
  private:
   struct State;

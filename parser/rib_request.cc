@@ -114,6 +114,7 @@ void RibRequest::Clear() {
   stringStarts.clear();
   strings.clear();
   converted_.clear();
+  parameters.clear();
   failure.clear();
   warnings.clear();
 }
@@ -259,8 +260,11 @@ RtInt RibRequest::VertexCountFromP(size_t first) {
 bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* list) {
   list->tokens.clear();
   list->values.clear();
+  parameters.clear();
   size_t i = first;
-  for (; i < arguments.size(); i += 2) {
+  // A token and its values take two arguments, a token without values one.
+  for (size_t step = 2; i < arguments.size(); i += step) {
+    step = 2;
     const RibArgument& token = arguments[i];
     if (token.kind != Kind::String) {
       return Fail(Ordinal(i) + " must be a parameter token (a string), not " +
@@ -273,15 +277,17 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
     if (d != nullptr && ValuesPerElement(d->type) == 0 &&
         (i + 1 == arguments.size() || arguments[i + 1].kind == Kind::String)) {
       static RtFloat none = 0;
+      parameters.push_back({text, d, 0});
       list->tokens.push_back(text);
       list->values.push_back(&none);
-      --i;
+      step = 1;
       continue;
     }
     if (i + 1 == arguments.size()) {
       return Fail("the parameter list ends with a token that has no values");
     }
     const RibArgument& value = arguments[i + 1];
+    parameters.push_back({text, d, value.count});
     if (d == nullptr) {
       std::string refusal = RibStreamState::InlineRefusal(text);
       Warn(refusal.empty() ? "undeclared parameter \"" + std::string(text) + "\" left out"
@@ -320,6 +326,11 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
     if (static_cast<long long>(value.count) < needed) {
       return Fail("parameter \"" + std::string(text) + "\" needs " + std::to_string(needed) +
                   " value" + (needed == 1 ? "" : "s") + ", not " + std::to_string(value.count));
+    }
+    if (stream->reportSurplusValues && static_cast<long long>(value.count) > needed) {
+      Warn("parameter \"" + std::string(text) + "\" holds " + std::to_string(value.count) +
+           " values where its class counts take " + std::to_string(needed) + ": " +
+           std::to_string(static_cast<long long>(value.count) - needed) + " left out");
     }
     list->tokens.push_back(text);
     list->values.push_back(pointer);

@@ -39,6 +39,8 @@ struct RibParamList {
 struct RibStreamState {
   RtInt uStep = 3;
   RtInt vStep = 3;
+  // Whether Params warns of values beyond the class counts.
+  bool reportSurplusValues = false;
   // Handles by the stream's name for them: "#n" for a number, the text for
   // a string.
   std::map<std::string, RtLightHandle> lights;
@@ -124,6 +126,9 @@ class RibRequest {
   bool Fail(std::string message);
   // Reports a problem that does not stop the request.
   void Warn(std::string message);
+
+  // The list Params read last, as the stream gave it (RibParser::Parameters).
+  std::vector<RibParameter> parameters;
 
   // Set by Fail; the parser reports it.
   std::string failure;

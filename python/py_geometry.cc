@@ -4,8 +4,7 @@
 // against the counts the writer reads from it before anything is written.
 #include <pybind11/pybind11.h>
 
-#include <algorithm>  // find_if: negative counts
-#include <cstdint>    // intptr_t: object handles; uint32_t
+#include <cstdint>    // intptr_t: object handles
 #include <deque>      // the docstrings made at run time
 
 #include "python/py_ri.h"
@@ -31,37 +30,12 @@ void ReadIntegers(Values<RtInt>& values, py::handle object, const char* call, co
 // read: reading one may run Python code (a generator, a value's __index__),
 // which could change an array read in place before.
 long long RequireCounts(const Values<RtInt>& values, const char* call, const char* what) {
-  // One pass for both: the entries or'ed together (the sign bit is set when
-  // one is negative) and added up, in eight lanes so that no lane waits on
-  // another and the compiler can keep them in vector registers; the
-  // offending entry is looked for only when there is one.
-  const RtInt* data = values.Data();
-  const size_t size = values.Size();
-  uint32_t ors[8] = {};
-  long long sums[8] = {};
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    for (int lane = 0; lane < 8; ++lane) {
-      ors[lane] |= static_cast<uint32_t>(data[i + lane]);
-      sums[lane] += data[i + lane];
-    }
+  const CheckedCounts checked = CheckCounts(values.Data(), values.Size());
+  if (checked.firstNegative >= 0) {
+    throw py::value_error(Named(call, what) + " holds the negative count " +
+                          std::to_string(values.Data()[checked.firstNegative]));
   }
-  uint32_t any = 0;
-  long long sum = 0;
-  for (int lane = 0; lane < 8; ++lane) {
-    any |= ors[lane];
-    sum += sums[lane];
-  }
-  for (; i < size; ++i) {
-    any |= static_cast<uint32_t>(data[i]);
-    sum += data[i];
-  }
-  if ((any & 0x80000000u) != 0) {
-    throw py::value_error(
-        Named(call, what) + " holds the negative count " +
-        std::to_string(*std::find_if(data, data + size, [](RtInt v) { return v < 0; })));
-  }
-  return sum;
+  return checked.sum;
 }
 
 void RequireLength(size_t given, long long expected, const char* call, const char* what,

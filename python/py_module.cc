@@ -7,6 +7,7 @@
 #include <cstring>  // strerror: open failures
 
 #include "python/py_ri.h"
+#include "symtab/standard_names.h"  // IsPipeDestination
 
 namespace quastor {
 namespace python {
@@ -159,7 +160,7 @@ void Ri::Begin(py::handle name, py::handle binary) {
       RibWriter::TryOpen(name.is_none() ? nullptr : text.c_str(), 1, tokens, values);
   if (opened == nullptr) {
     const char* reason = std::strerror(errno);
-    bool pipe = text[0] == '|' || text == "korvel" || text == "zel" || text == "prman";
+    bool pipe = IsPipeDestination(text.c_str());
     std::string command = text[0] == '|' ? text.substr(1) : text;
     throw RiError(pipe ? "Begin: cannot open a pipe to \"" + command + "\": " + reason
                        : "Begin: cannot open \"" + text + "\": " + reason);

@@ -72,9 +72,8 @@ class RenderContext {
   virtual RtVoid Sides(RtInt sides) = 0;
   virtual RtVoid Orientation(RtToken orientation) = 0;
   virtual RtVoid ReverseOrientation() = 0;
-  // The one pair whose V form comes first.
-  virtual RtVoid AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
   virtual RtVoid Attribute(RtToken name, ...) = 0;
+  virtual RtVoid AttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
 
   virtual RtVoid Identity() = 0;
   virtual RtVoid ConcatTransform(RtMatrix transform) = 0;

@@ -9,6 +9,7 @@
 #include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
+#include "symtab/standard_names.h"  // ErrorHandlerName
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -152,9 +153,7 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
     ReportWriterError("out of memory: Declare \"%s\" not made\n", name);
     return nullptr;
   }
-  if (echoDeclarations) {
-    WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration != nullptr ? declaration : "");
-  }
+  WriteFormatted("Declare \"%s\" \"%s\"\n", name, declaration != nullptr ? declaration : "");
   return token;
 }
 
@@ -185,13 +184,6 @@ const Declaration* RibWriter::FindDeclaration(RtToken token) {
   const Declaration* declaration = LookupDeclaration(declarations_, token);
   if (declaration != nullptr) found = FoundToken{token, declaration};
   return declaration;
-}
-
-RtVoid RibWriter::ArchiveRecord(RtToken type, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VArchiveRecord(type, format, args);
-  va_end(args);
 }
 
 // Comments and structure records repeat their prefix after every newline of
@@ -230,13 +222,7 @@ RtVoid RibWriter::ReadArchiveV(RtToken name, RtArchiveCallback, RtInt n, RtToken
 }
 
 RtVoid RibWriter::ErrorHandler(RtErrorHandler handler) {
-  if (handler == RiErrorIgnore) {
-    WriteText("ErrorHandler \"ignore\"\n");
-  } else if (handler == RiErrorPrint) {
-    WriteText("ErrorHandler \"print\"\n");
-  } else if (handler == RiErrorAbort) {
-    WriteText("ErrorHandler \"abort\"\n");
-  }
+  if (const char* name = ErrorHandlerName(handler)) WriteFormatted("ErrorHandler \"%s\"\n", name);
 }
 
 }  // namespace quastor

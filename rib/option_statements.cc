@@ -1,26 +1,12 @@
-// Option statements: camera, image and renderer settings, and the filter
-// names that PixelFilter and the texture statements write.
+// Option statements: camera, image and renderer settings.
+#include <cstdint>  // INT32_MAX: the largest ColorSamples
 #include <cstring>  // strcmp: the "rib" options
 
+#include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
+#include "symtab/standard_names.h"  // FilterName
 
 namespace quastor {
-
-// Compares addresses in a fixed order; the first match names the filter.
-const char* FilterName(RtFilterFunc filter) {
-  struct Named {
-    RtFilterFunc filter;
-    const char* name;
-  };
-  static const Named standardFilters[] = {
-      {RiGaussianFilter, "gaussian"},      {RiBoxFilter, "box"},   {RiTriangleFilter, "triangle"},
-      {RiCatmullRomFilter, "catmull-rom"}, {RiSincFilter, "sinc"},
-  };
-  for (const Named& standard : standardFilters) {
-    if (filter == standard.filter) return standard.name;
-  }
-  return "";
-}
 
 bool IsRibOptionName(RtToken name) {
   return name != nullptr && (std::strcmp(name, "rib") == 0 || std::strcmp(name, "RIB") == 0);
@@ -94,9 +80,35 @@ RtVoid RibWriter::HiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer valu
   WriteListStatement("Hider", StatementName(type), 0, n, tokens, values);
 }
 
-// Colours are always three floats in this writer, so there is nothing to
-// record and nothing to write.
-RtVoid RibWriter::ColorSamples(RtInt /*n*/, RtFloat /*nRGB*/[], RtFloat /*RGBn*/[]) {}
+// The writer keeps colours at three floats and records nothing; the
+// statement carries both matrices, 3n floats each, for the renderer. Without
+// samples or matrices there is nothing a renderer could read, so nothing is
+// written.
+RtVoid RibWriter::ColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) {
+  if (n < 1) {
+    ReportWriterError("ColorSamples needs 1 or more samples, not %d: not written\n", n);
+    return;
+  }
+  if (nRGB == nullptr || RGBn == nullptr) {
+    ReportWriterError(
+        "ColorSamples needs two matrices of 3n floats, not a null one: not written\n");
+    return;
+  }
+  const long long values = 3LL * n;
+  if (values > INT32_MAX) {
+    ReportWriterError(
+        "ColorSamples of %d samples needs %lld values a matrix, more than an array "
+        "holds: not written\n",
+        n, values);
+    RiLastError = RIE_LIMIT;
+    return;
+  }
+  WriteText("ColorSamples ");
+  WriteFloatArray(nRGB, static_cast<RtInt>(values));
+  WriteText(" ");
+  WriteFloatArray(RGBn, static_cast<RtInt>(values));
+  WriteText("\n");
+}
 
 RtVoid RibWriter::RelativeDetail(RtFloat relativedetail) {
   WriteFormatted("RelativeDetail %g\n", static_cast<double>(relativedetail));

@@ -1,5 +1,7 @@
 // The parameter list writers: each token's declaration decides how many
 // values follow it and in which form.
+#include <cstdint>  // INT32_MAX: the largest array
+
 #include "rib/diagnostics.h"
 #include "rib/output_buffer.h"
 #include "rib/rib_writer.h"
@@ -10,6 +12,27 @@ namespace {
 
 // Class counts of a non-geometric list: every class gives one element set.
 const ClassCounts unitClassCounts;
+
+// ValueCount holds its result at INT32_MAX, and the class counts are held
+// there too: a parameter that reaches it may need more values than one
+// array holds, and writing INT32_MAX of them would cut its last element.
+// Such a parameter is left out, with a message and RIE_LIMIT, before any of
+// its values is read. Returns whether it is (always, for a declaration with
+// values).
+bool TooManyValues(RtToken token, const Declaration& declaration, const ClassCounts& counts) {
+  if (ValuesPerElement(declaration.type) == 0) return false;
+  Declaration single(declaration.token, declaration.token);
+  single.storageClass = declaration.storageClass;
+  single.type = typeFloat;
+  single.count = 1;
+  const long long elements = ValueCount(single, counts);
+  const long long needed = elements * declaration.count * ValuesPerElement(declaration.type);
+  ReportWriterError(
+      "parameter \"%s\" needs %s%lld values, more than an array holds (%d): left out\n", token,
+      elements == INT32_MAX ? "at least " : "", needed, INT32_MAX - 1);
+  RiLastError = RIE_LIMIT;
+  return true;
+}
 
 // Writes one parameter into the list's buffer: " \"token\" " and its
 // values, as many as ValueCount gives for counts under the declaration the
@@ -32,11 +55,12 @@ void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPoin
     ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
     return;
   }
+  const RtInt count = ValueCount(*declaration, counts);
+  if (count == INT32_MAX && TooManyValues(token, *declaration, counts)) return;
   buffer.Put(' ');
   PutQuoted(buffer, token);
   buffer.Put(' ');
   if (ValuesPerElement(declaration->type) == 0) return;
-  const RtInt count = ValueCount(*declaration, counts);
   switch (declaration->type) {
     case typeInteger:
       PutIntArray(buffer, static_cast<const RtInt*>(value), count);
@@ -87,27 +111,10 @@ void RibWriter::WriteParamList(const char* text, RtInt number, RtInt n, const Rt
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
 }
 
-void RibWriter::WriteParamList(const char* text, RtInt number, const RtPointer pairs[]) {
-  OutputBuffer buffer(stream);
-  PutListHead(buffer, text, number);
-  for (; pairs[0] != nullptr; pairs += 2) {
-    PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], unitClassCounts);
-  }
-  buffer.Put('\n');
-}
-
 void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const RtToken tokens[],
                                        const RtPointer values[]) {
   OutputBuffer buffer(stream);
   PutParameters(buffer, *this, n, tokens, values, counts);
-}
-
-void RibWriter::WriteGeometryParamList(const ClassCounts& counts, const RtPointer pairs[]) {
-  OutputBuffer buffer(stream);
-  for (; pairs[0] != nullptr; pairs += 2) {
-    PutParameter(buffer, *this, static_cast<RtToken>(pairs[0]), pairs[1], counts);
-  }
-  buffer.Put('\n');
 }
 
 // The statement's head shares the list's buffer: a short statement is one
@@ -128,18 +135,6 @@ void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const 
   buffer.Put(head, headSize);
   PutFloatText(buffer, numbers, count);
   PutParameters(buffer, *this, n, tokens, values, counts);
-}
-
-// Face corners default to the varying count, as on patches and quadrics.
-void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
-                                       RtInt n, const RtToken tokens[], const RtPointer values[]) {
-  WriteGeometryParamList(ClassCounts{vertexCount, varyingCount, uniformCount, varyingCount}, n,
-                         tokens, values);
-}
-
-void RibWriter::WriteGeometryParamList(RtInt vertexCount, RtInt varyingCount, RtInt uniformCount,
-                                       const RtPointer pairs[]) {
-  WriteGeometryParamList(ClassCounts{vertexCount, varyingCount, uniformCount, varyingCount}, pairs);
 }
 
 }  // namespace quastor

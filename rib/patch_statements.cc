@@ -1,32 +1,43 @@
 // Bases, patches, patch meshes, NURBS and trim curves.
-#include <cstdio>  // fprintf, stderr: unknown patch types and steps
+#include <charconv>  // from_chars, to_chars: NuPatch ranges that read back
+#include <cmath>     // isfinite
+#include <cstdio>    // fprintf, stderr: unknown patch types and steps
 
 #include "rib/diagnostics.h"
+#include "rib/float_format.h"  // FormatFloatF
 #include "rib/rib_writer.h"
 #include "symtab/class_counts.h"
+#include "symtab/standard_names.h"  // BasisName
 
 namespace quastor {
 namespace {
 
-// The name of a standard basis, recognised by address only; null for any
-// other matrix, even one holding the same values.
-const char* StandardBasisName(RtBasis basis) {
-  if (basis == RiBezierBasis) return "bezier";
-  if (basis == RiBSplineBasis) return "b-spline";
-  if (basis == RiCatmullRomBasis) return "catmull-rom";
-  if (basis == RiHermiteBasis) return "hermite";
-  if (basis == RiPowerBasis) return "power";
-  return nullptr;
-}
-
 // A standard basis by its quoted name, any other as its sixteen values.
 void WriteBasisMatrix(RibWriter& writer, RtBasis basis) {
-  const char* name = StandardBasisName(basis);
+  const char* name = BasisName(basis);
   if (name != nullptr) {
     writer.WriteQuoted(name);
   } else {
     writer.WriteFloatArray(&basis[0][0], 16);
   }
+}
+
+// A NuPatch parameter range: its "%f" text, six decimals, when that reads
+// back as the same float, as it does for any range of a few decimals;
+// otherwise the shortest text that reads back as that float ("1e-07" where
+// "%f" would give 0.000000), so that no range changes its value. Infinities
+// and NaNs keep their "%f" text.
+void WriteRange(RibWriter& writer, RtFloat value) {
+  char text[maxFloatFText + 1];
+  int length = FormatFloatF(value, text);
+  if (std::isfinite(value)) {
+    float back;
+    const std::from_chars_result read = std::from_chars(text, text + length, back);
+    if (read.ec != std::errc() || read.ptr != text + length || back != value) {
+      length = static_cast<int>(std::to_chars(text, text + sizeof text, value).ptr - text);
+    }
+  }
+  writer.WriteText(text, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -102,15 +113,23 @@ RtVoid RibWriter::TrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloa
   WriteText("\n");
 }
 
-// The parameter ranges are written in fixed notation with six decimals.
+// The parameter ranges are text in both encodings, as WriteRange gives them.
 RtVoid RibWriter::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax,
                            RtInt nv, RtInt vorder, RtFloat vknot[], RtFloat vmin, RtFloat vmax,
                            RtInt n, RtToken tokens[], RtPointer values[]) {
   WriteFormatted("NuPatch %d %d ", nu, uorder);
   WriteFloatArray(uknot, KnotCount(nu, uorder));
-  WriteFormatted(" %f %f %d %d ", static_cast<double>(umin), static_cast<double>(umax), nv, vorder);
+  WriteText(" ");
+  WriteRange(*this, umin);
+  WriteText(" ");
+  WriteRange(*this, umax);
+  WriteFormatted(" %d %d ", nv, vorder);
   WriteFloatArray(vknot, KnotCount(nv, vorder));
-  WriteFormatted(" %f %f ", static_cast<double>(vmin), static_cast<double>(vmax));
+  WriteText(" ");
+  WriteRange(*this, vmin);
+  WriteText(" ");
+  WriteRange(*this, vmax);
+  WriteText(" ");
   WriteGeometryParamList(NuPatchClassCounts(nu, uorder, nv, vorder), n, tokens, values);
 }
 

@@ -5,6 +5,7 @@
 #include "rib/diagnostics.h"
 #include "rib/rib_writer.h"
 #include "symtab/class_counts.h"
+#include "symtab/standard_names.h"  // FindProcedural
 
 namespace quastor {
 namespace {
@@ -179,15 +180,15 @@ RtVoid RibWriter::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc sub
                              RtProcFreeFunc /*freefunc: never called*/) {
   static const RtString noStrings[2] = {nullptr, nullptr};
   const RtString* strings = data != nullptr ? static_cast<const RtString*>(data) : noStrings;
-  if (subdivfunc == RiProcDelayedReadArchive) {
-    WriteFormatted("Procedural \"DelayedReadArchive\" [\"%s\"] ", strings[0]);
-  } else if (subdivfunc == RiProcRunProgram) {
-    WriteFormatted("Procedural \"RunProgram\" [\"%s\" \"%s\"] ", strings[0], strings[1]);
-  } else if (subdivfunc == RiProcDynamicLoad) {
-    WriteFormatted("Procedural \"DynamicLoad\" [\"%s\" \"%s\"] ", strings[0], strings[1]);
-  } else {
+  const StandardProcedural* standard = FindProcedural(subdivfunc);
+  if (standard == nullptr) {
     ReportWriterError("procedural type\n");
     return;
+  }
+  if (standard->strings == 1) {
+    WriteFormatted("Procedural \"%s\" [\"%s\"] ", standard->name, strings[0]);
+  } else {
+    WriteFormatted("Procedural \"%s\" [\"%s\" \"%s\"] ", standard->name, strings[0], strings[1]);
   }
   WriteFloatArray(bound, 6);
   WriteText("\n");

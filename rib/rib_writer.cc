@@ -17,16 +17,12 @@
 #include "rib/diagnostics.h"
 #include "rib/file_stream.h"
 #include "rib/output_buffer.h"  // streamBufferSize
+#include "symtab/standard_names.h"  // IsRendererName
 #include "symtab/tokens.h"
 
 namespace quastor {
 
 namespace {
-
-bool IsRendererName(const char* name) {
-  return std::strcmp(name, "korvel") == 0 || std::strcmp(name, "zel") == 0 ||
-         std::strcmp(name, "prman") == 0;
-}
 
 // Sets RiLastError to RIE_SYSTEM, each time a failure is noticed, so a
 // client that cleared it finds it set again by the next check. Prints
@@ -168,7 +164,6 @@ std::unique_ptr<RibWriter> RibWriter::TryOpen(RtToken destinationName, RtInt n, 
 void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[],
                      bool exitOnFailure) {
   ApplyEncodingOptions(n, tokens, values, &binaryEncoding);
-  echoDeclarations = 1;
   if (name != nullptr) destination = InternToken(name);
   if (name != nullptr && destination == nullptr) return;  // no memory: nothing opened
 

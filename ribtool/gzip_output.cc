@@ -1,12 +1,12 @@
 #include "ribtool/gzip_output.h"
 
-#include <fcntl.h>   // open
+#include <fcntl.h>   // open, F_SETPIPE_SZ
 #include <unistd.h>  // pipe, read, close, dup
-#include <zlib.h>    // gzdopen, gzwrite, gzclose
 
 #include <cerrno>
 #include <cstring>  // strerror
-#include <memory>
+
+#include "ribtool/parallel_gzip.h"
 
 namespace quastor {
 
@@ -15,7 +15,7 @@ GzipOutput::~GzipOutput() {
   Finish(&ignored);
 }
 
-bool GzipOutput::Open(const char* destination, std::string* error) {
+bool GzipOutput::Open(const char* destination, std::string* error, int level, int threads) {
   const int out = destination != nullptr
                       ? open(destination, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
                       : dup(STDOUT_FILENO);
@@ -24,20 +24,21 @@ bool GzipOutput::Open(const char* destination, std::string* error) {
              std::strerror(errno);
     return false;
   }
-  gzFile gz = gzdopen(out, "wb");
   int ends[2];
-  if (gz == nullptr || pipe(ends) != 0) {
-    *error = "cannot set up compression";
-    if (gz != nullptr)
-      gzclose(gz);
-    else
-      close(out);
+  if (pipe(ends) != 0) {
+    *error = std::string("cannot set up compression: ") + std::strerror(errno);
+    close(out);
     return false;
   }
   readEnd_ = ends[0];
   writeEnd_ = ends[1];
+  // A larger pipe takes whole writer buffers at a time, so the writer and
+  // the compressor wait on each other less; where it cannot grow, the
+  // default works too.
+  (void)fcntl(writeEnd_, F_SETPIPE_SZ, 1 << 20);
   writerPath_ = "/dev/fd/" + std::to_string(writeEnd_);
-  compressor_ = std::thread(&GzipOutput::Compress, this, static_cast<void*>(gz));
+  if (threads <= 0) threads = ParallelGzip::DefaultThreads();
+  compressor_ = std::thread(&GzipOutput::Compress, this, out, level, threads);
   return true;
 }
 
@@ -48,27 +49,10 @@ void GzipOutput::ReleaseWriteEnd() {
 
 // Reads the pipe to its end, compressing as it goes; after a failure it
 // still reads, so the writer never blocks on a full pipe.
-void GzipOutput::Compress(void* handle) {
-  gzFile gz = static_cast<gzFile>(handle);
-  constexpr size_t chunk = 1 << 16;
-  std::unique_ptr<char[]> buffer(new char[chunk]);
-  for (;;) {
-    const ssize_t got = read(readEnd_, buffer.get(), chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0 && failure_.empty()) failure_ = std::string("reading: ") + std::strerror(errno);
-      break;
-    }
-    if (failure_.empty() && gzwrite(gz, buffer.get(), static_cast<unsigned>(got)) != got) {
-      int code = 0;
-      const char* message = gzerror(gz, &code);
-      failure_ = std::string("compressing: ") + (code == Z_ERRNO ? std::strerror(errno) : message);
-    }
-  }
-  const int closed = gzclose(gz);
-  if (closed != Z_OK && failure_.empty()) {
-    failure_ = std::string("writing the compressed output: ") +
-               (closed == Z_ERRNO ? std::strerror(errno) : "failed");
+void GzipOutput::Compress(int out, int level, int threads) {
+  failure_ = ParallelGzip(level, threads).Run(readEnd_, out);
+  if (close(out) != 0 && failure_.empty()) {
+    failure_ = std::string("writing the compressed output: ") + std::strerror(errno);
   }
 }
 

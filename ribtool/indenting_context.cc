@@ -17,7 +17,8 @@ IndentingContext::IndentingContext(RibWriter& writer, int indent)
     : ObservingContext(&writer), writer_(writer), indent_(indent) {}
 
 void IndentingContext::Indent() {
-  for (long spaces = static_cast<long>(indent_) * depth_; spaces > 0; --spaces) {
+  const int levels = depth_ < maxIndentLevels ? depth_ : maxIndentLevels;
+  for (long spaces = static_cast<long>(indent_) * levels; spaces > 0; --spaces) {
     fputc_unlocked(' ', writer_.stream);
   }
 }

@@ -3,13 +3,16 @@
 // error. Exit status: 0 success (for check: a clean stream), 1 when the
 // input had errors (for check: anything found), 2 for a usage error or an
 // input or output that cannot be opened.
-#include <sys/stat.h>  // stat: an output that is also an input; fstat: a regular input
-#include <unistd.h>    // unlink, close: check's temporary copy
+#include <sys/stat.h>  // stat, fstat: an output that is also an input, a directory; umask, fchmod
+#include <unistd.h>    // unlink, close: convert's unfinished output
 
-#include <cerrno>   // errno: why an input or output cannot be opened
-#include <cstdio>   // fopencookie: counting the parser's messages
-#include <cstdlib>  // strtol
-#include <cstring>  // strcmp, strerror
+#include <algorithm>  // any_of: standard input among the inputs
+#include <cerrno>     // errno: why an input or output cannot be opened
+#include <climits>    // PATH_MAX
+#include <csignal>    // sigaction, raise: removing convert's unfinished output
+#include <cstdio>     // fopencookie: counting the messages; rename
+#include <cstdlib>    // strtol, mkstemp, realpath, atexit
+#include <cstring>    // strcmp, strerror, memcpy
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +22,8 @@
 #include "ribtool/gzip_output.h"
 #include "ribtool/indenting_context.h"
 #include "ribtool/rib_checker.h"
-#include "ribtool/request_shapes.h"
 #include "ribtool/rib_copy.h"
-#include "symtab/standard_declarations.h"  // StandardDeclarations
+#include "symtab/standard_names.h"  // IsPipeDestination
 
 namespace quastor {
 namespace {
@@ -30,7 +32,7 @@ constexpr int exitFound = 1;
 constexpr int exitUsage = 2;
 
 const char usage[] =
-    "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+    "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
     "       quastor-rib check [IN... | -]\n"
     "       quastor-rib print [--indent N] [IN... | -]\n"
     "       quastor-rib --help\n";
@@ -44,16 +46,19 @@ const char help[] =
     "  convert   writes the inputs as one RIB stream, with one header\n"
     "    --ascii   all values as text (the default)\n"
     "    --binary  floats and float arrays in the binary encoding\n"
-    "    --gzip    compress the output with gzip\n"
-    "    -o OUT    write to OUT instead of standard output\n"
+    "    --gzip    compress the output with gzip, on every processor\n"
+    "    --gzip-level N  compression level, 0 (none) to 9 (smallest); default 1;\n"
+    "              implies --gzip\n"
+    "    -o OUT    write to OUT instead of standard output: to a new file beside\n"
+    "              it, renamed to OUT once complete\n"
     "  check     reports, with file and line, blocks that are not balanced,\n"
     "            requests where they are not allowed (options in a world block,\n"
     "            primitives outside one, motion blocks that do not hold one request\n"
     "            per time), undeclared parameters, parameters whose values are more\n"
-    "            or fewer than the primitive's class counts take, primitives without\n"
+    "            or fewer than their class counts take, primitives without\n"
     "            positions, malformed and unknown requests\n"
     "  print     writes ASCII RIB with nested blocks indented\n"
-    "    --indent N  spaces per level (default 2)\n"
+    "    --indent N  spaces per level (default 2), for at most 32 levels\n"
     "\n"
     "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
     "(check: anything found), 2 usage error or unreadable input.\n";
@@ -63,12 +68,13 @@ const char help[] =
 // out) counts as something found in the input.
 class CountedErrors {
  public:
-  CountedErrors() {
+  CountedErrors() : out_(stderr) {
     cookie_io_functions_t functions{};
     functions.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {
       auto* self = static_cast<CountedErrors*>(cookie);
       for (size_t i = 0; i < size; ++i) self->lines_ += bytes[i] == '\n';
-      return static_cast<ssize_t>(std::fwrite(bytes, 1, size, stderr));
+      self->Put(bytes, size);
+      return static_cast<ssize_t>(size);
     };
     stream_ = fopencookie(this, "w", functions);
     if (stream_ != nullptr) setvbuf(stream_, nullptr, _IOLBF, 0);
@@ -80,19 +86,70 @@ class CountedErrors {
   CountedErrors& operator=(const CountedErrors&) = delete;
 
   FILE* stream() const { return stream_ != nullptr ? stream_ : stderr; }
+  // Messages name shown instead of hidden (the output's temporary name):
+  // a message names the file the user asked for.
+  void ShowAs(const std::string& hidden, const std::string& shown) {
+    hidden_ = hidden;
+    shown_ = shown;
+  }
   long Lines() {
     std::fflush(stream());
     return lines_;
   }
 
  private:
+  // Lines arrive whole (the stream is line buffered), so a name within one
+  // is found in one call.
+  void Put(const char* bytes, size_t size) {
+    const std::string text(bytes, size);
+    size_t from = 0;
+    for (size_t at; !hidden_.empty() && (at = text.find(hidden_, from)) != std::string::npos;
+         from = at + hidden_.size()) {
+      std::fwrite(text.data() + from, 1, at - from, out_);
+      std::fwrite(shown_.data(), 1, shown_.size(), out_);
+    }
+    std::fwrite(text.data() + from, 1, size - from, out_);
+  }
+
+  FILE* out_;
   FILE* stream_;
   long lines_ = 0;
+  std::string hidden_, shown_;
+};
+
+// While it lives, standard error is errors (the C library lets stderr be
+// set): the writer's own messages ("libquastor error: ...") are then
+// counted with the parser's. It must end before errors is closed.
+class StandardErrorThrough {
+ public:
+  explicit StandardErrorThrough(FILE* errors) : saved_(stderr) { stderr = errors; }
+  ~StandardErrorThrough() {
+    std::fflush(stderr);
+    stderr = saved_;
+  }
+  StandardErrorThrough(const StandardErrorThrough&) = delete;
+  StandardErrorThrough& operator=(const StandardErrorThrough&) = delete;
+
+ private:
+  FILE* saved_;
 };
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "quastor-rib: %s\n%s", message.c_str(), usage);
   return exitUsage;
+}
+
+// Opens an input for reading ("-" is standard input). Null, with errno
+// set, when it cannot be read: a directory opens but is not an input.
+FILE* OpenInput(const char* name) {
+  FILE* file = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
+  struct stat status;
+  if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (file != stdin) std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
 }
 
 // The inputs, opened; null entries in files are failures already reported.
@@ -110,7 +167,7 @@ class Inputs {
       return true;
     }
     for (const char* name : names) {
-      FILE* file = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
+      FILE* file = OpenInput(name);
       if (file == nullptr) {
         std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", name, std::strerror(errno));
         return false;
@@ -132,12 +189,147 @@ bool SameFile(const char* a, const char* b) {
          first.st_ino == second.st_ino;
 }
 
+// Whether path is the file standard input reads (a regular file; a
+// terminal or /dev/null may be both input and output).
+bool IsStandardInput(const char* path) {
+  struct stat input, output;
+  return fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) && stat(path, &output) == 0 &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
+// The path of the file convert is writing under a temporary name, for the
+// signal handler to remove while outputUnfinished is set.
+char unfinishedOutput[4096];
+volatile std::sig_atomic_t outputUnfinished = 0;
+
+void RemoveUnfinishedOutput(int signal) {
+  if (outputUnfinished) unlink(unfinishedOutput);
+  // Ends the way the signal would have ended the process.
+  struct sigaction fallback{};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
+// convert's -o output. A regular file (or a name not yet taken) is written
+// under a temporary name in the same directory, with the permissions a new
+// file gets under the umask, and renamed to its name only once complete; a
+// signal that ends the process, or a failure, removes it, so the name never
+// holds a half-written stream. Anything else (a device, a pipe) is written
+// in place.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Discard(); }
+
+  // False, with a message printed, when the output cannot be written.
+  bool Open(const char* output) {
+    final_ = output;
+    struct stat status;
+    if (stat(output, &status) == 0) {
+      if (S_ISDIR(status.st_mode)) return Unwritable(EISDIR);
+      if (!S_ISREG(status.st_mode)) {
+        path_ = final_;
+        return true;
+      }
+    }
+    // A symbolic link keeps pointing where it did: its target is replaced.
+    char resolved[PATH_MAX];
+    struct stat link;
+    if (lstat(output, &link) == 0 && S_ISLNK(link.st_mode) && realpath(output, resolved) != nullptr)
+      final_ = resolved;
+    const size_t slash = final_.rfind('/');
+    const std::string directory = slash == std::string::npos ? "./" : final_.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? final_ : final_.substr(slash + 1);
+    std::string temporary = directory + "." + name + ".XXXXXX";
+    if (temporary.size() >= sizeof unfinishedOutput) return Unwritable(ENAMETOOLONG);
+    const mode_t mask = umask(0);
+    umask(mask);
+    CatchEndingSignals();
+    // Held back while the file is made and noted, so that none misses it.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    const int descriptor = mkstemp(&temporary[0]);
+    const int made = errno;
+    if (descriptor >= 0) {
+      std::memcpy(unfinishedOutput, temporary.c_str(), temporary.size() + 1);
+      outputUnfinished = 1;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (descriptor < 0) return Unwritable(made);
+    path_ = temporary;
+    temporary_ = true;
+    const bool ready = fchmod(descriptor, 0666 & ~mask) == 0;
+    const int error = errno;
+    close(descriptor);
+    if (!ready) {
+      Discard();
+      return Unwritable(error);
+    }
+    return true;
+  }
+  // What the writer opens.
+  const std::string& path() const { return path_; }
+  const std::string& name() const { return final_; }
+  // Gives the output its name. False, with a message, when that fails.
+  bool Commit() {
+    if (!temporary_) return true;
+    if (std::rename(path_.c_str(), final_.c_str()) != 0) {
+      std::fprintf(stderr, "quastor-rib: cannot rename %s to %s: %s\n", path_.c_str(),
+                   final_.c_str(), std::strerror(errno));
+      Discard();
+      return false;
+    }
+    temporary_ = false;
+    outputUnfinished = 0;
+    return true;
+  }
+  // Removes an output not committed.
+  void Discard() {
+    if (!temporary_) return;
+    unlink(path_.c_str());
+    temporary_ = false;
+    outputUnfinished = 0;
+  }
+
+ private:
+  bool Unwritable(int error) {
+    std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", final_.c_str(), std::strerror(error));
+    return false;
+  }
+  // Signals that end the process by default; one the process was started
+  // ignoring stays ignored. The writer ends the process itself when it
+  // cannot open its destination: the temporary file goes at exit too.
+  static void CatchEndingSignals() {
+    static const bool removedAtExit = std::atexit([] {
+      if (outputUnfinished) unlink(unfinishedOutput);
+    }) == 0;
+    (void)removedAtExit;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      struct sigaction previous;
+      if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+      struct sigaction handler{};
+      handler.sa_handler = RemoveUnfinishedOutput;
+      sigemptyset(&handler.sa_mask);
+      for (int other : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&handler.sa_mask, other);
+      sigaction(signal, &handler, nullptr);
+    }
+  }
+
+  std::string final_;
+  std::string path_;
+  bool temporary_ = false;
+};
+
 // The writer takes some names for renderer pipes ("prman", "|command"):
 // an output path is always a file.
 std::string AsFilePath(const char* path) {
-  const bool special = path[0] == '|' || std::strcmp(path, "korvel") == 0 ||
-                       std::strcmp(path, "zel") == 0 || std::strcmp(path, "prman") == 0;
-  return special ? std::string("./") + path : std::string(path);
+  return IsPipeDestination(path) ? std::string("./") + path : std::string(path);
 }
 
 // Whether writing failed. A failure that only the final flush meets is
@@ -150,6 +342,7 @@ bool OutputFailed(RibWriter& writer) {
 int Convert(int argc, char** argv) {
   int binary = -1;
   bool gzip = false;
+  int gzipLevel = GzipOutput::defaultLevel;
   const char* output = nullptr;
   std::vector<const char*> names;
   for (int i = 0; i < argc; ++i) {
@@ -161,6 +354,14 @@ int Convert(int argc, char** argv) {
       binary = wanted;
     } else if (std::strcmp(argument, "--gzip") == 0) {
       gzip = true;
+    } else if (std::strcmp(argument, "--gzip-level") == 0) {
+      if (i + 1 == argc) return UsageError("--gzip-level needs a number");
+      const char* level = argv[++i];
+      if (level[0] < '0' || level[0] > '9' || level[1] != '\0') {
+        return UsageError(std::string("--gzip-level takes a number from 0 to 9, not ") + level);
+      }
+      gzipLevel = level[0] - '0';
+      gzip = true;
     } else if (std::strcmp(argument, "-o") == 0) {
       if (i + 1 == argc) return UsageError("-o needs a file name");
       output = argv[++i];
@@ -170,45 +371,55 @@ int Convert(int argc, char** argv) {
       names.push_back(argument);
     }
   }
+  const bool readsStandardInput =
+      names.empty() || std::any_of(names.begin(), names.end(),
+                                   [](const char* name) { return std::strcmp(name, "-") == 0; });
   for (const char* name : names) {
-    if (output != nullptr && SameFile(output, name)) {
+    if (output != nullptr && std::strcmp(name, "-") != 0 && SameFile(output, name)) {
       return UsageError(std::string("the output ") + output + " is also an input");
     }
+  }
+  if (output != nullptr && readsStandardInput && IsStandardInput(output)) {
+    return UsageError(std::string("the output ") + output + " is also an input (standard input)");
   }
   Inputs inputs;
   if (!inputs.Open(names)) return exitUsage;
 
-  std::string path = output != nullptr ? AsFilePath(output) : std::string();
+  OutputFile file;
+  if (output != nullptr && !file.Open(output)) return exitUsage;
+  std::string path = output != nullptr ? AsFilePath(file.path().c_str()) : std::string();
   GzipOutput compressed;
   std::string failure;
   if (gzip) {
-    if (!compressed.Open(output != nullptr ? path.c_str() : nullptr, &failure)) {
+    if (!compressed.Open(output != nullptr ? path.c_str() : nullptr, &failure, gzipLevel)) {
       std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
       return exitUsage;
     }
     path = compressed.WriterPath();
-  } else if (output != nullptr) {
-    FILE* probe = std::fopen(path.c_str(), "wb");
-    if (probe == nullptr) {
-      std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", output, std::strerror(errno));
-      return exitUsage;
-    }
-    std::fclose(probe);
   }
 
   int errors;
+  bool written;
   {
     RtInt binaryOption = binary > 0;
     RibWriter writer(path.empty() ? nullptr : path.c_str(), "binary", &binaryOption, RI_NULL);
     if (gzip) compressed.ReleaseWriteEnd();
     CountedErrors messages;
-    errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
-    errors += static_cast<int>(messages.Lines() > 0) + OutputFailed(writer);
+    if (output != nullptr) messages.ShowAs(file.path(), file.name());
+    {
+      StandardErrorThrough counted(messages.stream());
+      errors = CopyRib(writer, nullptr, inputs.data(), inputs.size(), messages.stream());
+      written = !OutputFailed(writer);
+      written = writer.Close() && written;
+    }
+    errors += static_cast<int>(messages.Lines() > 0);
   }
   if (gzip && !compressed.Finish(&failure)) {
     std::fprintf(stderr, "quastor-rib: %s\n", failure.c_str());
-    return exitFound;
+    written = false;
   }
+  if (!written) return exitFound;  // the unfinished output is removed
+  if (!file.Commit()) return exitFound;
   return errors > 0 ? exitFound : 0;
 }
 
@@ -236,78 +447,14 @@ int Print(int argc, char** argv) {
   RibWriter writer(nullptr, "binary", &ascii, RI_NULL);
   IndentingContext printer(writer, static_cast<int>(indent));
   CountedErrors messages;
-  const int errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), messages.stream());
-  return errors > 0 || messages.Lines() > 0 || OutputFailed(writer) ? exitFound : 0;
+  int errors;
+  {
+    StandardErrorThrough counted(messages.stream());
+    errors = CopyRib(writer, &printer, inputs.data(), inputs.size(), messages.stream());
+    errors += OutputFailed(writer);
+  }
+  return errors > 0 || messages.Lines() > 0 ? exitFound : 0;
 }
-
-// An input of check read twice: once by the parser and once for the value
-// counts of its requests (RequestShapes). A regular file is opened a second
-// time; anything else (standard input, a pipe) is first copied to a
-// temporary file, which both then read.
-class TwiceReadInput {
- public:
-  ~TwiceReadInput() {
-    if (parsed_ != nullptr && parsed_ != stdin) std::fclose(parsed_);
-    if (counted_ != nullptr) std::fclose(counted_);
-  }
-  bool Open(const char* name) {
-    FILE* given = std::strcmp(name, "-") == 0 ? stdin : std::fopen(name, "rb");
-    if (given == nullptr) return Unreadable(name, errno);
-    struct stat status;
-    if (given != stdin && fstat(fileno(given), &status) == 0 && S_ISREG(status.st_mode)) {
-      parsed_ = given;
-      counted_ = std::fopen(name, "rb");
-      return counted_ != nullptr || Unreadable(name, errno);
-    }
-    return CopyToTemporary(given, name);
-  }
-  FILE* parsed() const { return parsed_; }
-  FILE* counted() const { return counted_; }
-
- private:
-  static bool Unreadable(const char* name, int error) {
-    std::fprintf(stderr, "quastor-rib: cannot open %s: %s\n", name, std::strerror(error));
-    return false;
-  }
-  bool CopyToTemporary(FILE* given, const char* name) {
-    const char* directory = std::getenv("TMPDIR");
-    std::string path = std::string(directory != nullptr && directory[0] != '\0' ? directory : "/tmp") +
-                       "/quastor-rib-XXXXXX";
-    const int descriptor = mkstemp(&path[0]);
-    FILE* copy = descriptor >= 0 ? fdopen(descriptor, "w+b") : nullptr;
-    if (copy == nullptr) {
-      const int error = errno;
-      if (descriptor >= 0) close(descriptor);
-      if (given != stdin) std::fclose(given);
-      std::fprintf(stderr, "quastor-rib: cannot copy %s to a temporary file: %s\n", name,
-                   std::strerror(error));
-      return false;
-    }
-    counted_ = std::fopen(path.c_str(), "rb");
-    unlink(path.c_str());
-    char chunk[64 * 1024];
-    size_t got;
-    bool copied = counted_ != nullptr;
-    while (copied && (got = std::fread(chunk, 1, sizeof chunk, given)) > 0) {
-      copied = std::fwrite(chunk, 1, got, copy) == got;
-    }
-    const int error = errno;
-    copied = copied && !std::ferror(given) && std::fflush(copy) == 0;
-    if (given != stdin) std::fclose(given);
-    if (!copied) {
-      std::fclose(copy);
-      std::fprintf(stderr, "quastor-rib: cannot copy %s to a temporary file: %s\n", name,
-                   std::strerror(error));
-      return false;
-    }
-    std::rewind(copy);
-    parsed_ = copy;
-    return true;
-  }
-
-  FILE* parsed_ = nullptr;
-  FILE* counted_ = nullptr;
-};
 
 int Check(int argc, char** argv) {
   std::vector<const char*> names;
@@ -318,33 +465,32 @@ int Check(int argc, char** argv) {
     names.push_back(argv[i]);
   }
   if (names.empty()) names.push_back("-");
-  // Every input opens before any is checked, so that an unreadable one
-  // gives status 2 and no reports.
-  std::vector<std::unique_ptr<TwiceReadInput>> inputs;
-  for (const char* name : names) {
-    inputs.emplace_back(new TwiceReadInput);
-    if (!inputs.back()->Open(name)) return exitUsage;
-  }
   CountedErrors messages;
-  std::unique_ptr<RibParser> parser;
-  RibChecker checker([&parser] { return parser->Location(); }, stderr);
-  // The checker finds declarations in the process's table (where its own
-  // Declare puts the stream's), which holds the standard ones only once some
-  // context has entered them; the parser types lists by a table of its own.
-  StandardDeclarations(&checker);
-  parser.reset(new RibParser(checker));
-  parser->SetErrorStream(messages.stream());
-  parser->SetUnknownRequestHook(
-      [&](const RawRequest& request) { checker.UnknownRequest(request); });
-  parser->SetCommentHook([](const char*, const char*) {});
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    RequestShapes shapes(inputs[i]->counted());
-    checker.SetShapes(&shapes);
-    parser->ParseStream(inputs[i]->parsed(), names[i]);
+  RibChecker checker(stderr);
+  RibParser parser(checker);
+  checker.SetParser(&parser);
+  parser.SetErrorStream(messages.stream());
+  parser.SetUnknownRequestHook([&](const RawRequest& request) { checker.UnknownRequest(request); });
+  parser.SetCommentHook([](const char*, const char*) {});
+  // Each input is read once, as it comes: standard input and pipes too.
+  // One that cannot be opened does not keep the others from being checked;
+  // it is reported after them, and the status is 2.
+  std::vector<std::string> unopened;
+  for (const char* name : names) {
+    FILE* file = OpenInput(name);
+    if (file == nullptr) {
+      const int error = errno;
+      unopened.push_back(std::string("quastor-rib: cannot open ") + name + ": " +
+                         std::strerror(error) + "\n");
+      continue;
+    }
+    parser.ParseStream(file, name);
+    if (file != stdin) std::fclose(file);
     checker.FinishInput();
-    checker.SetShapes(nullptr);
   }
-  return parser->ErrorCount() + checker.Findings() + messages.Lines() > 0 ? exitFound : 0;
+  const bool found = parser.ErrorCount() + checker.Findings() + messages.Lines() > 0;
+  for (const std::string& message : unopened) std::fputs(message.c_str(), stderr);
+  return !unopened.empty() ? exitUsage : found ? exitFound : 0;
 }
 
 }  // namespace

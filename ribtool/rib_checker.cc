@@ -6,7 +6,8 @@
 #include <utility>  // move
 
 #include "symtab/class_counts.h"  // the writer's class counts of each primitive
-#include "symtab/declarations.h"  // LookupDeclaration, ValueCount
+#include "symtab/declarations.h"  // ValueCount
+#include "symtab/tokens.h"        // InternToken
 
 namespace quastor {
 namespace {
@@ -128,8 +129,16 @@ std::string Place(const RibLocation& where) {
 
 }  // namespace
 
-RibChecker::RibChecker(std::function<RibLocation()> where, FILE* messages)
-    : ObservingContext(nullptr), where_(std::move(where)), messages_(messages) {}
+RibChecker::RibChecker(FILE* messages) : ObservingContext(nullptr), messages_(messages) {}
+
+RibLocation RibChecker::Where() const {
+  return parser_ != nullptr ? parser_->Location() : RibLocation{"-", 0, 0};
+}
+
+RtToken RibChecker::Declare(const char* name, const char*) {
+  BeforeRequest("Declare", 0, nullptr);
+  return InternToken(name);
+}
 
 void RibChecker::Report(const RibLocation& where, const char* request, const std::string& message) {
   ++findings_;
@@ -144,7 +153,7 @@ void RibChecker::Report(const RibLocation& where, const char* request, const std
 
 void RibChecker::UnknownRequest(const RawRequest& request) {
   if (request.name == "version") return;
-  Report(where_(), request.name.c_str(), "unknown request");
+  Report(Where(), request.name.c_str(), "unknown request");
 }
 
 void RibChecker::FinishInput() {
@@ -152,15 +161,8 @@ void RibChecker::FinishInput() {
     OpenBlock& block = open_.back();
     block.where.source = block.source.c_str();
     Report(block.where, NamesOf(static_cast<int>(block.block)).begin, "not ended");
-    open_.pop_back();
+    Pop();
   }
-}
-
-bool RibChecker::Inside(Block block) const {
-  for (const OpenBlock& open : open_) {
-    if (open.block == block) return true;
-  }
-  return false;
 }
 
 RtVoid RibChecker::MotionBeginV(RtInt n, RtFloat times[]) {
@@ -174,7 +176,7 @@ RtVoid RibChecker::SolidBegin(RtToken operation) {
   for (const char* known : operations) {
     if (operation != nullptr && std::strcmp(operation, known) == 0) return;
   }
-  Report(where_(), "SolidBegin",
+  Report(Where(), "SolidBegin",
          std::string("unknown solid operation \"") + (operation ? operation : "") + "\"");
 }
 
@@ -185,6 +187,9 @@ void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken token
   }
   CheckPlace(request);
   CheckParameters(request, n, tokens);
+  // Each primitive's operation below counts its list by the primitive's own
+  // class counts; the list of any other request holds one value set.
+  if (RoleOf(request) != Role::primitive) CheckCounts(request, ClassCounts());
 
   for (int block = 0; block <= static_cast<int>(Block::motion); ++block) {
     if (std::strcmp(request, NamesOf(block).begin) == 0) Begin(static_cast<Block>(block));
@@ -200,36 +205,34 @@ void RibChecker::CheckMotion(const char* request) {
   const Role role = RoleOf(request);
   ++motion.motionRequests;
   if (role != Role::moving && role != Role::primitive) {
-    Report(where_(), request, "not allowed in a motion block");
+    Report(Where(), request, "not allowed in a motion block");
     return;
   }
   if (motion.motionRequest.empty()) {
     motion.motionRequest = request;
   } else if (motion.motionRequest != request) {
-    Report(where_(), request, "differs from the motion block's " + motion.motionRequest);
+    Report(Where(), request, "differs from the motion block's " + motion.motionRequest);
   }
 }
 
 void RibChecker::CheckPlace(const char* request) {
   const Role role = RoleOf(request);
   if (role == Role::option && Inside(Block::world)) {
-    Report(where_(), request, "an option, not allowed in a world block");
+    Report(Where(), request, "an option, not allowed in a world block");
   } else if ((role == Role::primitive || role == Role::fixedPrimitive ||
               std::strcmp(request, "SolidBegin") == 0) &&
              !Inside(Block::world) && !Inside(Block::object)) {
-    Report(where_(), request, "a primitive, not allowed outside a world block");
+    Report(Where(), request, "a primitive, not allowed outside a world block");
   } else if (std::strcmp(request, "FrameBegin") == 0 && !open_.empty()) {
-    Report(where_(), request,
+    Report(Where(), request,
            std::string("not allowed in ") + NamesOf(static_cast<int>(open_.back().block)).phrase);
-  } else if (std::strcmp(request, "WorldBegin") == 0) {
-    for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
-      if (open->block == Block::frame) continue;
-      Report(where_(), request,
-             std::string("not allowed in ") + NamesOf(static_cast<int>(open->block)).phrase);
-      break;
-    }
+  } else if (std::strcmp(request, "WorldBegin") == 0 && !open_.empty() &&
+             open_.back().innermostBlock >= 0) {
+    const Block inner = open_[static_cast<size_t>(open_.back().innermostBlock)].block;
+    Report(Where(), request,
+           std::string("not allowed in ") + NamesOf(static_cast<int>(inner)).phrase);
   } else if (std::strcmp(request, "ObjectBegin") == 0 && Inside(Block::object)) {
-    Report(where_(), request, "not allowed in an object block");
+    Report(Where(), request, "not allowed in an object block");
   }
 }
 
@@ -238,7 +241,8 @@ void RibChecker::CheckPlace(const char* request) {
 void RibChecker::CheckParameters(const char* request, RtInt n, const RtToken tokens[]) {
   if (!NeedsPositions(request)) return;
   for (RtInt i = 0; i < n; ++i) {
-    const Declaration* declaration = tokens[i] ? LookupDeclaration(tokens[i]) : nullptr;
+    const Declaration* declaration =
+        tokens[i] != nullptr && parser_ != nullptr ? parser_->Lookup(tokens[i]) : nullptr;
     if (declaration == nullptr) continue;
     const char* name = declaration->token;
     if (std::strcmp(name, "P") == 0 || std::strcmp(name, "Pw") == 0 ||
@@ -246,38 +250,47 @@ void RibChecker::CheckParameters(const char* request, RtInt n, const RtToken tok
       return;
     }
   }
-  Report(where_(), request, "no \"P\" or \"Pw\" parameter: the primitive has no positions");
+  Report(Where(), request, "no \"P\" or \"Pw\" parameter: the primitive has no positions");
 }
 
 void RibChecker::Begin(Block block) {
-  RibLocation where = where_();
-  OpenBlock open{block, where, where.source ? where.source : "-", 0, 0, std::string()};
+  RibLocation where = Where();
+  const long innermost = block != Block::frame ? static_cast<long>(open_.size())
+                         : open_.empty()       ? -1
+                                               : open_.back().innermostBlock;
+  OpenBlock open{block, where, where.source ? where.source : "-", 0, 0, std::string(), innermost};
   if (block == Block::motion) open.motionTimes = pendingMotionTimes_;
   open_.push_back(std::move(open));
+  ++openOf_[static_cast<int>(block)];
 }
 
+void RibChecker::Pop() {
+  --openOf_[static_cast<int>(open_.back().block)];
+  open_.pop_back();
+}
+
+// Every block passed over on the way to the one ended is closed with it, so
+// the search costs no more than the blocks it closes.
 void RibChecker::End(Block block, const char* request) {
-  size_t match = open_.size();
-  while (match > 0 && open_[match - 1].block != block) --match;
-  if (match == 0) {
-    Report(where_(), request,
+  if (!Inside(block)) {
+    Report(Where(), request,
            std::string("no ") + NamesOf(static_cast<int>(block)).begin + " to end");
     return;
   }
-  while (open_.size() > match) {
+  while (open_.back().block != block) {
     const OpenBlock& inner = open_.back();
-    Report(where_(), request,
+    Report(Where(), request,
            std::string(NamesOf(static_cast<int>(inner.block)).begin) + " of " + Place(inner.where) +
                " not ended");
-    open_.pop_back();
+    Pop();
   }
   const OpenBlock& ended = open_.back();
   if (block == Block::motion && ended.motionRequests != ended.motionTimes) {
-    Report(where_(), request,
+    Report(Where(), request,
            "the motion block holds " + std::to_string(ended.motionRequests) + " requests for " +
                std::to_string(ended.motionTimes) + " times");
   }
-  open_.pop_back();
+  Pop();
 }
 
 RtVoid RibChecker::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
@@ -286,33 +299,18 @@ RtVoid RibChecker::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vste
   vStep_ = vstep;
 }
 
-// The parser hands on only declared parameters, so the stream's own list is
-// read again: each declared token against the values after it. A token of
-// a type without values (mpoint) may stand without any.
-void RibChecker::CheckCounts(const char* request, const ClassCounts& counts, size_t fixed) {
-  if (shapes_ == nullptr) return;
-  const std::vector<ArgumentShape>* arguments = shapes_->At(where_().offset);
-  if (arguments == nullptr) return;
-  size_t i = fixed;
-  while (i < arguments->size() && (*arguments)[i].kind != ArgumentShape::Kind::string) ++i;
-  for (; i < arguments->size(); i += 2) {
-    const ArgumentShape& token = (*arguments)[i];
-    if (token.kind != ArgumentShape::Kind::string) return;
-    const Declaration* declaration = LookupDeclaration(token.text.c_str());
-    if (declaration != nullptr && ValuesPerElement(declaration->type) == 0 &&
-        (i + 1 == arguments->size() ||
-         (*arguments)[i + 1].kind == ArgumentShape::Kind::string)) {
-      --i;
-      continue;
-    }
-    if (i + 1 == arguments->size()) return;
-    if (declaration == nullptr) continue;
-    const long long needed = ValueCount(*declaration, counts);
-    const long long given = static_cast<long long>((*arguments)[i + 1].count);
+// The parser has paired each token with its values (a token of a type
+// without values, mpoint, may stand bare) and reported the undeclared ones.
+void RibChecker::CheckCounts(const char* request, const ClassCounts& counts) {
+  if (parser_ == nullptr) return;
+  for (const RibParameter& parameter : parser_->Parameters()) {
+    if (parameter.declaration == nullptr) continue;
+    const long long needed = ValueCount(*parameter.declaration, counts);
+    const long long given = static_cast<long long>(parameter.values);
     if (given != needed) {
-      Report(where_(), request,
-             "parameter \"" + token.text + "\" holds " + std::to_string(given) + " value" +
-                 (given == 1 ? "" : "s") + " where its class counts take " +
+      Report(Where(), request,
+             "parameter \"" + std::string(parameter.token) + "\" holds " + std::to_string(given) +
+                 " value" + (given == 1 ? "" : "s") + " where its class counts take " +
                  std::to_string(needed));
     }
   }
@@ -321,61 +319,61 @@ void RibChecker::CheckCounts(const char* request, const ClassCounts& counts, siz
 RtVoid RibChecker::ConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
                          RtToken tokens[], RtPointer values[]) {
   ObservingContext::ConeV(height, radius, thetamax, n, tokens, values);
-  CheckCounts("Cone", QuadricClassCounts(), 0);
+  CheckCounts("Cone", QuadricClassCounts());
 }
 
 RtVoid RibChecker::CylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
                              RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::CylinderV(radius, zmin, zmax, thetamax, n, tokens, values);
-  CheckCounts("Cylinder", QuadricClassCounts(), 0);
+  CheckCounts("Cylinder", QuadricClassCounts());
 }
 
 RtVoid RibChecker::DiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n,
                          RtToken tokens[], RtPointer values[]) {
   ObservingContext::DiskV(height, radius, thetamax, n, tokens, values);
-  CheckCounts("Disk", QuadricClassCounts(), 0);
+  CheckCounts("Disk", QuadricClassCounts());
 }
 
 RtVoid RibChecker::HyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n,
                                 RtToken tokens[], RtPointer values[]) {
   ObservingContext::HyperboloidV(point1, point2, thetamax, n, tokens, values);
-  CheckCounts("Hyperboloid", QuadricClassCounts(), 0);
+  CheckCounts("Hyperboloid", QuadricClassCounts());
 }
 
 RtVoid RibChecker::ParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
                                RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::ParaboloidV(rmax, zmin, zmax, thetamax, n, tokens, values);
-  CheckCounts("Paraboloid", QuadricClassCounts(), 0);
+  CheckCounts("Paraboloid", QuadricClassCounts());
 }
 
 RtVoid RibChecker::SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
                            RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
-  CheckCounts("Sphere", QuadricClassCounts(), 0);
+  CheckCounts("Sphere", QuadricClassCounts());
 }
 
 RtVoid RibChecker::TorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin,
                           RtFloat phimax, RtFloat thetamax, RtInt n, RtToken tokens[],
                           RtPointer values[]) {
   ObservingContext::TorusV(majorradius, minorradius, phimin, phimax, thetamax, n, tokens, values);
-  CheckCounts("Torus", QuadricClassCounts(), 0);
+  CheckCounts("Torus", QuadricClassCounts());
 }
 
 RtVoid RibChecker::PolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::PolygonV(nvertices, n, tokens, values);
-  CheckCounts("Polygon", PolygonClassCounts(nvertices), 0);
+  CheckCounts("Polygon", PolygonClassCounts(nvertices));
 }
 
 RtVoid RibChecker::GeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[],
                                    RtPointer values[]) {
   ObservingContext::GeneralPolygonV(nloops, nvertices, n, tokens, values);
-  CheckCounts("GeneralPolygon", GeneralPolygonClassCounts(nloops, nvertices), 1);
+  CheckCounts("GeneralPolygon", GeneralPolygonClassCounts(nloops, nvertices));
 }
 
 RtVoid RibChecker::PointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n,
                                    RtToken tokens[], RtPointer values[]) {
   ObservingContext::PointsPolygonsV(npolys, nvertices, vertices, n, tokens, values);
-  CheckCounts("PointsPolygons", PointsPolygonsClassCounts(npolys, nvertices, vertices), 2);
+  CheckCounts("PointsPolygons", PointsPolygonsClassCounts(npolys, nvertices, vertices));
 }
 
 RtVoid RibChecker::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
@@ -383,12 +381,12 @@ RtVoid RibChecker::PointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nv
                                           RtPointer values[]) {
   ObservingContext::PointsGeneralPolygonsV(npolys, nloops, nvertices, vertices, n, tokens, values);
   CheckCounts("PointsGeneralPolygons",
-              PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices), 3);
+              PointsGeneralPolygonsClassCounts(npolys, nloops, nvertices, vertices));
 }
 
 RtVoid RibChecker::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::PatchV(type, n, tokens, values);
-  CheckCounts("Patch", PatchClassCounts(type), 1);
+  CheckCounts("Patch", PatchClassCounts(type));
 }
 
 RtVoid RibChecker::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
@@ -397,7 +395,7 @@ RtVoid RibChecker::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, R
   ClassCounts counts;
   if (PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, uStep_, vStep_, &counts) ==
       CountStatus::counted) {
-    CheckCounts("PatchMesh", counts, 5);
+    CheckCounts("PatchMesh", counts);
   }
 }
 
@@ -406,7 +404,7 @@ RtVoid RibChecker::NuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umi
                             RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::NuPatchV(nu, uorder, uknot, umin, umax, nv, vorder, vknot, vmin, vmax, n,
                              tokens, values);
-  CheckCounts("NuPatch", NuPatchClassCounts(nu, uorder, nv, vorder), 10);
+  CheckCounts("NuPatch", NuPatchClassCounts(nu, uorder, nv, vorder));
 }
 
 RtVoid RibChecker::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
@@ -414,13 +412,13 @@ RtVoid RibChecker::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtTok
   ObservingContext::CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
   ClassCounts counts;
   if (CurvesClassCounts(type, ncurves, nvertices, wrap, vStep_, &counts) == CountStatus::counted) {
-    CheckCounts("Curves", counts, 3);
+    CheckCounts("Curves", counts);
   }
 }
 
 RtVoid RibChecker::PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::PointsV(npoints, n, tokens, values);
-  CheckCounts("Points", PointsClassCounts(npoints), 0);
+  CheckCounts("Points", PointsClassCounts(npoints));
 }
 
 RtVoid RibChecker::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
@@ -429,14 +427,14 @@ RtVoid RibChecker::SubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertice
                                     RtToken tokens[], RtPointer values[]) {
   ObservingContext::SubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs,
                                      intargs, floatargs, n, tokens, values);
-  CheckCounts("SubdivisionMesh", SubdivisionMeshClassCounts(nfaces, nvertices, vertices), 1);
+  CheckCounts("SubdivisionMesh", SubdivisionMeshClassCounts(nfaces, nvertices, vertices));
 }
 
 RtVoid RibChecker::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[],
                            RtInt nstr, RtToken str[], RtInt n, RtToken tokens[],
                            RtPointer values[]) {
   ObservingContext::BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
-  CheckCounts("Blobby", BlobbyClassCounts(nleaf), 1);
+  CheckCounts("Blobby", BlobbyClassCounts(nleaf));
 }
 
 }  // namespace quastor

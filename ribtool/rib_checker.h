@@ -1,32 +1,35 @@
 // RibChecker: the context behind "quastor-rib check". It writes nothing; it
 // reports what a renderer would refuse or misread: blocks that are not
 // balanced, requests where the RenderMan Interface does not allow them,
-// primitives without positions, parameters of a primitive whose values are
-// more or fewer than its class counts take, and requests it has no
-// operation for. What the parser itself finds (undeclared parameters, too
-// few values by its reading) the parser reports.
+// primitives without positions, parameters whose values are more or fewer
+// than their class counts take (a primitive's own, one value set
+// elsewhere), and requests it has no operation for. What the parser itself
+// finds (undeclared parameters, too few values by its reading) the parser
+// reports. Each request costs the same whatever the depth of the blocks
+// open around it.
 #ifndef QUASTOR_RIBTOOL_RIB_CHECKER_H
 #define QUASTOR_RIBTOOL_RIB_CHECKER_H
 
 #include <cstdio>  // FILE: where reports go
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "parser/rib_parser.h"  // RibLocation, RawRequest
 #include "ribtool/observing_context.h"
-#include "ribtool/request_shapes.h"
 #include "symtab/declarations.h"  // ClassCounts
 
 namespace quastor {
 
 class RibChecker final : public ObservingContext {
  public:
-  // where gives the location of the request being handled (the parser's
-  // Location()); each report is one line on messages:
-  // "source:line: request: message", or "source: byte N: request: message"
-  // for a binary request.
-  RibChecker(std::function<RibLocation()> where, FILE* messages);
+  // Each report is one line on messages: "source:line: request: message",
+  // or "source: byte N: request: message" for a binary request.
+  explicit RibChecker(FILE* messages);
+
+  // The parser that calls this checker, not owned: where each request
+  // stands, the parameter lists as the stream gave them and the
+  // declarations that type them. Set before parsing.
+  void SetParser(const RibParser* parser) { parser_ = parser; }
 
   // For the parser's unknown-request hook: reports every request but
   // "version".
@@ -36,9 +39,10 @@ class RibChecker final : public ObservingContext {
   void FinishInput();
   // Reports made so far.
   int Findings() const { return findings_; }
-  // The value counts of the input being parsed, read beside the parser from
-  // the same bytes; null checks no value counts. Not owned.
-  void SetShapes(RequestShapes* shapes) { shapes_ = shapes; }
+
+  // The stream's Declare statements are the parser's to keep: the checker
+  // types tokens by the parser's declarations alone.
+  RtToken Declare(const char* name, const char* declaration) override;
 
   RtVoid MotionBeginV(RtInt n, RtFloat times[]) override;
   RtVoid SolidBegin(RtToken operation) override;
@@ -95,26 +99,30 @@ class RibChecker final : public ObservingContext {
     RtInt motionTimes;   // motion blocks: times given, and requests so far
     int motionRequests;
     std::string motionRequest;  // the first request of a motion block
+    // The innermost block other than a frame at or outside this one, as an
+    // index into open_; -1 when all are frames.
+    long innermostBlock;
   };
 
   void Report(const RibLocation& where, const char* request, const std::string& message);
   void CheckPlace(const char* request);
   void CheckMotion(const char* request);
   void CheckParameters(const char* request, RtInt n, const RtToken tokens[]);
-  // Compares the values the stream gave each parameter of the request with
-  // what counts take; the parameter list begins at the first string
-  // argument from fixed on.
-  void CheckCounts(const char* request, const ClassCounts& counts, size_t fixed);
+  // Compares the values the stream gave each declared parameter of the
+  // request (the parser's reading, Parameters()) with what counts take.
+  void CheckCounts(const char* request, const ClassCounts& counts);
   void Begin(Block block);
   void End(Block block, const char* request);
-  bool Inside(Block block) const;
+  void Pop();
+  bool Inside(Block block) const { return openOf_[static_cast<int>(block)] > 0; }
+  RibLocation Where() const;
 
-  std::function<RibLocation()> where_;
+  const RibParser* parser_ = nullptr;
   FILE* messages_;
   std::vector<OpenBlock> open_;
+  long openOf_[static_cast<int>(Block::motion) + 1] = {};  // open blocks of each kind
   int findings_ = 0;
   RtInt pendingMotionTimes_ = 0;
-  RequestShapes* shapes_ = nullptr;
   RtInt uStep_ = 3, vStep_ = 3;  // the current basis steps
 };
 

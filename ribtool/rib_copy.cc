@@ -1,34 +1,79 @@
 #include "ribtool/rib_copy.h"
 
-#include <cstring>  // strncmp
-
+#include "common/rib_header.h"  // IsStreamHeader
 #include "parser/rib_parser.h"
+#include "ribtool/observing_context.h"
 #include "ribtool/raw_request_writer.h"
 
 namespace quastor {
+namespace {
+
+// What the parser replays into: the writer, or the printer in front of it.
+// It notes whether anything of the current input has come yet, so that only
+// the header line that opens an input is dropped, and it keeps the "rib"
+// options of the input as requests: the output's encoding is the command
+// line's, never the input's.
+class CopyContext final : public ObservingContext {
+ public:
+  CopyContext(RibWriter& writer, IndentingContext* printer)
+      : ObservingContext(printer != nullptr ? static_cast<RenderContext*>(printer) : &writer),
+        writer_(writer),
+        printer_(printer) {}
+
+  void StartInput() { started_ = false; }
+  // Whether nothing of this input has come yet; from now on something has.
+  bool TakeStart() {
+    const bool first = !started_;
+    started_ = true;
+    return first;
+  }
+
+  RtVoid OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    if (!IsRibOptionName(name)) {
+      ObservingContext::OptionV(name, n, tokens, values);
+      return;
+    }
+    started_ = true;
+    if (printer_ != nullptr) printer_->Indent();
+    writer_.WriteListStatement("Option", StatementName(name), 0, n, tokens, values);
+  }
+
+ protected:
+  void BeforeRequest(const char*, RtInt, const RtToken[]) override { started_ = true; }
+
+ private:
+  RibWriter& writer_;
+  IndentingContext* printer_;
+  bool started_ = false;
+};
+
+}  // namespace
 
 int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs, int count,
             FILE* errors) {
-  RenderContext& context = printer != nullptr ? static_cast<RenderContext&>(*printer) : writer;
+  CopyContext context(writer, printer);
   RibParser parser(context);
   parser.SetErrorStream(errors);
+  parser.SetSurplusValuesReported(true);
   parser.SetUnknownRequestHook([&](const RawRequest& request) {
+    context.TakeStart();
     if (request.name == "version") return;
     if (printer != nullptr) printer->Indent();
     WriteRawRequest(writer, request);
   });
   parser.SetCommentHook([&](const char* type, const char* text) {
     const bool structure = type[0] == 's';
-    if (structure && parser.Location().offset == 0 &&
-        std::strncmp(text, "RenderMan RIB", 13) == 0) {
-      return;
-    }
+    // The writer wrote this header line itself; any other is kept.
+    if (IsStreamHeader(structure, text, context.TakeStart())) return;
     if (printer != nullptr) printer->Indent();
     writer.WriteText(structure ? "##" : "# ");
     writer.WriteText(text);
     writer.WriteText("\n");
   });
-  for (int i = 0; i < count; ++i) parser.ParseStream(inputs[i].file, inputs[i].name);
+  for (int i = 0; i < count; ++i) {
+    context.StartInput();
+    parser.ParseStream(inputs[i].file, inputs[i].name);
+  }
   return parser.ErrorCount();
 }
 

@@ -19,9 +19,12 @@ struct RibInput {
 // Parses each input in order into writer, or through printer (which forwards
 // to writer) when printer is not null. Comments and structure comments are
 // written as they came, requests the context has no operation for through
-// WriteRawRequest. Each input's own header (a leading "##RenderMan" structure
-// comment and its "version" request) is dropped: the writer wrote its own.
-// Parser messages go to errors. Returns the number of errors found.
+// WriteRawRequest. Each input's own header (a "##RenderMan RIB-Structure
+// 1.0" line before anything else of it, and "version" requests) is dropped:
+// the writer wrote its own. "rib" options (Option "rib" ...) are written as
+// requests and leave the writer's encoding as it is. Parser messages go to
+// errors, among them every parameter value beyond the class counts, which
+// the writer cannot write. Returns the number of errors found.
 int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs, int count,
             FILE* errors);
 

@@ -1,8 +1,9 @@
 // Class counts of the primitives.
 #include "symtab/class_counts.h"
 
-#include <cstdint>  // INT32_MAX, INT32_MIN
-#include <cstring>  // strcmp: type and wrap words
+#include <algorithm>  // find_if: the first negative count
+#include <cstdint>    // INT32_MAX, INT32_MIN, uint32_t
+#include <cstring>    // strcmp: type and wrap words
 
 #if defined(__SSE2__)
 #include <emmintrin.h>  // the largest index, eight at a time
@@ -77,6 +78,37 @@ RtInt SumOfCounts(const RtInt counts[], RtInt n) {
   long long sum = 0;
   for (RtInt i = 0; i < n; ++i) sum += Dimension(counts[i]);
   return ClampToRtInt(sum);
+}
+
+CheckedCounts CheckCounts(const RtInt counts[], size_t n) {
+  // One pass for both: the entries or'ed together (the sign bit is set when
+  // one is negative) and added up, in eight lanes so that no lane waits on
+  // another and the compiler can keep them in vector registers; the
+  // offending entry is looked for only when there is one.
+  uint32_t ors[8] = {};
+  long long sums[8] = {};
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int lane = 0; lane < 8; ++lane) {
+      ors[lane] |= static_cast<uint32_t>(counts[i + lane]);
+      sums[lane] += counts[i + lane];
+    }
+  }
+  uint32_t any = 0;
+  long long sum = 0;
+  for (int lane = 0; lane < 8; ++lane) {
+    any |= ors[lane];
+    sum += sums[lane];
+  }
+  for (; i < n; ++i) {
+    any |= static_cast<uint32_t>(counts[i]);
+    sum += counts[i];
+  }
+  long long firstNegative = -1;
+  if ((any & 0x80000000u) != 0) {
+    firstNegative = std::find_if(counts, counts + n, [](RtInt v) { return v < 0; }) - counts;
+  }
+  return CheckedCounts{sum, firstNegative};
 }
 
 RtInt PointCount(const RtInt indices[], RtInt n) {
@@ -194,12 +226,10 @@ ClassCounts PointsClassCounts(RtInt npoints) {
   return ClassCounts{points, points, 1, points};
 }
 
+// A mesh's faces are counted as a PointsPolygons' polygons are.
 ClassCounts SubdivisionMeshClassCounts(RtInt nfaces, const RtInt nvertices[],
                                        const RtInt vertices[]) {
-  const RtInt corners = SumOfCounts(nvertices, nfaces);
-  const RtInt points = PointCount(vertices, corners);
-  const RtInt faces = ClampToRtInt(Dimension(nfaces));
-  return ClassCounts{points, points, faces, corners};
+  return PointsPolygonsClassCounts(nfaces, nvertices, vertices);
 }
 
 ClassCounts VolumeClassCounts(const RtInt dimensions[3]) {

@@ -24,6 +24,8 @@
 #ifndef QUASTOR_SYMTAB_CLASS_COUNTS_H
 #define QUASTOR_SYMTAB_CLASS_COUNTS_H
 
+#include <cstddef>  // size_t
+
 #include "ri/ri.h"
 #include "symtab/declarations.h"  // ClassCounts
 
@@ -37,6 +39,15 @@ RtInt ClampToRtInt(long long count);
 // The sum of the first n entries of counts, each below 0 counting as 0,
 // held within RtInt; 0 when n is below 1.
 RtInt SumOfCounts(const RtInt counts[], RtInt n);
+
+// A count array as a caller that refuses negative counts sees it: the sum
+// of all its entries (in 64 bits: at most 2^62 for n below 2^31 entries,
+// exact) and the index of its first negative entry, -1 when there is none.
+struct CheckedCounts {
+  long long sum;
+  long long firstNegative;
+};
+CheckedCounts CheckCounts(const RtInt counts[], size_t n);
 
 // Points a mesh refers to: its largest index + 1 over the first n entries of
 // indices, the largest index being at least 0, so negative indices never

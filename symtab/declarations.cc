@@ -44,8 +44,7 @@ const char* const classNames[] = {"",       "constant",    "uniform",   "varying
 const char* const typeNames[] = {"",       "float",  "point",  "color",  "string", "integer",
                                  "vector", "normal", "hpoint", "matrix", "",       "",
                                  "",       "",       "",       "",       "mpoint"};
-const int typeSizes[] = {0, 4, 12, 12, 4, 4, 12, 12, 16, 64, 0, 2, 2, 4, 1, 1, 64};
-constexpr int typeCodeCount = static_cast<int>(sizeof typeSizes / sizeof typeSizes[0]);
+constexpr int typeCodeCount = static_cast<int>(sizeof typeNames / sizeof typeNames[0]);
 constexpr int classCodeCount = static_cast<int>(sizeof classNames / sizeof classNames[0]);
 
 using Parsed = DeclarationParts;
@@ -150,12 +149,6 @@ RtToken Enter(SymbolTable& table, const char* name, const Parsed& parsed, const 
 Declaration::Declaration(const char* key, const char* declaredToken)
     : SymbolEntry(key), token(declaredToken), type(typeNone), storageClass(classNone), count(1) {}
 
-int Declaration::Size() const {
-  const int elementSize = type >= 0 && type < typeCodeCount ? typeSizes[type] : 0;
-  const int64_t size = int64_t{count} * elementSize;
-  return size > INT32_MAX ? INT32_MAX : static_cast<int>(size);
-}
-
 char* Declaration::Format(char* buffer, size_t bufferSize) const {
   return FormatDeclaration(buffer, bufferSize, storageClass, type, count);
 }
@@ -247,13 +240,6 @@ int DeclarationPrefixLength(const char* text) {
   }
   return static_cast<int>(p - text);
 }
-
-int DeclarationSize(SymbolTable& table, const char* token) {
-  const Declaration* declaration = LookupDeclaration(table, token);
-  return declaration != nullptr ? declaration->Size() : 0;
-}
-
-int DeclarationSize(const char* token) { return DeclarationSize(DeclarationTable(), token); }
 
 const char* TypeName(int type) { return type >= 0 && type < typeCodeCount ? typeNames[type] : ""; }
 

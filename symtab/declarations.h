@@ -45,8 +45,6 @@ class Declaration : public SymbolEntry {
   // token text); declaredToken the interned bare name. Neither is owned.
   Declaration(const char* key, const char* declaredToken);
 
-  // count x the size in bytes of one element of type, at most INT32_MAX.
-  int Size() const;
   // FormatDeclaration with this declaration's class, type and count.
   char* Format(char* buffer, size_t bufferSize) const;
 
@@ -125,12 +123,6 @@ bool FindUnknownInlineWord(const char* token, const char** word, int* length);
 // facevertex, float, integer, int, point, vector, normal, hpoint, color,
 // string, matrix, mpoint.
 int DeclarationPrefixLength(const char* text);
-
-// count x element size of token's declaration in bytes (at most INT32_MAX),
-// 0 when undeclared;
-// in table, or in the DeclarationTable.
-int DeclarationSize(SymbolTable& table, const char* token);
-int DeclarationSize(const char* token);
 
 // How many elements of each storage class a primitive takes; constant is
 // always 1. A list that belongs to no primitive (a shader's, an option's)

@@ -7,7 +7,6 @@
 
 namespace quastor {
 
-int echoDeclarations = 0;
 namespace {
 
 struct StandardToken {
@@ -311,17 +310,6 @@ bool DeclareStandardTokens(SymbolTable& table) {
     if (entry.variable != nullptr) *entry.variable = token;
   }
   return complete;
-}
-
-void StandardDeclarations(RenderContext* context) {
-  int echo = echoDeclarations;
-  echoDeclarations = 0;
-  for (const StandardToken& entry : standardTokens) {
-    const char* text = entry.variable ? *entry.variable : entry.text;
-    RtToken token = context->Declare(text, entry.declaration);
-    if (entry.variable && token != nullptr) *entry.variable = token;
-  }
-  echoDeclarations = echo;
 }
 
 }  // namespace quastor

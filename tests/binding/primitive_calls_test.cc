@@ -125,7 +125,7 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
       {"ObjectEnd", [] { RiObjectEnd(); }, nullptr, "ObjectEnd\n"},
       {"ObjectInstance", [] { RiObjectInstance(reinterpret_cast<RtObjectHandle>(2)); }, nullptr,
        "ObjectInstance 2\n"},
-      // The texture statements accept their parameter lists and write none.
+      // The texture statements write their parameter lists as any other.
       {"MakeTexture",
        [] {
          RiMakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, "Ka", &ka,
@@ -135,7 +135,7 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
          RiMakeTextureV("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, 1, kaTokens,
                         kaValues);
        },
-       "MakeTexture \"a.tif\" \"a.tex\" \"periodic\" \"clamp\" \"box\" 1 1\n"},
+       "MakeTexture \"a.tif\" \"a.tex\" \"periodic\" \"clamp\" \"box\" 1 1 \"Ka\" [0.5]\n"},
       {"MakeLatLongEnvironment",
        [] {
          RiMakeLatLongEnvironment("sky.tif", "sky.env", RiGaussianFilter, 2, 2, "Ka", &ka, RI_NULL);
@@ -144,7 +144,7 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
          RiMakeLatLongEnvironmentV("sky.tif", "sky.env", RiGaussianFilter, 2, 2, 1, kaTokens,
                                    kaValues);
        },
-       "MakeLatLongEnvironment \"sky.tif\" \"sky.env\" \"gaussian\" 2 2\n"},
+       "MakeLatLongEnvironment \"sky.tif\" \"sky.env\" \"gaussian\" 2 2 \"Ka\" [0.5]\n"},
       {"MakeCubeFaceEnvironment",
        [] {
          RiMakeCubeFaceEnvironment("px", "nx", "py", "ny", "pz", "nz", "cube.env", 90,
@@ -155,10 +155,10 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
                                     RiTriangleFilter, 1, 1, 1, kaTokens, kaValues);
        },
        "MakeCubeFaceEnvironment \"px\" \"nx\" \"py\" \"ny\" \"pz\" \"nz\" \"cube.env\" 90 "
-       "\"triangle\" 1 1\n"},
+       "\"triangle\" 1 1 \"Ka\" [0.5]\n"},
       {"MakeShadow", [] { RiMakeShadow("depth.z", "shadow.tex", "Ka", &ka, RI_NULL); },
        [] { RiMakeShadowV("depth.z", "shadow.tex", 1, kaTokens, kaValues); },
-       "MakeShadow \"depth.z\" \"shadow.tex\"\n"},
+       "MakeShadow \"depth.z\" \"shadow.tex\" \"Ka\" [0.5]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

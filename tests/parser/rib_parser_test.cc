@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "parser/forwarding_context.h"  // ParameterLister
+#include "symtab/declarations.h"        // Declaration: what Parameters() and Lookup() give
 #include "tests/parser/parser_support.h"
 
 namespace quastor {
@@ -504,6 +506,79 @@ TEST(Declarations, RefusedTextsAreReportedAndDeclareNothing) {
                 "Declare \"Kz\" \"uniform float\"\n"
                 "Surface \"s\" \"Kz\" [1]\n\n",
             parsed.rib);
+}
+
+// A context that lists, in each operation it is shown, the parameters the
+// parser read for the request: "token=declared name/values", "?" for an
+// undeclared one.
+class ParameterLister : public ForwardingContext {
+ public:
+  using ForwardingContext::ForwardingContext;
+  const RibParser* parser = nullptr;
+  std::string seen;
+
+  RtVoid SurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    List("Surface", n);
+    ForwardingContext::SurfaceV(name, n, tokens, values);
+  }
+  RtVoid PointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    List("Points", n);
+    ForwardingContext::PointsV(npoints, n, tokens, values);
+  }
+  RtVoid SphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n,
+                 RtToken tokens[], RtPointer values[]) override {
+    List("Sphere", n);
+    ForwardingContext::SphereV(radius, zmin, zmax, thetamax, n, tokens, values);
+  }
+  RtVoid WorldBegin() override {
+    List("WorldBegin", 0);
+    ForwardingContext::WorldBegin();
+  }
+
+ private:
+  void List(const char* request, RtInt handed) {
+    seen += std::string(request) + " (" + std::to_string(handed) + " handed on):";
+    for (const RibParameter& parameter : parser->Parameters()) {
+      const Declaration* looked = parser->Lookup(parameter.token);
+      EXPECT_EQ(looked, parameter.declaration) << parameter.token;
+      seen += std::string(" ") + parameter.token + "=" +
+              (parameter.declaration != nullptr ? parameter.declaration->token : "?") + "/" +
+              std::to_string(parameter.values);
+    }
+    seen += "\n";
+  }
+};
+
+// Inside a context operation the parser shows the request's parameter list
+// as the stream gave it: every token in order, undeclared ones too, each
+// with its declaration and the values after it, which may be more than the
+// context is handed; a bare token of a type without values has none. A
+// request without a list shows none, whatever came before it.
+TEST(Parameters, TheRequestsListAsTheStreamGaveIt) {
+  RibWriter writer(test::TemporaryPath("parameters.rib").c_str(), RI_NULL);
+  ParameterLister lister(writer);
+  RibParser parser(lister);
+  lister.parser = &parser;
+  parser.SetErrorStream(nullptr);
+  const std::string input =
+      "Surface \"plastic\" \"Kd\" [0.5 0.6] \"Kq\" 1 \"string texturename\" [\"a\" \"b\"]\n"
+      "Points \"P\" [0 0 0 1 1 1] \"mpoint m\" \"width\" [1 2 3] \"constant string s\" \"x\"\n"
+      "WorldBegin\n"
+      "Sphere 1 -1 1 360\n"
+      "Declare \"Kq\" \"uniform float[2]\"\n"
+      "Surface \"plastic\" \"Kq\" [] \"Kd\" [1]\n";
+  EXPECT_EQ(2, parser.ParseBuffer(input.data(), input.size(), "in.rib"));
+  EXPECT_EQ(
+      "Surface (2 handed on): Kd=Kd/2 Kq=?/1 string texturename=texturename/2\n"
+      "Points (4 handed on): P=P/6 mpoint m=m/0 width=width/3 constant string s=s/1\n"
+      "WorldBegin (0 handed on):\n"
+      "Sphere (0 handed on):\n",
+      lister.seen);
+  EXPECT_EQ(nullptr, parser.Lookup("Kz"));
+  EXPECT_EQ(nullptr, parser.Lookup("varying flaot Kz"));
+  ASSERT_NE(nullptr, parser.Lookup("Kq"));
+  EXPECT_EQ(2, parser.Lookup("Kq")->count);
+  EXPECT_TRUE(parser.Parameters().empty()) << "outside a request";
 }
 
 // Each parser types lists by a table of its own, as each writer writes by

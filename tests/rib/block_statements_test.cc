@@ -160,15 +160,6 @@ TEST(Declare, NullNameIsRefused) {
   EXPECT_EQ(nullptr, token);
 }
 
-TEST(Declare, NothingWrittenWhileEchoIsOff) {
-  EXPECT_EQ("", CaptureWriter([](RibWriter& w) {
-              echoDeclarations = 0;
-              w.Declare("quietName", "float");
-              echoDeclarations = 1;
-              EXPECT_NE(nullptr, w.FindDeclaration("quietName"));
-            }));
-}
-
 TEST(Declare, StringsAreEscaped) {
   EXPECT_EQ("Declare \"a\\\"b\" \"float\\nWorldEnd\"\n",
             CaptureWriter([](RibWriter& w) { w.Declare("a\"b", "float\nWorldEnd"); }));

@@ -32,7 +32,7 @@ const char numbers[] =
     "Scale 0.15 0.15 0.15\n"
     "Translate 2.5 0 -1e-07 \n"
     "TextureCoordinates [ 0.5 0 1 0 0 1 1 0.0078125 ]\n"
-    "NuPatch 2 2 [0 0 1 1] 0.007812 0.500000 2 2 [0 0 1 1] 0.000000 1.000000 \n";
+    "NuPatch 2 2 [0 0 1 1] 0.0078125 0.500000 2 2 [0 0 1 1] 0.000000 1.000000 \n";
 
 TEST(Locale, CommaLocaleStillWritesPoints) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {

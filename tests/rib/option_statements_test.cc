@@ -113,7 +113,22 @@ TEST(OptionStatements, EachStatementInBothEncodings) {
          RtFloat toRgb[] = {1, 1, 1}, fromRgb[] = {0.3f, 0.3f, 0.3f};
          w.ColorSamples(1, toRgb, fromRgb);
        },
-       "", ""},
+       "ColorSamples [1 1 1] [0.3 0.3 0.3]\n",
+       "ColorSamples " + FromHex("C8 03 3F 80 00 00 3F 80 00 00 3F 80 00 00") + " " +
+           FromHex("C8 03 3E 99 99 9A 3E 99 99 9A 3E 99 99 9A") + "\n"},
+      {"ColorSamples of two samples",
+       [](RibWriter& w) {
+         RtFloat toRgb[] = {1, 0, 0, 0, 1, 0}, fromRgb[] = {0.5f, 0.25f, 0, 0, 0.5f, 2};
+         w.ColorSamples(2, toRgb, fromRgb);
+       },
+       "ColorSamples [1 0 0 0 1 0] [0.5 0.25 0 0 0.5 2]\n",
+       "ColorSamples " +
+           FromHex(
+               "C8 06 3F 80 00 00 00 00 00 00 00 00 00 00 00 00 00 00 3F 80 00 00 00 00 00 00") +
+           " " +
+           FromHex(
+               "C8 06 3F 00 00 00 3E 80 00 00 00 00 00 00 00 00 00 00 3F 00 00 00 40 00 00 00") +
+           "\n"},
       {"RelativeDetail", [](RibWriter& w) { w.RelativeDetail(0.5f); }, "RelativeDetail 0.5\n",
        "RelativeDetail 0.5\n"},
       {"Option",
@@ -201,6 +216,40 @@ TEST(OptionStatements, RibOptionSwitchesTheEncoding) {
                                         w.Translate(1, 0, 0);
                                       },
                                       c.start)));
+  }
+}
+
+// ColorSamples without samples or without a matrix has nothing a renderer
+// could read, and matrices longer than one array holds cannot be written
+// (RIE_LIMIT): each is reported and nothing is written.
+TEST(OptionStatements, ColorSamplesWithoutMatricesIsReported) {
+  static RtFloat matrix[3] = {1, 1, 1};
+  struct Case {
+    const char* name;
+    void (*call)(RibWriter&);
+    const char* messages;
+    RtInt lastError;
+  };
+  const Case cases[] = {
+      {"no samples", [](RibWriter& w) { w.ColorSamples(0, matrix, matrix); },
+       "libquastor error: ColorSamples needs 1 or more samples, not 0: not written\n", 0},
+      {"null matrix", [](RibWriter& w) { w.ColorSamples(1, matrix, nullptr); },
+       "libquastor error: ColorSamples needs two matrices of 3n floats, not a null one: not "
+       "written\n",
+       0},
+      {"more samples than an array holds",
+       [](RibWriter& w) { w.ColorSamples(800000000, matrix, matrix); },
+       "libquastor error: ColorSamples of 800000000 samples needs 2400000000 values a matrix, "
+       "more than an array holds: not written\n",
+       RIE_LIMIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RiLastError = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("", CaptureWriter(c.call));
+    EXPECT_EQ(c.messages, testing::internal::GetCapturedStderr());
+    EXPECT_EQ(c.lastError, RiLastError);
   }
 }
 

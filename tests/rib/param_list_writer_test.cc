@@ -73,14 +73,8 @@ TEST(WriteParamList, ValueCountsForEveryTypeAndClass) {
     EXPECT_EQ(" \"x\"" + head + c.shader + "\n",
               CaptureWriter([&](RibWriter& w) { w.WriteParamList("x", 0, 1, tokens, values); }));
     EXPECT_EQ(head + c.geometry + "\n", CaptureWriter([&](RibWriter& w) {
-                w.WriteGeometryParamList(5, 4, 2, 1, tokens, values);
+                w.WriteGeometryParamList(ClassCounts{5, 4, 2, 4}, 1, tokens, values);
               }));
-    // The pairs forms write the same.
-    const RtPointer pairs[] = {const_cast<char*>(c.token), value, nullptr};
-    EXPECT_EQ(" \"x\"" + head + c.shader + "\n",
-              CaptureWriter([&](RibWriter& w) { w.WriteParamList("x", 0, pairs); }));
-    EXPECT_EQ(head + c.geometry + "\n",
-              CaptureWriter([&](RibWriter& w) { w.WriteGeometryParamList(5, 4, 2, pairs); }));
   }
 }
 
@@ -88,16 +82,12 @@ TEST(WriteParamList, TextAndNumberOnlyWhenGiven) {
   EXPECT_EQ(" \"distantlight\" 3\n", CaptureWriter([](RibWriter& w) {
               w.WriteParamList("distantlight", 3, 0, nullptr, nullptr);
             }));
-  const RtPointer noPairs[] = {nullptr};
-  EXPECT_EQ(" \"distantlight\" 3\n",
-            CaptureWriter([&](RibWriter& w) { w.WriteParamList("distantlight", 3, noPairs); }));
-  EXPECT_EQ("\n", CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, noPairs); }));
   EXPECT_EQ("\n",
             CaptureWriter([](RibWriter& w) { w.WriteParamList(nullptr, 0, 0, nullptr, nullptr); }));
   EXPECT_EQ("\n", CaptureWriter(
                       [](RibWriter& w) { w.WriteParamList(nullptr, -2, 0, nullptr, nullptr); }));
   EXPECT_EQ("\n", CaptureWriter([](RibWriter& w) {
-              w.WriteGeometryParamList(4, 4, 1, 0, nullptr, nullptr);
+              w.WriteGeometryParamList(ClassCounts{4, 4, 1, 4}, 0, nullptr, nullptr);
             }));
 }
 
@@ -139,7 +129,7 @@ TEST(WriteGeometryParamList, LongArrayBetweenOtherParameters) {
   EXPECT_EQ(" \"constant string label\" [\"grid\"] \"P\" " + Floats(3 * points) +
                 " \"uniform integer id\" [10 20 ]\n",
             CaptureWriter([&](RibWriter& w) {
-              w.WriteGeometryParamList(points, points, 2, 3, tokens, values);
+              w.WriteGeometryParamList(ClassCounts{points, points, 2, points}, 3, tokens, values);
             }));
 }
 
@@ -170,6 +160,46 @@ TEST(WriteParamList, DeclarationsLongerThan32767Elements) {
             CaptureRib(calls, Encoding::binary));
 }
 
+// A parameter that needs more values than one array holds is left out with
+// a message and RIE_LIMIT before any of its values is read (the arrays here
+// hold a few values), never written cut to 2^31 - 1 values; the rest of the
+// list is written. Class counts held at the largest RtInt may stand for more,
+// so they refuse their parameters as well.
+TEST(WriteGeometryParamList, ArraysBeyondTheLargestAreLeftOut) {
+  static RtFloat few[4] = {0, 1, 2, 3}, width = 0.5f;
+  static RtInt huge[2] = {2000000000, 2000000000};
+  struct Case {
+    const char* name;
+    void (*call)();
+    const char* written;
+    const char* messages;
+    RtInt lastError;
+  };
+  const Case cases[] = {
+      {"Points of 800000000 points",
+       [] { RiPoints(800000000, "P", few, "constantwidth", &width, RI_NULL); },
+       "Points  \"constantwidth\" [0.5]\n",
+       "libquastor error: parameter \"P\" needs 2400000000 values, more than an array holds "
+       "(2147483646): left out\n",
+       RIE_LIMIT},
+      {"a float on each of 4000000000 vertices, counted as 2147483647",
+       [] { RiGeneralPolygon(2, huge, "vertex float v", few, "uniform float u", &width, RI_NULL); },
+       "GeneralPolygon[2000000000 2000000000 ]  \"uniform float u\" [0.5]\n",
+       "libquastor error: parameter \"vertex float v\" needs at least 2147483647 values, more "
+       "than an array holds (2147483646): left out\n",
+       RIE_LIMIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RiLastError = 0;
+    testing::internal::CaptureStderr();
+    const std::string written = CaptureRib(c.call);
+    EXPECT_EQ(c.messages, testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::string(ribHeader) + c.written + "\n", written);
+    EXPECT_EQ(c.lastError, RiLastError);
+  }
+}
+
 // An undeclared token is reported and left out; the rest is written.
 TEST(WriteParamList, UndeclaredTokenBetweenDeclaredOnes) {
   RtFloat ka = 0.4f, kx = 9, ks = 0.7f;
@@ -179,7 +209,7 @@ TEST(WriteParamList, UndeclaredTokenBetweenDeclaredOnes) {
     testing::internal::CaptureStderr();
     std::string written = CaptureWriter([&](RibWriter& w) {
       if (geometric) {
-        w.WriteGeometryParamList(4, 4, 1, 3, tokens, values);
+        w.WriteGeometryParamList(ClassCounts{4, 4, 1, 4}, 3, tokens, values);
       } else {
         w.WriteParamList(nullptr, 0, 3, tokens, values);
       }
@@ -230,7 +260,7 @@ TEST(WriteParamList, InlineDeclarationWithoutATypeIsLeftOut) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(" \"s\" \"Ka\" [0.25]\n \"Ka\" [0.25]\n", CaptureWriter([&](RibWriter& w) {
                 w.WriteParamList("s", 0, 2, tokens, pointers);
-                w.WriteGeometryParamList(4, 4, 1, 2, tokens, pointers);
+                w.WriteGeometryParamList(ClassCounts{4, 4, 1, 4}, 2, tokens, pointers);
                 EXPECT_EQ(nullptr, w.FindDeclaration(c.token));
               }));
     EXPECT_EQ(report + report, testing::internal::GetCapturedStderr());

@@ -248,6 +248,48 @@ TEST(PatchStatements, TrimCurveCountsOverLoopsAndCurves) {
       }));
 }
 
+// A range is its "%f" text when that reads back as the same float, else the
+// shortest text that does: no range changes its value, and a conversion
+// cannot turn a non-zero range into 0.
+TEST(PatchStatements, NuPatchRangesKeepTheirValue) {
+  struct Case {
+    RtFloat value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0.000000"},
+      {1, "1.000000"},
+      {0.1f, "0.100000"},
+      {-2.5f, "-2.500000"},
+      {-0.0f, "-0.000000"},
+      {0.0078125f, "0.0078125"},
+      {1e-7f, "1e-07"},
+      {-1e-7f, "-1e-07"},
+      {1.0000001f, "1.0000001"},
+      {123456.79f, "123456.789062"},
+      {1e30f, "1000000015047466219876688855040.000000"},
+  };
+  RtFloat knots[] = {0, 0, 1, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
+      const std::string knotText =
+          encoding == Encoding::ascii
+              ? "[0 0 1 1]"
+              : FromHex("C8 04 00 00 00 00 00 00 00 00 3F 80 00 00 3F 80 00 00");
+      const std::string t = c.text;
+      EXPECT_EQ(Legible("NuPatch 2 2 " + knotText + " " + t + " " + t + " 2 2 " + knotText + " " +
+                        t + " " + t + " \n"),
+                Legible(CaptureWriter(
+                    [&](RibWriter& w) {
+                      w.NuPatchV(2, 2, knots, c.value, c.value, 2, 2, knots, c.value, c.value, 0,
+                                 nullptr, nullptr);
+                    },
+                    encoding)));
+    }
+  }
+}
+
 // Ranges are "%f" text in both encodings; knots follow the encoding.
 TEST(PatchStatements, NuPatchTextAndCounts) {
   RtFloat knots[] = {0, 0, 0, 0, 1, 1, 1, 1};

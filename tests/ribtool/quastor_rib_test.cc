@@ -1,12 +1,20 @@
 // quastor-rib run as a child process: whole standard output, whole standard
 // error and the exit status of each case.
+#include <dirent.h>  // opendir, readdir: what a run leaves in a directory
+#include <fcntl.h>   // open
 #include <gtest/gtest.h>
-#include <sys/wait.h>  // WIFEXITED, WEXITSTATUS
+#include <sys/stat.h>  // mkdir, mkfifo, stat
+#include <sys/wait.h>  // WIFEXITED, WEXITSTATUS, waitpid
+#include <unistd.h>    // fork, execl, write, unlink, rmdir
 #include <zlib.h>      // gzopen, gzread: compressed output read back
 
-#include <cstdlib>  // system
+#include <algorithm>  // sort
+#include <csignal>    // kill, SIGINT, ...
+#include <cstdlib>    // system
+#include <cstring>    // strsignal
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "rib/rib_writer.h"
 #include "tests/support/rib_capture.h"
@@ -72,6 +80,7 @@ void WriteEveryRequest(RibWriter& w) {
                       1, 2, 1, 0, 0, 2, 0, 1, 2, 0, 2, 2, 0};
   RtInt four[] = {4}, loops[] = {1}, quad[] = {0, 1, 2, 3};
   RtFloat nRGB[] = {1, 1, 1}, RGBn[] = {0.3f, 0.3f, 0.3f};
+  RtFloat identity3[] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
   w.FrameBegin(1);
   w.Format(64, 48, 1);
@@ -90,16 +99,17 @@ void WriteEveryRequest(RibWriter& w) {
   w.Display("out.tif", "file", "rgba", RI_NULL);
   w.Hider("hidden", RI_NULL);
   w.ColorSamples(1, nRGB, RGBn);
-  w.ColorSamples(3, nullptr, nullptr);
+  w.ColorSamples(3, identity3, identity3);
   w.RelativeDetail(1);
   w.Option("limits", "integer[2] bucketsize", bucket, RI_NULL);
   w.Imager("background", RI_NULL);
   w.Declare("Kx", "uniform float");
-  w.MakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, RI_NULL);
+  w.MakeTexture("a.tif", "a.tex", "periodic", "clamp", RiBoxFilter, 1, 1, "float blur", &ks,
+                RI_NULL);
   w.MakeLatLongEnvironment("sky.tif", "sky.env", RiTriangleFilter, 1, 1, RI_NULL);
   w.MakeCubeFaceEnvironment("px", "nx", "py", "ny", "pz", "nz", "cube.env", 90, RiSincFilter, 1, 1,
                             RI_NULL);
-  w.MakeShadow("depth.z", "depth.shd", RI_NULL);
+  w.MakeShadow("depth.z", "depth.shd", "string compression", &name, RI_NULL);
   w.ErrorHandler(RiErrorPrint);
   w.LightSource("ambientlight", "intensity", &ks, RI_NULL);
   w.WorldBegin();
@@ -280,6 +290,244 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
   EXPECT_EQ(0, binary.status + back.status);
 }
 
+// Every value of the input is in the output, or a message names what was
+// left out and the status is 1; writer messages count as well. The input
+// cannot change the output's encoding: a "rib" option is kept as a request.
+TEST(QuastorRibConvert, EveryValueIsWrittenOrReported) {
+  const std::string nupatch =
+      "NuPatch 2 2 [0 0 1 1] 1e-07 1 2 2 [0 0 1 1] 0.0078125 0.5 \"P\" [0 0 0 1 0 0 0 1 0 1 1 0]\n";
+  const std::string nupatchOut =
+      "NuPatch 2 2 [0 0 1 1] 1e-07 1.000000 2 2 [0 0 1 1] 0.0078125 0.500000  "
+      "\"P\" [0 0 0 1 0 0 0 1 0 1 1 0]\n";
+  const std::string translateBinary =
+      "Translate " + test::FromHex("A4 3F 80 00 00 A4 40 00 00 00 A4 40 40 00 00") + "\n";
+  struct Case {
+    const char* arguments;
+    std::string input;
+    std::string output;  // after the header
+    const char* messages;
+  };
+  const Case cases[] = {
+      // Values beyond the class counts, on a primitive, a shader and an
+      // attribute.
+      {"convert", "Sphere 1 -1 1 360 \"constant float Kd\" [0.5 0.5 0.7]\n",
+       "Sphere 1 -1 1 360 \"constant float Kd\" [0.5]\n",
+       "-:1: Sphere: parameter \"constant float Kd\" holds 3 values where its class counts take 1: "
+       "2 left out\n"},
+      {"print",
+       "Surface \"plastic\" \"Kd\" [0.5 0.6 0.7]\n"
+       "Attribute \"user\" \"string names\" [\"a\" \"b\" \"c\"]\n",
+       "Surface \"plastic\" \"Kd\" [0.5]\nAttribute \"user\" \"string names\" [\"a\"]\n",
+       "-:1: Surface: parameter \"Kd\" holds 3 values where its class counts take 1: 2 left out\n"
+       "-:2: Attribute: parameter \"string names\" holds 3 values where its class counts take 1: 2 "
+       "left out\n"},
+      // ColorSamples and the texture-making statements with their lists.
+      {"convert",
+       "ColorSamples [1 0 0 0 1 0] [0.5 0 0 0 0.5 0]\n"
+       "MakeTexture \"a.tif\" \"a.tex\" \"periodic\" \"clamp\" \"box\" 1 1 \"float blur\" [0.5]\n"
+       "MakeLatLongEnvironment \"s.tif\" \"s.env\" \"gaussian\" 2 2 \"string wrap\" [\"clamp\"]\n"
+       "MakeCubeFaceEnvironment \"px\" \"nx\" \"py\" \"ny\" \"pz\" \"nz\" \"c.env\" 90 \"sinc\" 1 1 "
+       "\"float fov\" [95]\n"
+       "MakeShadow \"d.z\" \"d.shd\" \"string compression\" [\"zip\"]\n",
+       "ColorSamples [1 0 0 0 1 0] [0.5 0 0 0 0.5 0]\n"
+       "MakeTexture \"a.tif\" \"a.tex\" \"periodic\" \"clamp\" \"box\" 1 1 \"float blur\" [0.5]\n"
+       "MakeLatLongEnvironment \"s.tif\" \"s.env\" \"gaussian\" 2 2 \"string wrap\" [\"clamp\"]\n"
+       "MakeCubeFaceEnvironment \"px\" \"nx\" \"py\" \"ny\" \"pz\" \"nz\" \"c.env\" 90 \"sinc\" 1 1 "
+       "\"float fov\" [95]\n"
+       "MakeShadow \"d.z\" \"d.shd\" \"string compression\" [\"zip\"]\n",
+       ""},
+      // A statement the writer refuses: its message counts.
+      {"convert", "ColorSamples [] []\nSides 1\n", "Sides 1\n",
+       "libquastor error: ColorSamples needs 1 or more samples, not 0: not written\n"},
+      // Only the writer's own header line is dropped, and only before
+      // anything else of the input.
+      {"convert", "WorldBegin\n##RenderMan RIB-Structure 1.0 Entity\nWorldEnd\n",
+       "WorldBegin\n##RenderMan RIB-Structure 1.0 Entity\nWorldEnd\n", ""},
+      {"convert", "Sides 1\n##RenderMan RIB-Structure 1.0\n",
+       "Sides 1\n##RenderMan RIB-Structure 1.0\n", ""},
+      {"convert", "##RenderMan RIB-Structure 1.0 Entity\nSides 1\n",
+       "##RenderMan RIB-Structure 1.0 Entity\nSides 1\n", ""},
+      // NuPatch ranges keep their value, in either encoding.
+      {"convert", nupatch, nupatchOut, ""},
+      // "rib" options are requests of the stream, never the tool's encoding.
+      {"convert", "Option \"rib\" \"binary\" [1]\nTranslate 1 2 3\n",
+       "Option \"rib\" \"binary\" [1 ]\nTranslate 1 2 3 \n", ""},
+      {"print", "WorldBegin\nOption \"RIB\" \"binary\" [1]\nTranslate 1 2 3\nWorldEnd\n",
+       "WorldBegin\n  Option \"RIB\" \"binary\" [1 ]\n  Translate 1 2 3 \nWorldEnd\n", ""},
+      {"convert --binary", "Option \"rib\" \"binary\" [0]\nTranslate 1 2 3\n",
+       "Option \"rib\" \"binary\" [0 ]\n" + translateBinary, ""},
+      // "format" is no standard parameter of the stream: left out, and said.
+      {"convert", "Option \"rib\" \"format\" \"binary\"\nTranslate 1 2 3\n",
+       "Option \"rib\"\nTranslate 1 2 3 \n", "-:1: Option: undeclared parameter \"format\" left out\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " < " + c.input);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(test::Legible(std::string(ribHeader) + c.output + "\n"), test::Legible(run.out));
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(c.messages[0] == '\0' ? 0 : 1, run.status);
+  }
+  // The ranges stay text through the binary encoding, and keep their value.
+  const ToolRun binary = RunTool("convert --binary", nupatch);
+  const ToolRun back = RunTool("convert", binary.out);
+  EXPECT_EQ(std::string(ribHeader) + nupatchOut + "\n", back.out);
+  EXPECT_EQ("", binary.err + back.err);
+  EXPECT_EQ(0, binary.status + back.status);
+}
+
+// The names in directory, sorted, without "." and "..".
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* listing = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(listing);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Removes directory and everything in it (files only).
+void RemoveDirectory(const std::string& directory) {
+  for (const std::string& name : Entries(directory)) unlink((directory + "/" + name).c_str());
+  rmdir(directory.c_str());
+}
+
+// The output of -o is written beside its name and renamed once complete,
+// with the permissions a new file gets under the umask; nothing else is left
+// in the directory. An output that is standard input's file is refused
+// before anything is written.
+TEST(QuastorRibConvert, OutputFileAppearsWhenComplete) {
+  const std::string scene = ReadFile(SHADERTEST_GOLDEN);
+  const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
+  struct Case {
+    const char* umask;
+    const char* options;
+    mode_t mode;
+  };
+  const Case cases[] = {{"022", "", 0644}, {"077", "", 0600}, {"027", "--gzip ", 0640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + "umask " + c.umask);
+    const std::string directory = TemporaryPath("output");
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    const std::string in = directory + "/in.rib", out = directory + "/out.rib";
+    std::ofstream(in, std::ios::binary) << scene;
+    std::ofstream(out) << "earlier\n";
+    ASSERT_EQ(0, chmod(out.c_str(), 0666));
+    const std::string command = "umask " + std::string(c.umask) + "; " + tool + " convert " +
+                                c.options + "-o '" + out + "' '" + in + "'";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    EXPECT_EQ(scene, c.options[0] == '\0' ? ReadFile(out) : Gunzip(out));
+    struct stat status;
+    ASSERT_EQ(0, stat(out.c_str(), &status));
+    EXPECT_EQ(c.mode, status.st_mode & 07777);
+    EXPECT_EQ((std::vector<std::string>{"in.rib", "out.rib"}), Entries(directory));
+    RemoveDirectory(directory);
+  }
+
+  const std::string stdinFile = WriteTemporary("standard-input.rib", "WorldBegin\nWorldEnd\n");
+  const std::string unknown = RunTool("convert --fast").err;
+  const std::string usage = unknown.substr(unknown.find("usage:"));
+  for (const char* inputs : {"", " -", " - " SHADERTEST_GOLDEN}) {
+    SCOPED_TRACE(inputs);
+    const std::string err = TemporaryPath("guard.err");
+    const int status = std::system((tool + " convert -o '" + stdinFile + "'" + inputs + " <'" +
+                                    stdinFile + "' 2>'" + err + "'")
+                                       .c_str());
+    EXPECT_EQ(2, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ("quastor-rib: the output " + stdinFile + " is also an input (standard input)\n" + usage,
+              ReadFile(err));
+    EXPECT_EQ("WorldBegin\nWorldEnd\n", ReadFile(stdinFile)) << "standard input was overwritten";
+  }
+}
+
+// A conversion whose output cannot be written whole (here: beyond the file
+// size limit, 1 KiB) leaves the output's name as it was, and no temporary
+// file; the message names the output as given.
+TEST(QuastorRibConvert, FailedOutputLeavesTheNameAsItWas) {
+  std::string input;
+  for (int i = 0; input.size() < 200000; ++i) {
+    input += "Translate " + std::to_string(i * 7919 % 1000003) + " " +
+             std::to_string(i * 104729 % 999983) + " " + std::to_string(i) + "\n";
+  }
+  const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
+  struct Case {
+    const char* options;
+    const char* message;  // after the output's name, or alone
+  };
+  const Case cases[] = {
+      {"", "\" failed: File too large\n"},
+      {"--gzip ", "quastor-rib: writing the compressed output: File too large\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const std::string directory = TemporaryPath("failed");
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    const std::string in = directory + "/in.rib", out = directory + "/out.rib",
+                      err = directory + "/err";
+    std::ofstream(in, std::ios::binary) << input;
+    std::ofstream(out) << "earlier\n";
+    const int status = std::system(("trap '' XFSZ; ulimit -f 2; " + tool + " convert " + c.options +
+                                    "-o '" + out + "' '" + in + "' 2>'" + err + "'")
+                                       .c_str());
+    EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ(c.options[0] == '\0'
+                  ? "libquastor error: writing \"" + out + c.message
+                  : std::string(c.message),
+              ReadFile(err));
+    EXPECT_EQ("earlier\n", ReadFile(out));
+    EXPECT_EQ((std::vector<std::string>{"err", "in.rib", "out.rib"}), Entries(directory));
+    RemoveDirectory(directory);
+  }
+}
+
+// A conversion ended by a signal leaves the output's name as it was, and no
+// temporary file. The input comes through a FIFO this test feeds: once more
+// than a pipe holds has been written, the tool is converting, with its
+// temporary output open; then the signal comes, and the FIFO is still open,
+// so the tool cannot have finished.
+TEST(QuastorRibConvert, InterruptedOutputLeavesNothingBehind) {
+  std::string input;
+  while (input.size() < (4u << 20)) input += "Translate 1.25 2.5 3.75\nSphere 1 -1 1 360\n";
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string directory = TemporaryPath("interrupted");
+    ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+    const std::string fifo = directory + "/in.rib", out = directory + "/out.rib";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::ofstream(out) << "earlier\n";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int caught : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(caught, SIG_DFL);
+      execl(QUASTOR_RIB_PATH, "quastor-rib", "convert", "-o", out.c_str(), fifo.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const int feed = open(fifo.c_str(), O_WRONLY);  // once the tool has it open
+    ASSERT_GE(feed, 0);
+    size_t written = 0;
+    while (written < input.size()) {
+      const ssize_t put = write(feed, input.data() + written, input.size() - written);
+      ASSERT_GT(put, 0);
+      written += static_cast<size_t>(put);
+    }
+    const std::vector<std::string> during = Entries(directory);
+    ASSERT_EQ(3u, during.size());
+    EXPECT_EQ(0u, during[0].rfind(".out.rib.", 0)) << during[0];
+    ASSERT_EQ(0, kill(child, signal));
+    close(feed);
+    int status;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ((std::vector<std::string>{"in.rib", "out.rib"}), Entries(directory));
+    EXPECT_EQ("earlier\n", ReadFile(out));
+    RemoveDirectory(directory);
+  }
+}
+
 // Compressed output is a gzip file of exactly the plain output, and the
 // tool reads it back.
 TEST(QuastorRibConvert, GzipOutputReadsBack) {
@@ -295,6 +543,18 @@ TEST(QuastorRibConvert, GzipOutputReadsBack) {
     EXPECT_EQ("\x1f\x8b", ReadFile(gz).substr(0, 2));
     EXPECT_EQ(plain, Gunzip(gz));
     EXPECT_EQ(ReadFile(SHADERTEST_GOLDEN), RunTool("convert " + gz).out);
+    // gzip itself takes it as one whole member, where it is installed.
+    if (std::system("command -v gzip >/dev/null 2>&1") == 0) {
+      EXPECT_EQ(0, std::system(("gzip -t " + gz).c_str()));
+    }
+    for (const char* level : {"0", "1", "9"}) {
+      SCOPED_TRACE(level);
+      const ToolRun leveled =
+          RunTool(std::string("convert --gzip-level ") + level + " " + encoding + " -o " + gz +
+                  " " + input);
+      EXPECT_EQ(0, leveled.status);
+      EXPECT_EQ(plain, Gunzip(gz));
+    }
     // To standard output as well.
     EXPECT_EQ(plain, Gunzip(WriteTemporary(
                          "stdout.gz",
@@ -340,15 +600,47 @@ TEST(QuastorRibPrint, IndentsNestedBlocks) {
   }
 }
 
-// An End without its Begin stays at the margin; print checks nothing.
-TEST(QuastorRibPrint, UnmatchedEndsStayAtTheMargin) {
-  const ToolRun run =
-      RunTool("print", "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n");
-  EXPECT_EQ(
-      std::string(ribHeader) + "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n\n",
-      run.out);
+// Blocks deeper than 32 levels indent no further: the output stays within
+// a fixed number of bytes a request of the input.
+TEST(QuastorRibPrint, IndentationStopsAtThirtyTwoLevels) {
+  constexpr int depth = 40;
+  std::string input, expected = ribHeader;
+  for (int level = 0; level < depth; ++level) {
+    input += "AttributeBegin\n";
+    expected += std::string(3 * std::min(level, 32), ' ') + "AttributeBegin\n";
+  }
+  input += "Sides 1\n";
+  expected += std::string(3 * 32, ' ') + "Sides 1\n";
+  for (int level = depth - 1; level >= 0; --level) {
+    input += "AttributeEnd\n";
+    expected += std::string(3 * std::min(level, 32), ' ') + "AttributeEnd\n";
+  }
+  const ToolRun run = RunTool("print --indent 3", input);
+  EXPECT_EQ(expected + "\n", run.out);
   EXPECT_EQ("", run.err);
   EXPECT_EQ(0, run.status);
+}
+
+// An End without its Begin stays at the margin, and the blocks after it
+// indent as they would without it; print checks nothing.
+TEST(QuastorRibPrint, UnmatchedEndsStayAtTheMargin) {
+  struct Case {
+    const char* input;
+    const char* printed;  // after the header
+  };
+  const Case cases[] = {
+      {"AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n",
+       "AttributeEnd\nWorldBegin\nAttributeEnd\nAttributeEnd\nSides 1\n\n"},
+      {"AttributeEnd\nTransformEnd\nWorldBegin\nSphere 1 -1 1 360\nWorldEnd\n",
+       "AttributeEnd\nTransformEnd\nWorldBegin\n  Sphere 1 -1 1 360\nWorldEnd\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const ToolRun run = RunTool("print", c.input);
+    EXPECT_EQ(std::string(ribHeader) + c.printed, run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0, run.status);
+  }
 }
 
 // Binary input prints as ASCII.
@@ -439,6 +731,35 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       {std::string("WorldBegin\n\xCC\x01\x97Polygon\xA6\x01\x91P\xC8\x09") +
            std::string(36, '\0') + "\x92" "Cs\xC8\x0C" + std::string(48, '\0') + "WorldEnd\n",
        "-: byte 21: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
+      // The list of a request other than a primitive holds one value set,
+      // however many the stream gives; strings count one value each.
+      {"Surface \"plastic\" \"Kd\" [0.5 0.6 0.7] \"Ks\" [0.5]\n"
+       "Attribute \"user\" \"string names\" [\"a\" \"b\" \"c\"]\n"
+       "LightSource \"spotlight\" 1 \"from\" [0 0 0 1] \"intensity\" 2\n"
+       "Display \"out.tif\" \"file\" \"rgba\" \"origin\" [0 0 0]\n"
+       "WorldBegin\n"
+       "Sphere 1 -1 1 360 \"constant string label\" [\"a\" \"b\"]\n"
+       "Geometry \"teapot\" \"uniform float f\" [1 2]\n"
+       "WorldEnd\n",
+       "-:1: Surface: parameter \"Kd\" holds 3 values where its class counts take 1\n"
+       "-:2: Attribute: parameter \"string names\" holds 3 values where its class counts take 1\n"
+       "-:3: LightSource: parameter \"from\" holds 4 values where its class counts take 3\n"
+       "-:4: Display: parameter \"origin\" holds 3 values where its class counts take 2\n"
+       "-:6: Sphere: parameter \"constant string label\" holds 2 values where its class counts "
+       "take 1\n"
+       "-:7: Geometry: parameter \"uniform float f\" holds 2 values where its class counts take "
+       "1\n"},
+      // The same requests with the values they take: clean; a string
+      // array of one is one value, a bare string too.
+      {"Surface \"plastic\" \"Kd\" [0.5] \"string texturename\" [\"a.tex\"]\n"
+       "Attribute \"identifier\" \"string name\" [\"ball\"]\n"
+       "LightSource \"spotlight\" 1 \"from\" [0 0 0] \"intensity\" 2\n"
+       "Display \"out.tif\" \"file\" \"rgba\" \"origin\" [0 0]\n"
+       "WorldBegin\n"
+       "Sphere 1 -1 1 360 \"constant string label\" [\"a\"] \"constant string tag\" \"b\"\n"
+       "Geometry \"teapot\" \"uniform float f\" [1]\n"
+       "WorldEnd\n",
+       ""},
       // Clean streams: no message, status 0. Values exactly as the class
       // counts take them (two curves: two uniform values; a bilinear 2 x 3
       // mesh: two uniform, six varying), a motion block of one request per
@@ -465,6 +786,45 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
   }
 }
 
+// Standard input, redirected from a file or through a pipe, plain or
+// compressed, is read once as it comes: no temporary file is made, so a
+// TMPDIR where none can be made changes nothing, and an empty one stays
+// empty. The values of each parameter are still counted.
+TEST(QuastorRibCheck, ReadsStandardInputOnce) {
+  const std::string input =
+      WriteTemporary("counted.rib", "WorldBegin\nSurface \"plastic\" \"Kd\" [0.5 0.6]\n");
+  const std::string messages =
+      "-:2: Surface: parameter \"Kd\" holds 2 values where its class counts take 1\n"
+      "-:1: WorldBegin: not ended\n";
+  const std::string notADirectory = WriteTemporary("not-a-directory", "");
+  const std::string empty = TemporaryPath("empty-tmp");
+  ASSERT_EQ(0, mkdir(empty.c_str(), 0700));
+  const std::string tool = std::string("'") + QUASTOR_RIB_PATH + "'";
+  const std::string commands[] = {
+      "TMPDIR='" + notADirectory + "' " + tool + " check <'" + input + "'",
+      "cat '" + input + "' | TMPDIR='" + notADirectory + "' " + tool + " check",
+      "cat '" + input + "' | TMPDIR='" + empty + "' " + tool + " check -",
+      "gzip -c '" + input + "' | TMPDIR='" + notADirectory + "' " + tool + " check -",
+  };
+  const std::string err = TemporaryPath("check.err");
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const int status = std::system((command + " 2>'" + err + "'").c_str());
+    EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ(messages, ReadFile(err));
+  }
+  DIR* listing = opendir(empty.c_str());
+  ASSERT_NE(nullptr, listing);
+  std::vector<std::string> left;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") left.push_back(name);
+  }
+  closedir(listing);
+  EXPECT_EQ(std::vector<std::string>(), left);
+  rmdir(empty.c_str());
+}
+
 // A clean stream gives no message and status 0; reports name each file.
 TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
   const ToolRun clean = RunTool(std::string("check ") + SHADERTEST_GOLDEN);
@@ -481,11 +841,14 @@ TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
 // for usage errors, the usage.
 TEST(QuastorRib, UsageErrorsExitTwo) {
   const std::string usage =
-      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
       "       quastor-rib check [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";
   const std::string input = WriteTemporary("input.rib", "WorldBegin\nWorldEnd\n");
+  const std::string faulty = WriteTemporary("faulty.rib", "WorldBegin\n");
+  const std::string directory = TemporaryPath("inputs");
+  ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
   struct Case {
     std::string arguments;
     std::string messages;
@@ -497,6 +860,9 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
        "quastor-rib: --ascii and --binary exclude each other\n" + usage},
       {"convert --fast", "quastor-rib: unknown option --fast for convert\n" + usage},
       {"convert -o", "quastor-rib: -o needs a file name\n" + usage},
+      {"convert --gzip-level", "quastor-rib: --gzip-level needs a number\n" + usage},
+      {"convert --gzip-level 10",
+       "quastor-rib: --gzip-level takes a number from 0 to 9, not 10\n" + usage},
       {"convert -o " + input + " " + input,
        "quastor-rib: the output " + input + " is also an input\n" + usage},
       {"print --indent", "quastor-rib: --indent needs a number\n" + usage},
@@ -505,8 +871,27 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
       {"check --strict", "quastor-rib: unknown option --strict for check\n" + usage},
       {"check /nonexistent/scene.rib",
        "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"},
+      // Every input that opens is checked; the others are reported after.
+      {"check /nonexistent/scene.rib " + faulty + " - /nonexistent/other.rib",
+       faulty +
+           ":1: WorldBegin: not ended\n"
+           "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"
+           "quastor-rib: cannot open /nonexistent/other.rib: No such file or directory\n"},
+      {"check " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"check " + input + " " + directory,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert " + input + " " + directory,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert -o " + TemporaryPath("out.rib") + " " + directory,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"print " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert -o " + directory + " " + input,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
+      {"convert --gzip -o " + directory + " " + input,
+       "quastor-rib: cannot open " + directory + ": Is a directory\n"},
       {"convert -o /nonexistent/out.rib " + input,
        "quastor-rib: cannot open /nonexistent/out.rib: No such file or directory\n"},
+      {"convert " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -516,6 +901,7 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
     EXPECT_EQ(2, run.status);
   }
   EXPECT_EQ("WorldBegin\nWorldEnd\n", ReadFile(input)) << "an input was overwritten";
+  rmdir(directory.c_str());
 }
 
 // An output that fails while writing: the message, status 1, also when
@@ -598,21 +984,24 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "  convert   writes the inputs as one RIB stream, with one header\n"
       "    --ascii   all values as text (the default)\n"
       "    --binary  floats and float arrays in the binary encoding\n"
-      "    --gzip    compress the output with gzip\n"
-      "    -o OUT    write to OUT instead of standard output\n"
+      "    --gzip    compress the output with gzip, on every processor\n"
+      "    --gzip-level N  compression level, 0 (none) to 9 (smallest); default 1;\n"
+      "              implies --gzip\n"
+      "    -o OUT    write to OUT instead of standard output: to a new file beside\n"
+      "              it, renamed to OUT once complete\n"
       "  check     reports, with file and line, blocks that are not balanced,\n"
       "            requests where they are not allowed (options in a world block,\n"
       "            primitives outside one, motion blocks that do not hold one request\n"
       "            per time), undeclared parameters, parameters whose values are more\n"
-      "            or fewer than the primitive's class counts take, primitives without\n"
+      "            or fewer than their class counts take, primitives without\n"
       "            positions, malformed and unknown requests\n"
       "  print     writes ASCII RIB with nested blocks indented\n"
-      "    --indent N  spaces per level (default 2)\n"
+      "    --indent N  spaces per level (default 2), for at most 32 levels\n"
       "\n"
       "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
       "(check: anything found), 2 usage error or unreadable input.\n"
       "\n"
-      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [-o OUT] [IN... | -]\n"
+      "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
       "       quastor-rib check [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";

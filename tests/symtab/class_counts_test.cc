@@ -32,6 +32,45 @@ TEST(PointCount, LargestIndexAnywhereInTheArray) {
   }
 }
 
+// The sum of every entry and the first negative one, wherever it stands in
+// arrays of every length from 0 to 40 (the eight-lane pass and the entries
+// after it in every proportion); a later negative entry never moves the
+// first, and sums beyond RtInt are exact.
+TEST(CheckCounts, SumAndFirstNegativeAnywhereInTheArray) {
+  for (size_t n = 0; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    std::vector<RtInt> counts(n);
+    long long sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      counts[i] = static_cast<RtInt>(i % 4);
+      sum += counts[i];
+    }
+    CheckedCounts plain = CheckCounts(counts.data(), n);
+    EXPECT_EQ(plain.sum, sum);
+    EXPECT_EQ(plain.firstNegative, -1);
+    for (size_t at = 0; at < n; ++at) {
+      std::vector<RtInt> with = counts;
+      with[at] = -2;
+      if (at + 1 < n) with[n - 1] = INT32_MIN;
+      EXPECT_EQ(CheckCounts(with.data(), n).firstNegative, static_cast<long long>(at)) << at;
+    }
+    std::vector<RtInt> large(n, INT32_MAX);
+    EXPECT_EQ(CheckCounts(large.data(), n).sum, static_cast<long long>(n) * INT32_MAX);
+  }
+}
+
+// A mesh's faces count as a PointsPolygons' polygons: faces uniform, face
+// corners facevarying, the largest index plus one vertex and varying.
+TEST(ClassCounts, SubdivisionMeshCountsAsPointsPolygons) {
+  RtInt nvertices[] = {4, 3};
+  RtInt vertices[] = {0, 1, 4, 3, 1, 2, 4};
+  ClassCounts mesh = SubdivisionMeshClassCounts(2, nvertices, vertices);
+  EXPECT_EQ(mesh.vertex, 5);
+  EXPECT_EQ(mesh.varying, 5);
+  EXPECT_EQ(mesh.uniform, 2);
+  EXPECT_EQ(mesh.faceVarying, 7);
+}
+
 // The statements that can refuse say why, and leave the caller's counts as
 // they were; null words are no words.
 TEST(ClassCounts, RefusedStatementsLeaveTheCountsUnchanged) {

@@ -284,26 +284,6 @@ TEST(LookupDeclaration, LongPrefixIsParsedWhole) {
   }
 }
 
-TEST(DeclarationSize, CountTimesElementSize) {
-  struct Case {
-    const char* text;
-    int size;
-  };
-  const Case cases[] = {
-      {"varying color[3]", 36}, {"matrix", 64},           {"mpoint[2]", 128},
-      {"hpoint", 16},           {"string[2]", 8},         {"float[]", 0},
-      {"integer[5]", 20},       {"float[40000]", 160000}, {"matrix[2147483647]", INT32_MAX}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::string name = UniqueName("size");
-    ParseDeclaration(name.c_str(), c.text, nullptr, 0);
-    EXPECT_EQ(DeclarationSize(name.c_str()), c.size);
-    EXPECT_EQ(LookupDeclaration(name.c_str())->Size(), c.size);
-  }
-  EXPECT_EQ(DeclarationSize(UniqueName("undeclared").c_str()), 0);
-  EXPECT_EQ(DeclarationSize(("vertex point[2] " + UniqueName("inline")).c_str()), 24);
-}
-
 // Class count x array length x values per element, clamped to the largest
 // RtInt however large each factor is.
 TEST(ValueCount, LongArraysNeverWrap) {

@@ -348,15 +348,5 @@ TEST(StandardDeclarations, RedeclarationLastsUntilTheNextContext) {
             CaptureRib([&] { RiSurface("s", "Kr", &value, RI_NULL); }));
 }
 
-// The pass writes nothing, whatever the flag held before it.
-TEST(StandardDeclarations, RestoreEchoDeclarations) {
-  EXPECT_EQ("", CaptureWriter([](RibWriter& writer) {
-              echoDeclarations = 7;
-              StandardDeclarations(&writer);
-              EXPECT_EQ(7, echoDeclarations);
-              echoDeclarations = 1;
-            }));
-}
-
 }  // namespace
 }  // namespace quastor
