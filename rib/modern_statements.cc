@@ -9,7 +9,8 @@
 #include "rib/diagnostics.h"  // ReportWriterError: unknown procedural functions
 #include "rib/rib_writer.h"
 #include "symtab/class_counts.h"  // ClampToRtInt, VolumeClassCounts, SubdivisionMeshClassCounts
-#include "symtab/tokens.h"        // InternToken: archive handles
+#include "symtab/standard_names.h"  // the names of Procedural2's functions
+#include "symtab/tokens.h"          // InternToken: archive handles
 
 namespace quastor {
 
@@ -170,10 +171,8 @@ RtVoid RibWriter::HierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtI
 // reported and nothing is written.
 RtVoid RibWriter::Procedural2V(RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc, RtInt n,
                                RtToken tokens[], RtPointer values[]) {
-  const char* subdivide = subdivfunc == RiProc2DelayedReadArchive ? "DelayedReadArchive2"
-                          : subdivfunc == RiProc2DynamicLoad      ? "DynamicLoad"
-                                                                  : nullptr;
-  const char* bounding = boundfunc == RiSimpleBound ? "SimpleBound" : nullptr;
+  const char* subdivide = Procedural2SubdivName(subdivfunc);
+  const char* bounding = Procedural2BoundName(boundfunc);
   if (subdivide == nullptr || bounding == nullptr) {
     ReportWriterError("procedural type\n");
     return;

@@ -63,51 +63,6 @@ class RibWriter final : public RenderContext {
   // contexts never see it.
   QUASTOR_OVERRIDE_OPERATIONS
 
-  // ---- Requests of RIB after the RI 3.2 binding (rib/modern_statements.cc)
-  RtVoid BxdfV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid PatternV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtLightHandle LightV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
-                       RtPointer values[]);
-  RtVoid IntegratorV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid DisplayFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
-                        RtPointer values[]);
-  RtVoid SampleFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
-                       RtPointer values[]);
-  RtVoid DisplaceV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid ShaderV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid CameraV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid DisplayChannelV(RtToken channel, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid PixelSampleImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid VolumePixelSamples(RtFloat xsamples, RtFloat ysamples);
-  RtArchiveHandle ArchiveBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid ArchiveEnd();
-  RtVoid IfBeginV(RtString expression, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid ElseIfV(RtString expression, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid Else();
-  RtVoid IfEnd();
-  RtVoid ResourceV(RtToken handle, RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid ResourceBegin();
-  RtVoid ResourceEnd();
-  RtVoid EditBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid EditEnd();
-  RtVoid EditWorldBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid EditWorldEnd();
-  RtVoid EditAttributeBegin(RtToken name);
-  RtVoid EditAttributeEnd();
-  RtVoid ScopedCoordinateSystem(RtToken space);
-  RtVoid System(RtString command);
-  RtVoid VolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n, RtToken tokens[],
-                 RtPointer values[]);
-  RtVoid HierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
-                                      RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
-                                      RtInt intargs[], RtFloat floatargs[], RtToken stringargs[],
-                                      RtInt n, RtToken tokens[], RtPointer values[]);
-  RtVoid Procedural2V(RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc, RtInt n,
-                      RtToken tokens[], RtPointer values[]);
-  RtVoid MakeBrickMapV(RtInt nptc, RtString ptcnames[], RtString bkmname, RtInt n,
-                       RtToken tokens[], RtPointer values[]);
-  RtObjectHandle ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]);
-
   // The declaration this writer writes token with: the standard ones, what
   // it declared, or the inline declaration the token carries (parsed on
   // first use and kept in this writer's table). Null for a null or

@@ -264,16 +264,16 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
   const std::string second = WriteTemporary(
       "second.rib", std::string(ribHeader) +
                         "##Shaders diffuse\n"
-                        "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2]\n"
-                        "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
+                        "Frob \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2]\n"
+                        "Texture \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
                         "WorldEnd\n");
   const std::string expected = std::string(ribHeader) +
                                "# first input\n"
                                "Declare \"roughness\" \"float\"\n"
                                "WorldBegin\n"
                                "##Shaders diffuse\n"
-                               "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2 ]\n"
-                               "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
+                               "Frob \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2 ]\n"
+                               "Texture \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
                                "WorldEnd\n"
                                "\n";
   const ToolRun ascii = RunTool("convert " + first + " " + second);
@@ -283,7 +283,7 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
 
   const ToolRun binary = RunTool("convert --binary " + first + " - ", ReadFile(second));
   EXPECT_NE(std::string::npos,
-            binary.out.find("Bxdf \"diffuse\" \"d\" \"float roughness\" \xC8\x01?\x80"));
+            binary.out.find("Frob \"diffuse\" \"d\" \"float roughness\" \xC8\x01?\x80"));
   const ToolRun back = RunTool("convert --ascii", binary.out);
   EXPECT_EQ(expected, back.out);
   EXPECT_EQ("", binary.err + back.err);
@@ -689,11 +689,11 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       {"WorldBegin\n"
        "SolidBegin \"xor\"\nSphere 1 -1 1 360\nSolidEnd\n"
        "PointsPolygons [3] [0 1 2] \"Cs\" [1 0 0 1 0 0 1 0 0]\n"
-       "Bxdf \"diffuse\" \"d\"\n"
+       "Frob \"diffuse\" \"d\"\n"
        "WorldEnd\n",
        "-:2: SolidBegin: unknown solid operation \"xor\"\n"
        "-:5: PointsPolygons: no \"P\" or \"Pw\" parameter: the primitive has no positions\n"
-       "-:6: Bxdf: unknown request\n"},
+       "-:6: Frob: unknown request\n"},
       // What the parser finds is reported the same way, and counts.
       {"WorldBegin\nSurface \"plastic\" \"Kx\" [1]\nSphere 1 -1 1\nTranslate 1 2 \"x\"\n"
        "Polygon \"P\" [0 0 0 1 0 0 1 1]\n"
