@@ -35,18 +35,18 @@ TEST(ModernStatements, EveryRequestOnce) {
   RtToken stringargs[] = {"hole"};
   RtString ptcnames[] = {"a.ptc", "b.ptc"};
   const std::string expected =
-      "Bxdf \"PxrSurface\" \"gold\" \"float[2] weights\" [0.5 1.5] "
+      "Bxdf \"layered_surface\" \"gold\" \"float[2] weights\" [0.5 1.5] "
       "\"reference color baseColor\" [\"tex1:resultRGB\"]\n"
-      "Pattern \"PxrTexture\" \"tex1\" \"constant float w\" [0.25]\n"
-      "Light \"PxrDomeLight\" \"dome\"\n"
-      "Integrator \"PxrPathTracer\" \"main\"\n"
-      "DisplayFilter \"PxrBackgroundDisplayFilter\" \"bg\"\n"
-      "SampleFilter \"PxrFilter\" \"sf\"\n"
-      "Displace \"PxrDisplace\" \"bump\"\n"
+      "Pattern \"texture_lookup\" \"tex1\" \"constant float w\" [0.25]\n"
+      "Light \"dome_light\" \"dome\"\n"
+      "Integrator \"path_tracer\" \"main\"\n"
+      "DisplayFilter \"background\" \"bg\"\n"
+      "SampleFilter \"sample_clamp\" \"sf\"\n"
+      "Displace \"displace\" \"bump\"\n"
       "Shader \"layer\" \"l1\" \"constant float w\" [0.25]\n"
-      "Camera \"PxrCamera\" \"constant float w\" [0.25]\n"
+      "Camera \"fisheye\" \"constant float w\" [0.25]\n"
       "DisplayChannel \"varying color Ci\"\n"
-      "PixelSampleImager \"PxrImager\"\n"
+      "PixelSampleImager \"vignette\"\n"
       "VolumePixelSamples 2 3\n"
       "ArchiveBegin \"tree\"\nArchiveEnd\n"
       "IfBegin \"$pass == 'beauty'\"\nElseIf \"$pass == 'shadow'\" \"constant float w\" [0.25]\n"
@@ -62,17 +62,17 @@ TEST(ModernStatements, EveryRequestOnce) {
       "Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" \"constant float w\" [0.25]\n"
       "MakeBrickMap [\"a.ptc\" \"b.ptc\" ] \"out.bkm\" \"constant float w\" [0.25]\n";
   EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) {
-              w.BxdfV("PxrSurface", "gold", 2, tokens, values);
-              w.PatternV("PxrTexture", "tex1", 1, one, oneValue);
-              w.LightV("PxrDomeLight", "dome", 0, nullptr, nullptr);
-              w.IntegratorV("PxrPathTracer", "main", 0, nullptr, nullptr);
-              w.DisplayFilterV("PxrBackgroundDisplayFilter", "bg", 0, nullptr, nullptr);
-              w.SampleFilterV("PxrFilter", "sf", 0, nullptr, nullptr);
-              w.DisplaceV("PxrDisplace", "bump", 0, nullptr, nullptr);
+              w.BxdfV("layered_surface", "gold", 2, tokens, values);
+              w.PatternV("texture_lookup", "tex1", 1, one, oneValue);
+              w.LightV("dome_light", "dome", 0, nullptr, nullptr);
+              w.IntegratorV("path_tracer", "main", 0, nullptr, nullptr);
+              w.DisplayFilterV("background", "bg", 0, nullptr, nullptr);
+              w.SampleFilterV("sample_clamp", "sf", 0, nullptr, nullptr);
+              w.DisplaceV("displace", "bump", 0, nullptr, nullptr);
               w.ShaderV("layer", "l1", 1, one, oneValue);
-              w.CameraV("PxrCamera", 1, one, oneValue);
+              w.CameraV("fisheye", 1, one, oneValue);
               w.DisplayChannelV("varying color Ci", 0, nullptr, nullptr);
-              w.PixelSampleImagerV("PxrImager", 0, nullptr, nullptr);
+              w.PixelSampleImagerV("vignette", 0, nullptr, nullptr);
               w.VolumePixelSamples(2, 3);
               w.ArchiveBeginV("tree", 0, nullptr, nullptr);
               w.ArchiveEnd();
@@ -170,7 +170,7 @@ TEST(ModernStatements, HandlesGivenByNameOrNumber) {
       "AreaLightSource \"arealight\" 7\n"
       "LightSource \"pointlight\" 8\n"
       "Illuminate \"key\" 1\nIlluminate 7 0\nIlluminate 8 1\n"
-      "Light \"PxrRectLight\" \"rect\"\nIlluminate \"rect\" 0\n"
+      "Light \"rect_light\" \"rect\"\nIlluminate \"rect\" 0\n"
       "ObjectBegin \"tree\"\nObjectEnd\nObjectBegin 1\nObjectEnd\n"
       "ObjectInstance \"tree\"\nObjectInstance 1\n",
       CaptureWriter([&](RibWriter& w) {
@@ -180,7 +180,7 @@ TEST(ModernStatements, HandlesGivenByNameOrNumber) {
         w.Illuminate(a, 1);
         w.Illuminate(b, 0);
         w.Illuminate(c, 1);
-        w.Illuminate(w.LightV("PxrRectLight", "rect", 0, nullptr, nullptr), 0);
+        w.Illuminate(w.LightV("rect_light", "rect", 0, nullptr, nullptr), 0);
         RtObjectHandle t = w.ObjectBeginV(1, object, objectValues);
         w.ObjectEnd();
         RtObjectHandle u = w.ObjectBeginV(0, nullptr, nullptr);

@@ -253,6 +253,32 @@ TEST(QuastorRibConvert, ShadertestThroughBinaryAndBack) {
 }
 #endif
 
+// The path-tracing scene (requests of RIB after the 3.2 binding, handles by
+// name, reference parameters): what the C binding writes is the golden file
+// in both encodings, and converting it through either encoding and back
+// gives the same bytes, handles and all.
+TEST(QuastorRibConvert, PathTracingSceneThroughBothEncodings) {
+  const std::string golden = ReadFile(PATH_TRACING_GOLDEN);
+  const std::string ascii = WriteTemporary("path_tracing.rib", golden);
+  const ToolRun binary = RunTool("convert --binary " + ascii);
+  EXPECT_EQ("", binary.err);
+  EXPECT_EQ(0, binary.status);
+  EXPECT_NE(golden, binary.out);
+  const ToolRun back = RunTool("convert --ascii", binary.out);
+  EXPECT_EQ(golden, back.out);
+  EXPECT_EQ("", back.err);
+  EXPECT_EQ(0, back.status);
+#ifdef PATH_TRACING_PATH
+  const std::string written = TemporaryPath("written.rib");
+  ASSERT_EQ(0, std::system((std::string("'") + PATH_TRACING_PATH + "' '" + written + "'").c_str()));
+  EXPECT_EQ(golden, ReadFile(written));
+  const std::string writtenBinary = TemporaryPath("written.bin.rib");
+  ASSERT_EQ(0, std::system(
+                   (std::string("'") + PATH_TRACING_PATH + "' '" + writtenBinary + "' binary").c_str()));
+  EXPECT_EQ(binary.out, ReadFile(writtenBinary));
+#endif
+}
+
 // Several inputs make one stream with one header; comments, structure
 // comments and requests the library has no operation for all come through,
 // in either encoding.
