@@ -34,6 +34,7 @@ struct RibParser::State {
   RenderContext& context;
   std::function<void(const RawRequest&)> unknownHook;
   std::function<void(const char*, const char*)> commentHook;
+  std::function<void(const std::string&, const std::string&)> messageHook;
   FILE* errors = stderr;
   int errorCount = 0;
   std::string source;
@@ -76,10 +77,14 @@ Place PlaceOf(const RibLexer::Token& token) { return {token.line, token.offset, 
 void RibParser::State::Report(const Place& place, const std::string& requestName,
                               const std::string& message) {
   ++errorCount;
-  if (errors == nullptr) return;
+  if (errors == nullptr && !messageHook) return;
   std::string where = place.binary     ? source + ": byte " + std::to_string(place.offset)
                       : place.line > 0 ? source + ":" + std::to_string(place.line)
                                        : source;
+  if (messageHook) {
+    messageHook(where, (requestName.empty() ? "" : requestName + ": ") + message);
+    return;
+  }
   std::string text =
       where + ": " + (requestName.empty() ? "" : requestName + ": ") + message + "\n";
   std::fputs(text.c_str(), errors);
@@ -399,6 +404,10 @@ void RibParser::SetCommentHook(std::function<void(const char* type, const char* 
 void RibParser::SetErrorStream(FILE* errors) { state_->errors = errors; }
 
 void RibParser::SetSurplusValuesReported(bool on) { state_->stream.reportSurplusValues = on; }
+void RibParser::SetMessageHook(
+    std::function<void(const std::string& where, const std::string& text)> hook) {
+  state_->messageHook = std::move(hook);
+}
 
 int RibParser::ParseFile(const char* path) {
   FILE* file = std::fopen(path, "rb");
@@ -434,6 +443,15 @@ const std::vector<RibParameter>& RibParser::Parameters() const {
 
 const Declaration* RibParser::Lookup(const char* token) const {
   return state_->stream.Lookup(token);
+}
+
+std::string RibParser::StreamHandle() const {
+  if (state_->frame == nullptr) return "";
+  const RibRequest& r = state_->frame->request;
+  const size_t at = r.name == "ObjectBegin"                                  ? 0
+                    : r.name == "LightSource" || r.name == "AreaLightSource" ? 1
+                                                                             : r.arguments.size();
+  return at < r.arguments.size() ? r.HandleKey(at) : std::string();
 }
 
 }  // namespace quastor

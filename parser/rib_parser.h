@@ -87,6 +87,10 @@ class RibParser {
   // reported as a warning naming how many are left out (the context gets
   // only those the counts take). Off by default.
   void SetSurplusValuesReported(bool on);
+  // Called for each diagnostic instead of printing it, with its place as a
+  // message begins ("source:line", "source: byte N" or "source") and the
+  // rest ("request: message", or the message alone); still counted.
+  void SetMessageHook(std::function<void(const std::string& where, const std::string& text)> hook);
 
   // Each returns the number of errors found in that input. A file that cannot
   // be opened counts as one error. source names the input in messages.
@@ -111,6 +115,10 @@ class RibParser {
   // The declaration of token (inline ones included) in the declarations the
   // parser types parameter lists by, or null.
   const Declaration* Lookup(const char* token) const;
+  // Inside the operation of a LightSource, AreaLightSource or ObjectBegin:
+  // the handle the stream gives it, "#" and the number or the name; empty
+  // for any other request.
+  std::string StreamHandle() const;
 
  private:
   struct State;

@@ -1,8 +1,8 @@
 // quastor-rib: converts RIB between its encodings, checks it, and prints it
 // indented. Only RIB goes to standard output; messages go to standard
-// error. Exit status: 0 success (for check: a clean stream), 1 when the
-// input had errors (for check: anything found), 2 for a usage error or an
-// input or output that cannot be opened.
+// error. Exit status: 0 success (for check: no error found), 1 when the
+// input had errors (for check: an error, or with --strict a warning), 2 for
+// a usage error or an input or output that cannot be opened.
 #include <sys/stat.h>  // stat, fstat: an output that is also an input, a directory; umask, fchmod
 #include <unistd.h>    // unlink, close: convert's unfinished output
 
@@ -12,7 +12,7 @@
 #include <csignal>    // sigaction, raise: removing convert's unfinished output
 #include <cstdio>     // fopencookie: counting the messages; rename
 #include <cstdlib>    // strtol, mkstemp, realpath, atexit
-#include <cstring>    // strcmp, strerror, memcpy
+#include <cstring>    // strchr, strcmp, strerror, memcpy
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "ribtool/indenting_context.h"
 #include "ribtool/rib_checker.h"
 #include "ribtool/rib_copy.h"
+#include "ribtool/rib_references.h"
 #include "symtab/standard_names.h"  // IsPipeDestination
 
 namespace quastor {
@@ -33,7 +34,8 @@ constexpr int exitUsage = 2;
 
 const char usage[] =
     "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
-    "       quastor-rib check [IN... | -]\n"
+    "       quastor-rib check [--archive] [--references] [--searchpath KIND=DIRS]\n"
+    "                         [--shader-ext EXT] [--quiet | --verbose] [--strict] [IN... | -]\n"
     "       quastor-rib print [--indent N] [IN... | -]\n"
     "       quastor-rib --help\n";
 
@@ -56,12 +58,37 @@ const char help[] =
     "            primitives outside one, motion blocks that do not hold one request\n"
     "            per time), undeclared parameters, parameters whose values are more\n"
     "            or fewer than their class counts take, primitives without\n"
-    "            positions, malformed and unknown requests\n"
+    "            positions, malformed and unknown requests (errors), and light or\n"
+    "            object handles given twice (warnings); one line each:\n"
+    "            FILE:LINE: error: REQUEST: MESSAGE (or warning:, and FILE: byte N\n"
+    "            for a binary request)\n"
+    "    --archive     check every input as an archive of world-level content\n"
+    "                  (what ReadArchive reads in a world block). Without it, an\n"
+    "                  input whose first primitive outside an object block comes\n"
+    "                  before any WorldBegin, FrameBegin or option request is\n"
+    "                  checked so from there on\n"
+    "    --references  also look up every archive (ReadArchive, Procedural\n"
+    "                  \"DelayedReadArchive\"), shader and texture the stream names,\n"
+    "                  along its Option \"searchpath\" paths and then in its own\n"
+    "                  directory; a missing one is an error (the standard shaders,\n"
+    "                  such as plastic and pointlight, need no file); archives found\n"
+    "                  are checked too, each once, and one that reads itself is an\n"
+    "                  error\n"
+    "    --searchpath KIND=DIRS  what \"@\" stands for in the stream's search path\n"
+    "                  of KIND (archive, texture or shader), and the path before\n"
+    "                  the stream sets one\n"
+    "    --shader-ext EXT  one more extension of a compiled shader, beside .slo,\n"
+    "                  .sdl and .oso\n"
+    "    --quiet       print nothing: the status alone tells\n"
+    "    --verbose     also say, in a note line, where an input began to be\n"
+    "                  checked as an archive\n"
+    "    --strict      warnings, too, make the status 1\n"
     "  print     writes ASCII RIB with nested blocks indented\n"
     "    --indent N  spaces per level (default 2), for at most 32 levels\n"
     "\n"
-    "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
-    "(check: anything found), 2 usage error or unreadable input.\n";
+    "Exit status: 0 success (check: no error found), 1 errors in the input\n"
+    "(check: an error, or with --strict a warning), 2 usage error or\n"
+    "unreadable input.\n";
 
 // Standard error with a count of the lines written through it: every
 // message of the parser (errors, and warnings such as a parameter left
@@ -457,39 +484,98 @@ int Print(int argc, char** argv) {
 }
 
 int Check(int argc, char** argv) {
+  bool quiet = false, verbose = false, strict = false, archives = false, references = false;
+  RibReferences::SearchPaths defaults;
+  std::vector<std::string> extensions = {".slo", ".sdl", ".oso"};
   std::vector<const char*> names;
   for (int i = 0; i < argc; ++i) {
-    if (argv[i][0] == '-' && argv[i][1] != '\0') {
-      return UsageError(std::string("unknown option ") + argv[i] + " for check");
+    const char* argument = argv[i];
+    if (std::strcmp(argument, "--quiet") == 0) {
+      quiet = true;
+    } else if (std::strcmp(argument, "--verbose") == 0) {
+      verbose = true;
+    } else if (std::strcmp(argument, "--strict") == 0) {
+      strict = true;
+    } else if (std::strcmp(argument, "--archive") == 0) {
+      archives = true;
+    } else if (std::strcmp(argument, "--references") == 0) {
+      references = true;
+    } else if (std::strcmp(argument, "--shader-ext") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == '\0') {
+        return UsageError("--shader-ext needs an extension");
+      }
+      const char* extension = argv[++i];
+      extensions.push_back(extension[0] == '.' ? extension : std::string(".") + extension);
+    } else if (std::strcmp(argument, "--searchpath") == 0) {
+      if (i + 1 == argc) return UsageError("--searchpath needs KIND=DIRS");
+      const char* value = argv[++i];
+      const char* equals = std::strchr(value, '=');
+      const std::string kind(value, equals != nullptr ? static_cast<size_t>(equals - value) : 0);
+      const int which = kind == "archive"   ? RibReferences::archive
+                        : kind == "texture" ? RibReferences::texture
+                        : kind == "shader"  ? RibReferences::shader
+                                            : -1;
+      if (which < 0) {
+        return UsageError(std::string("--searchpath takes archive=DIRS, texture=DIRS or "
+                                      "shader=DIRS, not ") +
+                          value);
+      }
+      defaults.path[which] = equals + 1;
+    } else if (argument[0] == '-' && argument[1] != '\0') {
+      return UsageError(std::string("unknown option ") + argument + " for check");
+    } else {
+      names.push_back(argument);
     }
-    names.push_back(argv[i]);
   }
+  if (quiet && verbose) return UsageError("--quiet and --verbose exclude each other");
   if (names.empty()) names.push_back("-");
-  CountedErrors messages;
-  RibChecker checker(stderr);
+  RibChecker checker(quiet ? nullptr : stderr);
+  checker.SetNotes(verbose);
+  checker.SetArchives(archives);
+  RibReferences lookups(defaults, extensions);
+  if (references) checker.SetReferences(&lookups);
   RibParser parser(checker);
   checker.SetParser(&parser);
-  parser.SetErrorStream(messages.stream());
+  parser.SetMessageHook([&](const std::string& where, const std::string& text) {
+    checker.ParserMessage(where, text);
+  });
   parser.SetUnknownRequestHook([&](const RawRequest& request) { checker.UnknownRequest(request); });
   parser.SetCommentHook([](const char*, const char*) {});
   // Each input is read once, as it comes: standard input and pipes too.
   // One that cannot be opened does not keep the others from being checked;
-  // it is reported after them, and the status is 2.
+  // it is reported after them, and the status is 2. The archives an input
+  // names are checked after it, each once.
   std::vector<std::string> unopened;
-  for (const char* name : names) {
+  auto checkOne = [&](const char* name, bool archive, bool worldLevel) {
     FILE* file = OpenInput(name);
     if (file == nullptr) {
       const int error = errno;
       unopened.push_back(std::string("quastor-rib: cannot open ") + name + ": " +
                          std::strerror(error) + "\n");
-      continue;
+      return;
+    }
+    if (archive) {
+      checker.BeginArchive(worldLevel);
+    } else {
+      checker.BeginInput();
     }
     parser.ParseStream(file, name);
     if (file != stdin) std::fclose(file);
     checker.FinishInput();
+  };
+  for (const char* name : names) {
+    lookups.BeginInput(name);
+    checkOne(name, false, false);
+    RibReferences::Archive archive;
+    while (lookups.Next(&archive)) {
+      lookups.BeginArchive(archive);
+      checkOne(archive.path.c_str(), true, archive.worldLevel);
+    }
   }
-  const bool found = parser.ErrorCount() + checker.Findings() + messages.Lines() > 0;
-  for (const std::string& message : unopened) std::fputs(message.c_str(), stderr);
+  if (!quiet) {
+    for (const std::string& message : unopened) std::fputs(message.c_str(), stderr);
+  }
+  const bool found = checker.Errors() > 0 || (strict && checker.Warnings() > 0);
   return !unopened.empty() ? exitUsage : found ? exitFound : 0;
 }
 

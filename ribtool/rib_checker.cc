@@ -140,15 +140,44 @@ RtToken RibChecker::Declare(const char* name, const char*) {
   return InternToken(name);
 }
 
-void RibChecker::Report(const RibLocation& where, const char* request, const std::string& message) {
-  ++findings_;
+namespace {
+
+// "source:line", or "source: byte N" for a binary request.
+std::string PlaceText(const RibLocation& where) {
+  const std::string source = where.source != nullptr ? where.source : "-";
+  return where.line > 0 ? source + ":" + std::to_string(where.line)
+                        : source + ": byte " + std::to_string(where.offset);
+}
+
+}  // namespace
+
+void RibChecker::Print(const std::string& where, const char* severity, const std::string& text) {
   if (messages_ == nullptr) return;
-  const char* source = where.source != nullptr ? where.source : "-";
-  if (where.line > 0) {
-    fprintf(messages_, "%s:%ld: %s: %s\n", source, where.line, request, message.c_str());
-  } else {
-    fprintf(messages_, "%s: byte %lld: %s: %s\n", source, where.offset, request, message.c_str());
-  }
+  fprintf(messages_, "%s: %s: %s\n", where.c_str(), severity, text.c_str());
+}
+
+void RibChecker::Report(const RibLocation& where, const char* request, const std::string& message,
+                        Severity severity) {
+  ++(severity == Severity::error ? errors_ : warnings_);
+  Print(PlaceText(where), severity == Severity::error ? "error" : "warning",
+        std::string(request) + ": " + message);
+}
+
+void RibChecker::ParserMessage(const std::string& where, const std::string& text) {
+  ++errors_;
+  Print(where, "error", text);
+}
+
+void RibChecker::BeginInput() {
+  worldLevel_ = archivesAlways_;
+  mayBecomeArchive_ = !archivesAlways_;
+  lightHandles_.clear();
+  objectHandles_.clear();
+}
+
+void RibChecker::BeginArchive(bool worldLevel) {
+  worldLevel_ = worldLevel;
+  mayBecomeArchive_ = false;
 }
 
 void RibChecker::UnknownRequest(const RawRequest& request) {
@@ -217,12 +246,32 @@ void RibChecker::CheckMotion(const char* request) {
 
 void RibChecker::CheckPlace(const char* request) {
   const Role role = RoleOf(request);
+  const bool frameOrWorld =
+      std::strcmp(request, "FrameBegin") == 0 || std::strcmp(request, "WorldBegin") == 0;
+  // What only a whole scene holds settles that an input is not an archive.
+  if (role == Role::option || frameOrWorld) mayBecomeArchive_ = false;
+  const bool primitive = role == Role::primitive || role == Role::fixedPrimitive ||
+                         std::strcmp(request, "SolidBegin") == 0;
+  if (primitive && !AtWorldLevel() && !Inside(Block::object) && mayBecomeArchive_) {
+    worldLevel_ = true;
+    if (notes_ && messages_ != nullptr) {
+      Print(PlaceText(Where()), "note",
+            std::string(request) +
+                ": checked as an archive from here on: a primitive before any WorldBegin, "
+                "FrameBegin or option");
+    }
+  }
+  // A primitive of an object block settles nothing: an archive may define
+  // objects before it instances them.
+  if (primitive && !Inside(Block::object)) mayBecomeArchive_ = false;
   if (role == Role::option && Inside(Block::world)) {
     Report(Where(), request, "an option, not allowed in a world block");
-  } else if ((role == Role::primitive || role == Role::fixedPrimitive ||
-              std::strcmp(request, "SolidBegin") == 0) &&
-             !Inside(Block::world) && !Inside(Block::object)) {
+  } else if (role == Role::option && worldLevel_) {
+    Report(Where(), request, "an option, not allowed in an archive of world-level content");
+  } else if (primitive && !AtWorldLevel() && !Inside(Block::object)) {
     Report(Where(), request, "a primitive, not allowed outside a world block");
+  } else if (frameOrWorld && worldLevel_ && open_.empty()) {
+    Report(Where(), request, "not allowed in an archive of world-level content");
   } else if (std::strcmp(request, "FrameBegin") == 0 && !open_.empty()) {
     Report(Where(), request,
            std::string("not allowed in ") + NamesOf(static_cast<int>(open_.back().block)).phrase);
@@ -435,6 +484,185 @@ RtVoid RibChecker::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, R
                            RtPointer values[]) {
   ObservingContext::BlobbyV(nleaf, ncode, code, nflt, flt, nstr, str, n, tokens, values);
   CheckCounts("Blobby", BlobbyClassCounts(nleaf));
+}
+
+// Handles are compared as the stream gives them: a number ("#1") or a name.
+void RibChecker::CheckHandle(const char* request, std::map<std::string, std::string>* given) {
+  if (parser_ == nullptr) return;
+  const std::string handle = parser_->StreamHandle();
+  if (handle.empty()) return;
+  const std::string place = PlaceText(Where());
+  auto first = given->emplace(handle, place);
+  if (first.second) return;
+  const std::string shown = handle[0] == '#' ? handle.substr(1) : "\"" + handle + "\"";
+  Report(Where(), request,
+         "handle " + shown + " given again (first at " + first.first->second +
+             "): the later one replaces it",
+         Severity::warning);
+}
+
+// The parser hands an object's handle on through ObjectBeginV's list; a
+// caller of its own may use either form.
+RtObjectHandle RibChecker::ObjectBegin() {
+  RtObjectHandle handle = ObservingContext::ObjectBegin();
+  CheckHandle("ObjectBegin", &objectHandles_);
+  return handle;
+}
+
+RtObjectHandle RibChecker::ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) {
+  RtObjectHandle handle = ObservingContext::ObjectBeginV(n, tokens, values);
+  CheckHandle("ObjectBegin", &objectHandles_);
+  return handle;
+}
+
+RtVoid RibChecker::OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::OptionV(name, n, tokens, values);
+  if (references_ == nullptr || name == nullptr || std::strcmp(name, "searchpath") != 0) return;
+  for (RtInt i = 0; i < n; ++i) {
+    const Declaration* declaration =
+        tokens[i] != nullptr && parser_ != nullptr ? parser_->Lookup(tokens[i]) : nullptr;
+    if (declaration == nullptr || declaration->type != typeString || declaration->count < 1) {
+      continue;
+    }
+    const RtString value = static_cast<RtString*>(values[i])[0];
+    if (value == nullptr) continue;
+    for (const std::string& stray : references_->SetSearchPath(declaration->token, value)) {
+      Report(Where(), "Option",
+             std::string("searchpath \"") + declaration->token + "\" names \"" + stray +
+                 "\", which is not a directory",
+             Severity::warning);
+    }
+  }
+}
+
+void RibChecker::CheckShader(const char* request, const char* name, RtInt n, const RtToken tokens[],
+                             RtPointer values[]) {
+  if (references_ == nullptr || name == nullptr) return;
+  if (!RibReferences::StandardShader(name) &&
+      references_->Find(RibReferences::shader, name).empty()) {
+    Report(Where(), request, std::string("shader \"") + name + "\" not found");
+  }
+  // The textures its string parameters name, as many values as the stream
+  // gave each (an empty name is a texture not used).
+  for (RtInt i = 0; i < n; ++i) {
+    const Declaration* declaration =
+        tokens[i] != nullptr && parser_ != nullptr ? parser_->Lookup(tokens[i]) : nullptr;
+    if (declaration == nullptr || declaration->type != typeString ||
+        !RibReferences::NamesTexture(declaration->token)) {
+      continue;
+    }
+    size_t count = 0;
+    for (const RibParameter& parameter : parser_->Parameters()) {
+      if (std::strcmp(parameter.token, tokens[i]) == 0) count = parameter.values;
+    }
+    const long long taken = ValueCount(*declaration, ClassCounts());
+    if (taken >= 0 && count > static_cast<size_t>(taken)) count = static_cast<size_t>(taken);
+    const RtString* names = static_cast<RtString*>(values[i]);
+    for (size_t k = 0; k < count; ++k) {
+      if (names[k] != nullptr && names[k][0] != '\0') CheckTexture(request, "texture", names[k]);
+    }
+  }
+}
+
+void RibChecker::CheckTexture(const char* request, const char* what, const char* name) {
+  if (references_ == nullptr || name == nullptr || name[0] == '\0') return;
+  if (references_->Find(RibReferences::texture, name).empty()) {
+    Report(Where(), request, std::string(what) + " \"" + name + "\" not found");
+  }
+}
+
+void RibChecker::CheckArchive(const char* request, const char* name) {
+  if (references_ == nullptr || name == nullptr) return;
+  const std::string found = references_->Find(RibReferences::archive, name);
+  if (found.empty()) {
+    Report(Where(), request, std::string("archive \"") + name + "\" not found");
+    return;
+  }
+  const std::string cycle = references_->Reference(found, AtWorldLevel() || Inside(Block::object));
+  if (!cycle.empty()) {
+    Report(Where(), request, std::string("archive \"") + name + "\" reads itself: " + cycle);
+  }
+}
+
+#define QUASTOR_CHECKED_SHADER(Request)                                                        \
+  RtVoid RibChecker::Request##V(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) { \
+    ObservingContext::Request##V(name, n, tokens, values);                                     \
+    CheckShader(#Request, name, n, tokens, values);                                            \
+  }
+QUASTOR_CHECKED_SHADER(Surface)
+QUASTOR_CHECKED_SHADER(Displacement)
+QUASTOR_CHECKED_SHADER(Atmosphere)
+QUASTOR_CHECKED_SHADER(Interior)
+QUASTOR_CHECKED_SHADER(Exterior)
+QUASTOR_CHECKED_SHADER(Imager)
+#undef QUASTOR_CHECKED_SHADER
+
+RtLightHandle RibChecker::LightSourceV(RtToken name, RtInt n, RtToken tokens[],
+                                       RtPointer values[]) {
+  RtLightHandle handle = ObservingContext::LightSourceV(name, n, tokens, values);
+  CheckShader("LightSource", name, n, tokens, values);
+  CheckHandle("LightSource", &lightHandles_);
+  return handle;
+}
+
+RtLightHandle RibChecker::AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
+                                           RtPointer values[]) {
+  RtLightHandle handle = ObservingContext::AreaLightSourceV(name, n, tokens, values);
+  CheckShader("AreaLightSource", name, n, tokens, values);
+  CheckHandle("AreaLightSource", &lightHandles_);
+  return handle;
+}
+
+RtVoid RibChecker::ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
+                                RtPointer values[]) {
+  ObservingContext::ReadArchiveV(name, callback, n, tokens, values);
+  CheckArchive("ReadArchive", name);
+}
+
+RtVoid RibChecker::Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
+                              RtProcFreeFunc freefunc) {
+  ObservingContext::Procedural(data, bound, subdivfunc, freefunc);
+  if (subdivfunc == RiProcDelayedReadArchive && data != nullptr) {
+    CheckArchive("Procedural", static_cast<RtString*>(data)[0]);
+  }
+}
+
+RtVoid RibChecker::MakeTextureV(RtString picturename, RtString texturename, RtToken swrap,
+                                RtToken twrap, RtFilterFunc filterfunc, RtFloat swidth,
+                                RtFloat twidth, RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::MakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth,
+                                 n, tokens, values);
+  CheckTexture("MakeTexture", "picture", picturename);
+  if (references_ != nullptr) references_->Made(texturename);
+}
+
+RtVoid RibChecker::MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
+                                           RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth,
+                                           RtInt n, RtToken tokens[], RtPointer values[]) {
+  ObservingContext::MakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, n,
+                                            tokens, values);
+  CheckTexture("MakeLatLongEnvironment", "picture", picturename);
+  if (references_ != nullptr) references_->Made(texturename);
+}
+
+RtVoid RibChecker::MakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny,
+                                            RtString pz, RtString nz, RtString texturename,
+                                            RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
+                                            RtFloat twidth, RtInt n, RtToken tokens[],
+                                            RtPointer values[]) {
+  ObservingContext::MakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc,
+                                             swidth, twidth, n, tokens, values);
+  for (RtString face : {px, nx, py, ny, pz, nz}) {
+    CheckTexture("MakeCubeFaceEnvironment", "picture", face);
+  }
+  if (references_ != nullptr) references_->Made(texturename);
+}
+
+RtVoid RibChecker::MakeShadowV(RtString picturename, RtString texturename, RtInt n,
+                               RtToken tokens[], RtPointer values[]) {
+  ObservingContext::MakeShadowV(picturename, texturename, n, tokens, values);
+  CheckTexture("MakeShadow", "picture", picturename);
+  if (references_ != nullptr) references_->Made(texturename);
 }
 
 }  // namespace quastor

@@ -6,30 +6,55 @@
 // elsewhere), and requests it has no operation for. What the parser itself
 // finds (undeclared parameters, too few values by its reading) the parser
 // reports. Each request costs the same whatever the depth of the blocks
-// open around it.
+// open around it. Each finding is an error (a renderer will refuse the
+// stream or render it wrongly) or a warning (legal, but seldom meant).
 #ifndef QUASTOR_RIBTOOL_RIB_CHECKER_H
 #define QUASTOR_RIBTOOL_RIB_CHECKER_H
 
 #include <cstdio>  // FILE: where reports go
+#include <map>
 #include <string>
 #include <vector>
 
 #include "parser/rib_parser.h"  // RibLocation, RawRequest
 #include "ribtool/observing_context.h"
+#include "ribtool/rib_references.h"
 #include "symtab/declarations.h"  // ClassCounts
 
 namespace quastor {
 
 class RibChecker final : public ObservingContext {
  public:
-  // Each report is one line on messages: "source:line: request: message",
-  // or "source: byte N: request: message" for a binary request.
+  enum class Severity { error, warning };
+
+  // Each report is one line on messages (null: none are printed, all are
+  // counted): "source:line: error: request: message", or "source: byte N:
+  // warning: request: message" for a binary request.
   explicit RibChecker(FILE* messages);
+
+  // With notes on, a line "source:line: note: ..." says where an input
+  // began to be checked as an archive.
+  void SetNotes(bool notes) { notes_ = notes; }
+  // Whether every input is checked as an archive of world-level content
+  // (an object's geometry and attributes, read by ReadArchive in a world
+  // block). Otherwise an input becomes one at its first primitive when that
+  // comes before any WorldBegin, FrameBegin or option request.
+  void SetArchives(bool always) { archivesAlways_ = always; }
+  // Where the files the stream names are looked up; null (the default):
+  // they are not.
+  void SetReferences(RibReferences* references) { references_ = references; }
 
   // The parser that calls this checker, not owned: where each request
   // stands, the parameter lists as the stream gave them and the
   // declarations that type them. Set before parsing.
   void SetParser(const RibParser* parser) { parser_ = parser; }
+
+  // Call before each input: an input named on the command line, or an
+  // archive it names (worldLevel: named in a world or object block).
+  void BeginInput();
+  void BeginArchive(bool worldLevel);
+  // For the parser's message hook: its diagnostics, each an error.
+  void ParserMessage(const std::string& where, const std::string& text);
 
   // For the parser's unknown-request hook: reports every request but
   // "version".
@@ -37,8 +62,10 @@ class RibChecker final : public ObservingContext {
   // Reports each block still open, innermost first, and forgets them; call
   // at the end of each input.
   void FinishInput();
-  // Reports made so far.
-  int Findings() const { return findings_; }
+  // Reports made so far, of each severity and in all.
+  int Errors() const { return errors_; }
+  int Warnings() const { return warnings_; }
+  int Findings() const { return errors_ + warnings_; }
 
   // The stream's Declare statements are the parser's to keep: the checker
   // types tokens by the parser's declarations alone.
@@ -47,6 +74,36 @@ class RibChecker final : public ObservingContext {
   RtVoid MotionBeginV(RtInt n, RtFloat times[]) override;
   RtVoid SolidBegin(RtToken operation) override;
   RtVoid Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) override;
+  RtObjectHandle ObjectBegin() override;
+  RtObjectHandle ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) override;
+
+  // The references: shaders, archives, textures and search paths.
+  RtVoid OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid SurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid DisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid AtmosphereV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid InteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid ExteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid ImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtLightHandle LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtLightHandle AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
+                                 RtPointer values[]) override;
+  RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
+                      RtPointer values[]) override;
+  RtVoid Procedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc,
+                    RtProcFreeFunc freefunc) override;
+  RtVoid MakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
+                      RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                      RtToken tokens[], RtPointer values[]) override;
+  RtVoid MakeLatLongEnvironmentV(RtString picturename, RtString texturename,
+                                 RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                                 RtToken tokens[], RtPointer values[]) override;
+  RtVoid MakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny, RtString pz,
+                                  RtString nz, RtString texturename, RtFloat fov,
+                                  RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n,
+                                  RtToken tokens[], RtPointer values[]) override;
+  RtVoid MakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[],
+                     RtPointer values[]) override;
 
   // The primitives: each one's parameters are counted against the class
   // counts the writer works out for the same call (symtab/class_counts.h).
@@ -104,7 +161,20 @@ class RibChecker final : public ObservingContext {
     long innermostBlock;
   };
 
-  void Report(const RibLocation& where, const char* request, const std::string& message);
+  void Report(const RibLocation& where, const char* request, const std::string& message,
+              Severity severity = Severity::error);
+  void Print(const std::string& where, const char* severity, const std::string& text);
+  // Whether the request stands where world-level content may: in a world
+  // block, or in an archive of world-level content.
+  bool AtWorldLevel() const { return Inside(Block::world) || worldLevel_; }
+  // The reference checks, each a no-op without references.
+  void CheckShader(const char* request, const char* name, RtInt n, const RtToken tokens[],
+                   RtPointer values[]);
+  void CheckTexture(const char* request, const char* what, const char* name);
+  void CheckArchive(const char* request, const char* name);
+  // A handle given again by a later LightSource, AreaLightSource or
+  // ObjectBegin: legal (the later one wins), seldom meant.
+  void CheckHandle(const char* request, std::map<std::string, std::string>* given);
   void CheckPlace(const char* request);
   void CheckMotion(const char* request);
   void CheckParameters(const char* request, RtInt n, const RtToken tokens[]);
@@ -121,7 +191,18 @@ class RibChecker final : public ObservingContext {
   FILE* messages_;
   std::vector<OpenBlock> open_;
   long openOf_[static_cast<int>(Block::motion) + 1] = {};  // open blocks of each kind
-  int findings_ = 0;
+  int errors_ = 0;
+  int warnings_ = 0;
+  bool notes_ = false;
+  bool archivesAlways_ = false;
+  RibReferences* references_ = nullptr;
+  // The input being checked: whether it holds world-level content, and
+  // whether its first primitive may still make it so.
+  bool worldLevel_ = false;
+  bool mayBecomeArchive_ = false;
+  // The stream's light and object handles, each with the place that gave
+  // it first, for one input and the archives it names.
+  std::map<std::string, std::string> lightHandles_, objectHandles_;
   RtInt pendingMotionTimes_ = 0;
   RtInt uStep_ = 3, vStep_ = 3;  // the current basis steps
 };

@@ -428,6 +428,71 @@ TEST(Handles, StreamNumbersAndNamesMapToTheContextsHandles) {
             parsed.rib);
 }
 
+// The handle each LightSource, AreaLightSource and ObjectBegin gives in the
+// stream, as its operation sees it; none for any other request.
+class HandleLister : public ForwardingContext {
+ public:
+  explicit HandleLister(RenderContext& target) : ForwardingContext(target) {}
+  RtLightHandle LightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
+    seen += "LightSource=" + parser->StreamHandle() + " ";
+    return ForwardingContext::LightSourceV(name, n, tokens, values);
+  }
+  RtLightHandle AreaLightSourceV(RtToken name, RtInt n, RtToken tokens[],
+                                 RtPointer values[]) override {
+    seen += "AreaLightSource=" + parser->StreamHandle() + " ";
+    return ForwardingContext::AreaLightSourceV(name, n, tokens, values);
+  }
+  RtObjectHandle ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) override {
+    seen += "ObjectBegin=" + parser->StreamHandle() + " ";
+    return ForwardingContext::ObjectBeginV(n, tokens, values);
+  }
+  RtVoid Illuminate(RtLightHandle light, RtBoolean onoff) override {
+    seen += "Illuminate=" + parser->StreamHandle() + " ";
+    ForwardingContext::Illuminate(light, onoff);
+  }
+  const RibParser* parser = nullptr;
+  std::string seen;
+};
+
+TEST(Handles, TheStreamsHandleOfTheRequestBeingHandled) {
+  RibWriter writer(test::TemporaryPath("handles.rib").c_str(), RI_NULL);
+  HandleLister lister(writer);
+  RibParser parser(lister);
+  lister.parser = &parser;
+  const std::string input =
+      "LightSource \"a\" 7 AreaLightSource \"b\" \"key\" Illuminate 7 1\n"
+      "ObjectBegin 5 ObjectEnd ObjectBegin \"obj\" ObjectEnd\n";
+  EXPECT_EQ(0, parser.ParseBuffer(input.data(), input.size(), "in.rib"));
+  EXPECT_EQ("LightSource=#7 AreaLightSource=key Illuminate= ObjectBegin=#5 ObjectBegin=obj ",
+            lister.seen);
+  EXPECT_EQ("", parser.StreamHandle()) << "outside a request";
+}
+
+// With a message hook, each diagnostic reaches it as its place and its
+// text, instead of the error stream, and still counts.
+TEST(Hooks, MessagesReachTheMessageHook) {
+  RibWriter writer(test::TemporaryPath("messages.rib").c_str(), RI_NULL);
+  RibParser parser(writer);
+  std::string seen;
+  parser.SetMessageHook([&](const std::string& where, const std::string& text) {
+    seen += where + "|" + text + "\n";
+  });
+  const std::string ascii = "Sphere 1 -1\n1\nSurface \"plastic\" \"Kx\" [1]\n";
+  EXPECT_EQ(2, parser.ParseBuffer(ascii.data(), ascii.size(), "in.rib"));
+  // A binary string with no request before it.
+  const std::string binary = "\x97Polygon";
+  EXPECT_EQ(1, parser.ParseBuffer(binary.data(), binary.size(), "bin.rib"));
+  EXPECT_EQ(1, parser.ParseFile("/nonexistent/scene.rib"));
+  EXPECT_EQ(
+      "in.rib:1|Sphere: takes 4 arguments and a parameter list (a float, a float, a float, a "
+      "float), not 3\n"
+      "in.rib:3|Surface: undeclared parameter \"Kx\" left out\n"
+      "bin.rib: byte 0|value outside any request\n"
+      "/nonexistent/scene.rib|cannot open: No such file or directory\n",
+      seen);
+  EXPECT_EQ(4, parser.ErrorCount());
+}
+
 // Lists are typed by the stream's declarations, inline ones included, and
 // counted by the primitive's class counts.
 TEST(Declarations, TypeAndCountEveryList) {

@@ -14,6 +14,7 @@
 #include <cstring>    // strsignal
 #include <fstream>
 #include <string>
+#include <utility>  // pair: the files of a directory made for a case
 #include <vector>
 
 #include "rib/rib_writer.h"
@@ -687,52 +688,61 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
   };
   const Case cases[] = {
       {"WorldBegin\nAttributeBegin\nTransformBegin\nAttributeEnd\nAttributeEnd\nWorldEnd\n",
-       "-:4: AttributeEnd: TransformBegin of line 3 not ended\n"
-       "-:5: AttributeEnd: no AttributeBegin to end\n"},
+       "-:4: error: AttributeEnd: TransformBegin of line 3 not ended\n"
+       "-:5: error: AttributeEnd: no AttributeBegin to end\n"},
       {"FrameBegin 1\nWorldBegin\nAttributeBegin\n",
-       "-:3: AttributeBegin: not ended\n"
-       "-:2: WorldBegin: not ended\n"
-       "-:1: FrameBegin: not ended\n"},
+       "-:3: error: AttributeBegin: not ended\n"
+       "-:2: error: WorldBegin: not ended\n"
+       "-:1: error: FrameBegin: not ended\n"},
+      {"Format 64 48 1\nSphere 1 -1 1 360\n"
+       "ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\n"
+       "WorldBegin\nFormat 64 48 1\nObjectInstance 1\nWorldEnd\n",
+       "-:2: error: Sphere: a primitive, not allowed outside a world block\n"
+       "-:7: error: Format: an option, not allowed in a world block\n"},
+      // A stream whose first primitive comes before any option, WorldBegin
+      // or FrameBegin is an archive of world-level content from there on:
+      // its primitives stand where they may, but options, frames and worlds
+      // do not; nothing is left open at its end.
       {"Sphere 1 -1 1 360\n"
        "ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\n"
        "WorldBegin\nFormat 64 48 1\nObjectInstance 1\nWorldEnd\n",
-       "-:1: Sphere: a primitive, not allowed outside a world block\n"
-       "-:6: Format: an option, not allowed in a world block\n"},
+       "-:5: error: WorldBegin: not allowed in an archive of world-level content\n"
+       "-:6: error: Format: an option, not allowed in a world block\n"},
       {"AttributeBegin\nFrameBegin 1\nWorldBegin\nWorldEnd\nFrameEnd\nAttributeEnd\n",
-       "-:2: FrameBegin: not allowed in an attribute block\n"
-       "-:3: WorldBegin: not allowed in an attribute block\n"},
+       "-:2: error: FrameBegin: not allowed in an attribute block\n"
+       "-:3: error: WorldBegin: not allowed in an attribute block\n"},
       {"WorldBegin\nObjectBegin 1\nObjectBegin 2\nObjectEnd\nObjectEnd\nWorldEnd\n",
-       "-:3: ObjectBegin: not allowed in an object block\n"},
+       "-:3: error: ObjectBegin: not allowed in an object block\n"},
       {"WorldBegin\n"
        "MotionBegin [0 1]\nTranslate 0 0 0\nRotate 90 0 0 1\nTranslate 1 0 0\nMotionEnd\n"
        "MotionBegin [0 1]\nSides 2\nSides 1\nMotionEnd\n"
        "MotionBegin [0 1]\nSphere 1 -1 1 360\nSphere 2 -2 2 360\nMotionEnd\n"
        "WorldEnd\n",
-       "-:4: Rotate: differs from the motion block's Translate\n"
-       "-:6: MotionEnd: the motion block holds 3 requests for 2 times\n"
-       "-:8: Sides: not allowed in a motion block\n"
-       "-:9: Sides: not allowed in a motion block\n"},
+       "-:4: error: Rotate: differs from the motion block's Translate\n"
+       "-:6: error: MotionEnd: the motion block holds 3 requests for 2 times\n"
+       "-:8: error: Sides: not allowed in a motion block\n"
+       "-:9: error: Sides: not allowed in a motion block\n"},
       {"WorldBegin\n"
        "SolidBegin \"xor\"\nSphere 1 -1 1 360\nSolidEnd\n"
        "PointsPolygons [3] [0 1 2] \"Cs\" [1 0 0 1 0 0 1 0 0]\n"
        "Frob \"diffuse\" \"d\"\n"
        "WorldEnd\n",
-       "-:2: SolidBegin: unknown solid operation \"xor\"\n"
-       "-:5: PointsPolygons: no \"P\" or \"Pw\" parameter: the primitive has no positions\n"
-       "-:6: Frob: unknown request\n"},
+       "-:2: error: SolidBegin: unknown solid operation \"xor\"\n"
+       "-:5: error: PointsPolygons: no \"P\" or \"Pw\" parameter: the primitive has no positions\n"
+       "-:6: error: Frob: unknown request\n"},
       // What the parser finds is reported the same way, and counts.
       {"WorldBegin\nSurface \"plastic\" \"Kx\" [1]\nSphere 1 -1 1\nTranslate 1 2 \"x\"\n"
        "Polygon \"P\" [0 0 0 1 0 0 1 1]\n"
        "PointsPolygons [3] [0 1 2] \"P\" [0 0 0 1 0 0] \"Cs\" [1]\nWorldEnd\n",
-       "-:2: Surface: undeclared parameter \"Kx\" left out\n"
-       "-:3: Sphere: takes 4 arguments and a parameter list (a float, a float, a float, a float), "
+       "-:2: error: Surface: undeclared parameter \"Kx\" left out\n"
+       "-:3: error: Sphere: takes 4 arguments and a parameter list (a float, a float, a float, a float), "
        "not 3\n"
-       "-:4: Translate: argument 3 must be a float, not a string\n"
-       "-:5: Polygon: \"P\" holds 8 values, not a whole number of vertices\n"
-       "-:6: PointsPolygons: parameter \"P\" needs 9 values, not 6\n"},
+       "-:4: error: Translate: argument 3 must be a float, not a string\n"
+       "-:5: error: Polygon: \"P\" holds 8 values, not a whole number of vertices\n"
+       "-:6: error: PointsPolygons: parameter \"P\" needs 9 values, not 6\n"},
       // A binary request is placed by its byte offset: here a defined
       // request (code 0) for WorldBegin, used at byte 13.
-      {std::string("\xCC\x00\x9AWorldBegin\xA6\x00", 15), "-: byte 13: WorldBegin: not ended\n"},
+      {std::string("\xCC\x00\x9AWorldBegin\xA6\x00", 15), "-: byte 13: error: WorldBegin: not ended\n"},
       // More values than the primitive's class counts take, as the writer
       // counts them (a cubic curve of 7 vertices is one uniform value set,
       // 3 varying ones); constant is always one set. Too few the parser
@@ -747,16 +757,16 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
        "Curves \"cubic\" [7] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
        "\"varying float t\" [1 2 3 4 5 6]\n"
        "WorldEnd\n",
-       "-:2: PointsPolygons: parameter \"P\" holds 12 values where its class counts take 9\n"
-       "-:3: Sphere: parameter \"constant float c\" holds 2 values where its class counts take 1\n"
-       "-:5: Curves: parameter \"w\" holds 2 values where its class counts take 1\n"
-       "-:5: Curves: parameter \"varying float t\" holds 4 values where its class counts take 3\n"
-       "-:7: Curves: parameter \"varying float t\" holds 6 values where its class counts take 5\n"},
+       "-:2: error: PointsPolygons: parameter \"P\" holds 12 values where its class counts take 9\n"
+       "-:3: error: Sphere: parameter \"constant float c\" holds 2 values where its class counts take 1\n"
+       "-:5: error: Curves: parameter \"w\" holds 2 values where its class counts take 1\n"
+       "-:5: error: Curves: parameter \"varying float t\" holds 4 values where its class counts take 3\n"
+       "-:7: error: Curves: parameter \"varying float t\" holds 6 values where its class counts take 5\n"},
       // Binary values are counted too: a float array of 12 for a triangle's
       // "Cs" (9), in a Polygon called by a defined request at byte 21.
       {std::string("WorldBegin\n\xCC\x01\x97Polygon\xA6\x01\x91P\xC8\x09") +
            std::string(36, '\0') + "\x92" "Cs\xC8\x0C" + std::string(48, '\0') + "WorldEnd\n",
-       "-: byte 21: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
+       "-: byte 21: error: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
       // The list of a request other than a primitive holds one value set,
       // however many the stream gives; strings count one value each.
       {"Surface \"plastic\" \"Kd\" [0.5 0.6 0.7] \"Ks\" [0.5]\n"
@@ -767,13 +777,13 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
        "Sphere 1 -1 1 360 \"constant string label\" [\"a\" \"b\"]\n"
        "Geometry \"teapot\" \"uniform float f\" [1 2]\n"
        "WorldEnd\n",
-       "-:1: Surface: parameter \"Kd\" holds 3 values where its class counts take 1\n"
-       "-:2: Attribute: parameter \"string names\" holds 3 values where its class counts take 1\n"
-       "-:3: LightSource: parameter \"from\" holds 4 values where its class counts take 3\n"
-       "-:4: Display: parameter \"origin\" holds 3 values where its class counts take 2\n"
-       "-:6: Sphere: parameter \"constant string label\" holds 2 values where its class counts "
+       "-:1: error: Surface: parameter \"Kd\" holds 3 values where its class counts take 1\n"
+       "-:2: error: Attribute: parameter \"string names\" holds 3 values where its class counts take 1\n"
+       "-:3: error: LightSource: parameter \"from\" holds 4 values where its class counts take 3\n"
+       "-:4: error: Display: parameter \"origin\" holds 3 values where its class counts take 2\n"
+       "-:6: error: Sphere: parameter \"constant string label\" holds 2 values where its class counts "
        "take 1\n"
-       "-:7: Geometry: parameter \"uniform float f\" holds 2 values where its class counts take "
+       "-:7: error: Geometry: parameter \"uniform float f\" holds 2 values where its class counts take "
        "1\n"},
       // The same requests with the values they take: clean; a string
       // array of one is one value, a bare string too.
@@ -820,8 +830,8 @@ TEST(QuastorRibCheck, ReadsStandardInputOnce) {
   const std::string input =
       WriteTemporary("counted.rib", "WorldBegin\nSurface \"plastic\" \"Kd\" [0.5 0.6]\n");
   const std::string messages =
-      "-:2: Surface: parameter \"Kd\" holds 2 values where its class counts take 1\n"
-      "-:1: WorldBegin: not ended\n";
+      "-:2: error: Surface: parameter \"Kd\" holds 2 values where its class counts take 1\n"
+      "-:1: error: WorldBegin: not ended\n";
   const std::string notADirectory = WriteTemporary("not-a-directory", "");
   const std::string empty = TemporaryPath("empty-tmp");
   ASSERT_EQ(0, mkdir(empty.c_str(), 0700));
@@ -859,8 +869,259 @@ TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
 
   const std::string faulty = WriteTemporary("faulty.rib", "WorldBegin\n");
   const ToolRun two = RunTool(std::string("check ") + SHADERTEST_GOLDEN + " " + faulty);
-  EXPECT_EQ(faulty + ":1: WorldBegin: not ended\n", two.err);
+  EXPECT_EQ(faulty + ":1: error: WorldBegin: not ended\n", two.err);
   EXPECT_EQ(1, two.status);
+}
+
+// Fragments written to be read by ReadArchive: checked as world-level
+// content, by --archive for every input, or from the first primitive of an
+// input that comes before any WorldBegin, FrameBegin or option request.
+// Blocks the fragment opens must still end in it; no world is missing.
+TEST(QuastorRibCheck, ArchiveFragments) {
+  const std::string teapot =
+      "AttributeBegin\nSurface \"plastic\" \"Ks\" [0.5]\nTranslate 0 0 1\n"
+      "Patch \"bilinear\" \"P\" [0 0 0 1 0 0 0 1 0 1 1 0]\nSphere 1 -1 1 360\nAttributeEnd\n";
+  struct Case {
+    std::string arguments;
+    std::string input;
+    std::string messages;
+    int status;
+  };
+  const Case cases[] = {
+      {"check", teapot, "", 0},
+      {"check --archive", teapot, "", 0},
+      {"check --verbose", teapot,
+       "-:4: note: Patch: checked as an archive from here on: a primitive before any WorldBegin, "
+       "FrameBegin or option\n",
+       0},
+      {"check", "Translate 0 0 1\nAttributeBegin\nSphere 1 -1 1 360\n",
+       "-:2: error: AttributeBegin: not ended\n", 1},
+      {"check --verbose", "ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance 1\n",
+       "-:4: note: ObjectInstance: checked as an archive from here on: a primitive before any "
+       "WorldBegin, FrameBegin or option\n",
+       0},
+      // An option or a world settles that the input is a whole scene.
+      {"check", "Option \"limits\" \"integer[2] bucketsize\" [16 16]\nSphere 1 -1 1 360\n",
+       "-:2: error: Sphere: a primitive, not allowed outside a world block\n", 1},
+      {"check", "WorldBegin\nWorldEnd\nSphere 1 -1 1 360\n",
+       "-:3: error: Sphere: a primitive, not allowed outside a world block\n", 1},
+      // With --archive from the first request on: options, frames and
+      // worlds have no place in world-level content.
+      {"check --archive",
+       "Format 64 48 1\nFrameBegin 1\nFrameEnd\nWorldBegin\nSphere 1 -1 1 360\nWorldEnd\n",
+       "-:1: error: Format: an option, not allowed in an archive of world-level content\n"
+       "-:2: error: FrameBegin: not allowed in an archive of world-level content\n"
+       "-:4: error: WorldBegin: not allowed in an archive of world-level content\n",
+       1},
+      {"check --archive", "WorldEnd\n", "-:1: error: WorldEnd: no WorldBegin to end\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + " < " + c.input);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(c.status, run.status);
+  }
+}
+
+// Errors and warnings: a handle given again is a warning, which alone exits
+// 0, and 1 with --strict; --quiet prints nothing and keeps the status.
+TEST(QuastorRibCheck, SeveritiesAndStatus) {
+  const std::string reused =
+      "LightSource \"pointlight\" 1\nLightSource \"spotlight\" \"key\"\n"
+      "AreaLightSource \"arealight\" 1\nLightSource \"spotlight\" \"key\"\n"
+      "LightSource \"distantlight\" 2\n"
+      "ObjectBegin 1\nObjectEnd\nObjectBegin 1\nObjectEnd\nWorldBegin\nIlluminate 1 1\nWorldEnd\n";
+  const std::string warnings =
+      "-:3: warning: AreaLightSource: handle 1 given again (first at -:1): the later one "
+      "replaces it\n"
+      "-:4: warning: LightSource: handle \"key\" given again (first at -:2): the later one "
+      "replaces it\n"
+      "-:8: warning: ObjectBegin: handle 1 given again (first at -:6): the later one replaces "
+      "it\n";
+  const std::string faulty = reused + "WorldEnd\n";
+  const std::string both = warnings + "-:13: error: WorldEnd: no WorldBegin to end\n";
+  struct Case {
+    const char* arguments;
+    const std::string& input;
+    std::string messages;
+    int status;
+  };
+  const Case cases[] = {
+      {"check", reused, warnings, 0},          {"check --strict", reused, warnings, 1},
+      {"check --quiet", reused, "", 0},        {"check --quiet --strict", reused, "", 1},
+      {"check", faulty, both, 1},              {"check --quiet", faulty, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " < " + c.input);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(c.status, run.status);
+  }
+  // Handles are the input's own: the next input may give them again.
+  const std::string first = WriteTemporary("first-light.rib", "LightSource \"pointlight\" 1\n");
+  const ToolRun two = RunTool("check " + first + " " + first);
+  EXPECT_EQ("", two.err);
+  EXPECT_EQ(0, two.status);
+}
+
+// Files under a fresh directory, made with the directories their names
+// hold; the directory's path.
+std::string WriteTree(const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::string root = TemporaryPath(name);
+  EXPECT_EQ(0, mkdir(root.c_str(), 0700));
+  for (const auto& file : files) {
+    for (size_t slash = file.first.find('/'); slash != std::string::npos;
+         slash = file.first.find('/', slash + 1)) {
+      mkdir((root + "/" + file.first.substr(0, slash)).c_str(), 0700);
+    }
+    std::ofstream(root + "/" + file.first, std::ios::binary) << file.second;
+  }
+  return root;
+}
+
+void RemoveTree(const std::string& root) {
+  EXPECT_EQ(0, std::system(("rm -r '" + root + "'").c_str()));
+}
+
+// --references: every archive, shader and texture is looked up along the
+// stream's search paths, then in the file's own directory; the missing
+// ones are reported at the line naming them; a found archive is checked
+// in its turn, once, under its own name; standard shaders need no file;
+// a texture a Make* request writes counts as there.
+TEST(QuastorRibCheck, ReferencesAreLookedUp) {
+  const std::string root = WriteTree(
+      "references",
+      {{"scene.rib",
+        "Option \"searchpath\" \"string shader\" [\"shaders\"] \"string archive\" [\"models\"]\n"
+        "Option \"searchpath\" \"string texture\" [\"maps:nowhere\"]\n"
+        "LightSource \"spotlight\" 1 \"string shadowname\" [\"\"]\n"
+        "MakeTexture \"grid.tif\" \"grid.tex\" \"periodic\" \"periodic\" \"box\" 1 1\n"
+        "MakeShadow \"key.z\" \"key.shd\"\n"
+        "WorldBegin\n"
+        "Surface \"brick\" \"string texturename\" [\"grid.tex\"]\n"
+        "Surface \"wood\" \"string texturename\" [\"oak.tex\"]\n"
+        "Displacement \"dents\" \"string mapname\" [\"dents.tx\"]\n"
+        "ReadArchive \"teapot.rib\"\n"
+        "ReadArchive \"teapot.rib\"\n"
+        "Procedural \"DelayedReadArchive\" [\"lid.rib\"] [-1 1 -1 1 -1 1]\n"
+        "Procedural \"DelayedReadArchive\" [\"models/handle.rib\"] [-1 1 -1 1 -1 1]\n"
+        "WorldEnd\n"},
+       {"maps/grid.tif", ""},
+       {"maps/dents.tx", ""},
+       {"shaders/brick.slo", ""},
+       {"shaders/glaze.sdl", ""},
+       {"dents.oso", ""},
+       {"models/teapot.rib",
+        "AttributeBegin\nSurface \"glaze\"\nInterior \"water\"\nSphere 1 -1 1 360\n"
+        "AttributeEnd\n"},
+       {"models/handle.rib", "Surface \"matte\"\nAttributeBegin\n"}});
+  const std::string scene = root + "/scene.rib";
+  const ToolRun run = RunTool("check --references " + scene);
+  EXPECT_EQ(scene + ":2: warning: Option: searchpath \"texture\" names \"nowhere\", which is "
+                    "not a directory\n" +
+                scene + ":5: error: MakeShadow: picture \"key.z\" not found\n" + scene +
+                ":8: error: Surface: shader \"wood\" not found\n" + scene +
+                ":8: error: Surface: texture \"oak.tex\" not found\n" + scene +
+                ":12: error: Procedural: archive \"lid.rib\" not found\n" + root +
+                "/models/teapot.rib:3: error: Interior: shader \"water\" not found\n" + root +
+                "/models/handle.rib:2: error: AttributeBegin: not ended\n",
+            run.err);
+  EXPECT_EQ(1, run.status);
+  // Without --references nothing is looked up.
+  const ToolRun plain = RunTool("check " + scene);
+  EXPECT_EQ("", plain.err);
+  EXPECT_EQ(0, plain.status);
+  // Standard input looks in the current directory.
+  const std::string err = TemporaryPath("references.err");
+  const int status = std::system(("cd '" + root + "' && '" + QUASTOR_RIB_PATH +
+                                  "' check --references <scene.rib 2>'" + err + "'")
+                                     .c_str());
+  EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ("-:2: warning: Option: searchpath \"texture\" names \"nowhere\", which is not a "
+            "directory\n"
+            "-:5: error: MakeShadow: picture \"key.z\" not found\n"
+            "-:8: error: Surface: shader \"wood\" not found\n"
+            "-:8: error: Surface: texture \"oak.tex\" not found\n"
+            "-:12: error: Procedural: archive \"lid.rib\" not found\n"
+            "models/teapot.rib:3: error: Interior: shader \"water\" not found\n"
+            "models/handle.rib:2: error: AttributeBegin: not ended\n",
+            ReadFile(err));
+  RemoveTree(root);
+}
+
+// "@" is the default path (--searchpath KIND=DIRS), "&" the path until
+// now; a path without either replaces the one before. Compiled shaders
+// have the extensions .slo, .sdl, .oso and those --shader-ext adds.
+TEST(QuastorRibCheck, SearchPathsAndShaderExtensions) {
+  const std::string root = WriteTree(
+      "search", {{"site/base.slo", ""},
+                 {"show/lead.oso", ""},
+                 {"shot/local.sdl", ""},
+                 {"shot/toon.sdr", ""},
+                 {"scene.rib",
+                  "Option \"searchpath\" \"string shader\" [\"@:show\"]\n"
+                  "Surface \"base\"\nSurface \"lead\"\nSurface \"local\"\n"
+                  "Option \"searchpath\" \"string shader\" [\"shot:&\"]\n"
+                  "Surface \"base\"\nSurface \"lead\"\nSurface \"local\"\nSurface \"toon\"\n"
+                  "Option \"searchpath\" \"string shader\" [\"shot\"]\n"
+                  "Surface \"base\"\nSurface \"lead\"\nSurface \"toon.sdr\"\n"}});
+  const std::string scene = root + "/scene.rib";
+  struct Case {
+    std::string arguments;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"check --references --searchpath shader=" + root + "/site " + scene,
+       scene + ":4: error: Surface: shader \"local\" not found\n" + scene +
+           ":9: error: Surface: shader \"toon\" not found\n" + scene +
+           ":11: error: Surface: shader \"base\" not found\n" + scene +
+           ":12: error: Surface: shader \"lead\" not found\n" + scene +
+           ":13: error: Surface: shader \"toon.sdr\" not found\n"},
+      {"check --references --shader-ext sdr --searchpath shader=" + root + "/site " + scene,
+       scene + ":4: error: Surface: shader \"local\" not found\n" + scene +
+           ":11: error: Surface: shader \"base\" not found\n" + scene +
+           ":12: error: Surface: shader \"lead\" not found\n"},
+      // Without a default, "@" stands for nothing.
+      {"check --references --shader-ext .sdr " + scene,
+       scene + ":2: error: Surface: shader \"base\" not found\n" + scene +
+           ":4: error: Surface: shader \"local\" not found\n" + scene +
+           ":6: error: Surface: shader \"base\" not found\n" + scene +
+           ":11: error: Surface: shader \"base\" not found\n" + scene +
+           ":12: error: Surface: shader \"lead\" not found\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(1, run.status);
+  }
+  RemoveTree(root);
+}
+
+// Archives that read each other, directly or around a longer way, are a
+// cycle, reported where a file's reference first closes it; each archive
+// is checked once.
+TEST(QuastorRibCheck, ArchiveCycles) {
+  const std::string root =
+      WriteTree("cycles", {{"main.rib", "WorldBegin\nReadArchive \"a.rib\"\nWorldEnd\n"},
+                           {"a.rib", "ReadArchive \"b.rib\"\nReadArchive \"c.rib\"\n"},
+                           {"b.rib", "ReadArchive \"c.rib\"\n"},
+                           {"c.rib", "ReadArchive \"b.rib\"\nReadArchive \"c.rib\"\n"
+                                     "ReadArchive \"main.rib\"\nReadArchive \"c.rib\"\n"}});
+  const ToolRun run = RunTool("check --references " + root + "/main.rib");
+  const std::string a = root + "/a.rib", b = root + "/b.rib", c = root + "/c.rib",
+                    main = root + "/main.rib";
+  EXPECT_EQ(c + ":1: error: ReadArchive: archive \"b.rib\" reads itself: " + c + " -> " + b +
+                " -> " + c + "\n" + c + ":2: error: ReadArchive: archive \"c.rib\" reads itself: " +
+                c + " -> " + c + "\n" + c +
+                ":3: error: ReadArchive: archive \"main.rib\" reads itself: " + c + " -> " + main +
+                " -> " + a + " -> " + b + " -> " + c + "\n",
+            run.err);
+  EXPECT_EQ(1, run.status);
+  RemoveTree(root);
 }
 
 // Usage errors and inputs that cannot be read: status 2, the message and,
@@ -868,7 +1129,8 @@ TEST(QuastorRibCheck, CleanStreamsAndFileNames) {
 TEST(QuastorRib, UsageErrorsExitTwo) {
   const std::string usage =
       "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
-      "       quastor-rib check [IN... | -]\n"
+      "       quastor-rib check [--archive] [--references] [--searchpath KIND=DIRS]\n"
+      "                         [--shader-ext EXT] [--quiet | --verbose] [--strict] [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";
   const std::string input = WriteTemporary("input.rib", "WorldBegin\nWorldEnd\n");
@@ -894,13 +1156,21 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
       {"print --indent", "quastor-rib: --indent needs a number\n" + usage},
       {"print --indent -1", "quastor-rib: --indent takes a number from 0 to 64, not -1\n" + usage},
       {"print --indent 2x", "quastor-rib: --indent takes a number from 0 to 64, not 2x\n" + usage},
-      {"check --strict", "quastor-rib: unknown option --strict for check\n" + usage},
+      {"check --fast", "quastor-rib: unknown option --fast for check\n" + usage},
+      {"check --quiet --verbose", "quastor-rib: --quiet and --verbose exclude each other\n" + usage},
+      {"check --shader-ext", "quastor-rib: --shader-ext needs an extension\n" + usage},
+      {"check --searchpath procedural=/usr/lib",
+       "quastor-rib: --searchpath takes archive=DIRS, texture=DIRS or shader=DIRS, not "
+       "procedural=/usr/lib\n" + usage},
+      {"check --searchpath", "quastor-rib: --searchpath needs KIND=DIRS\n" + usage},
+      // Nothing printed with --quiet: the status alone tells.
+      {"check --quiet " + faulty + " /nonexistent/scene.rib", ""},
       {"check /nonexistent/scene.rib",
        "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"},
       // Every input that opens is checked; the others are reported after.
       {"check /nonexistent/scene.rib " + faulty + " - /nonexistent/other.rib",
        faulty +
-           ":1: WorldBegin: not ended\n"
+           ":1: error: WorldBegin: not ended\n"
            "quastor-rib: cannot open /nonexistent/scene.rib: No such file or directory\n"
            "quastor-rib: cannot open /nonexistent/other.rib: No such file or directory\n"},
       {"check " + directory, "quastor-rib: cannot open " + directory + ": Is a directory\n"},
@@ -991,6 +1261,25 @@ TEST(QuastorRib, ReadmeExamples) {
   EXPECT_EQ("", checked.out);
   EXPECT_EQ(ReadmeText("$ echo $?\n", "\n```"), std::to_string(checked.status));
 
+#ifdef SHADERTEST_PATH
+  // The test scene, in a directory without its archive and shaders.
+  const std::string bare = TemporaryPath("bare");
+  ASSERT_EQ(0, mkdir(bare.c_str(), 0700));
+  const std::string scene = std::string("cd '") + bare + "' && '" + SHADERTEST_PATH + "' | '" +
+                            QUASTOR_RIB_PATH + "' check";
+  const std::string err = TemporaryPath("shadertest.err");
+  int status = std::system((scene + " 2>'" + err + "'").c_str());
+  EXPECT_EQ(0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(ReadmeText("$ build/shadertest | quastor-rib check\n", "$ build/shadertest"),
+            ReadFile(err));
+  status = std::system((scene + " --references 2>'" + err + "'").c_str());
+  const std::string references = "$ build/shadertest | quastor-rib check --references\n";
+  EXPECT_EQ(ReadmeText(references, "$ echo $?\n"), ReadFile(err));
+  EXPECT_EQ(ReadmeText(references + ReadFile(err) + "$ echo $?\n", "\n```"),
+            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+  rmdir(bare.c_str());
+#endif
+
   const std::string lit =
       WriteTemporary("lit.rib", ReadmeText("`lit.rib`:\n\n```\n", "```\n"));
   const ToolRun printed = RunTool("print " + lit);
@@ -1020,15 +1309,41 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "            primitives outside one, motion blocks that do not hold one request\n"
       "            per time), undeclared parameters, parameters whose values are more\n"
       "            or fewer than their class counts take, primitives without\n"
-      "            positions, malformed and unknown requests\n"
+      "            positions, malformed and unknown requests (errors), and light or\n"
+      "            object handles given twice (warnings); one line each:\n"
+      "            FILE:LINE: error: REQUEST: MESSAGE (or warning:, and FILE: byte N\n"
+      "            for a binary request)\n"
+      "    --archive     check every input as an archive of world-level content\n"
+      "                  (what ReadArchive reads in a world block). Without it, an\n"
+      "                  input whose first primitive outside an object block comes\n"
+      "                  before any WorldBegin, FrameBegin or option request is\n"
+      "                  checked so from there on\n"
+      "    --references  also look up every archive (ReadArchive, Procedural\n"
+      "                  \"DelayedReadArchive\"), shader and texture the stream names,\n"
+      "                  along its Option \"searchpath\" paths and then in its own\n"
+      "                  directory; a missing one is an error (the standard shaders,\n"
+      "                  such as plastic and pointlight, need no file); archives found\n"
+      "                  are checked too, each once, and one that reads itself is an\n"
+      "                  error\n"
+      "    --searchpath KIND=DIRS  what \"@\" stands for in the stream's search path\n"
+      "                  of KIND (archive, texture or shader), and the path before\n"
+      "                  the stream sets one\n"
+      "    --shader-ext EXT  one more extension of a compiled shader, beside .slo,\n"
+      "                  .sdl and .oso\n"
+      "    --quiet       print nothing: the status alone tells\n"
+      "    --verbose     also say, in a note line, where an input began to be\n"
+      "                  checked as an archive\n"
+      "    --strict      warnings, too, make the status 1\n"
       "  print     writes ASCII RIB with nested blocks indented\n"
       "    --indent N  spaces per level (default 2), for at most 32 levels\n"
       "\n"
-      "Exit status: 0 success (check: nothing found), 1 errors in the input\n"
-      "(check: anything found), 2 usage error or unreadable input.\n"
+      "Exit status: 0 success (check: no error found), 1 errors in the input\n"
+      "(check: an error, or with --strict a warning), 2 usage error or\n"
+      "unreadable input.\n"
       "\n"
       "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
-      "       quastor-rib check [IN... | -]\n"
+      "       quastor-rib check [--archive] [--references] [--searchpath KIND=DIRS]\n"
+      "                         [--shader-ext EXT] [--quiet | --verbose] [--strict] [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
       "       quastor-rib --help\n";
   for (const char* option : {"--help", "-h"}) {
