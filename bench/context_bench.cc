@@ -163,6 +163,23 @@ void BM_SmallStatementsFprintf(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallStatementsFprintf);
 
+// Attribute blocks nested state.range(0) deep, each setting basis steps,
+// then all ended: the writer keeps every level's steps to restore them, and
+// the time per block stays the same at any depth.
+void BM_NestedAttributeBlocks(benchmark::State& state) {
+  const RtInt depth = static_cast<RtInt>(state.range(0));
+  RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+  for (auto _ : state) {
+    for (RtInt level = 0; level < depth; ++level) {
+      writer.AttributeBegin();
+      writer.Basis(RiBSplineBasis, 1 + level % 3, RiBezierBasis, 3);
+    }
+    for (RtInt level = 0; level < depth; ++level) writer.AttributeEnd();
+  }
+  state.SetItemsProcessed(depth * state.iterations());
+}
+BENCHMARK(BM_NestedAttributeBlocks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace bench
 }  // namespace quastor

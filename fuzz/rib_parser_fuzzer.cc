@@ -20,12 +20,15 @@ using quastor::fuzz::ReadAll;
 
 std::string Scratch(const char* name) { return quastor::fuzz::Scratch("rib_parser_fuzzer", name); }
 
-// Parses bytes into a writer on path; returns the error count.
-int Replay(const std::string& bytes, RtInt binary, const std::string& path) {
+// Parses bytes into a writer on path, each request held to limit bytes;
+// returns the error count.
+int Replay(const std::string& bytes, RtInt binary, const std::string& path,
+           size_t limit = quastor::RibParser::defaultRequestSizeLimit) {
   quastor::fuzz::StandardErrorSilenced silenced;
   quastor::RibWriter writer(path.c_str(), "binary", &binary, RI_NULL);
   quastor::RibParser parser(writer);
   parser.SetErrorStream(nullptr);
+  parser.SetRequestSizeLimit(limit);
   return parser.ParseBuffer(bytes.data(), bytes.size(), "fuzz");
 }
 
@@ -34,9 +37,12 @@ int Replay(const std::string& bytes, RtInt binary, const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   RtInt binary = data[0] & 1;
+  // The second bit holds the first parse to small requests, so that what
+  // passes the limit is read over and dropped whole.
+  const size_t limit = data[0] & 2 ? 256 : quastor::RibParser::defaultRequestSizeLimit;
   std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string first = Scratch("first.rib"), second = Scratch("second.rib");
-  Replay(input, binary, first);
+  Replay(input, binary, first, limit);
   std::string written = ReadAll(first);
   // Each parser and writer has its own declarations, so the read-back types
   // every list as the first parse did, Declare statements included.

@@ -16,7 +16,7 @@
 #include "fuzz/scratch_files.h"
 #include "parser/rib_parser.h"
 #include "rib/rib_writer.h"
-#include "symtab/class_counts.h"  // the counts of volumes and meshes
+#include "symtab/class_counts.h"  // the counts of volumes, meshes, patches and curves
 
 namespace {
 
@@ -114,7 +114,7 @@ class Calls {
     std::vector<RtToken> t;
     std::vector<RtPointer> v;
     auto n = [&]() { return static_cast<RtInt>(t.size()); };
-    switch (in_.ConsumeIntegralInRange<int>(0, 45)) {
+    switch (in_.ConsumeIntegralInRange<int>(0, 50)) {
       case 0:
         w.WorldBegin();
         break;
@@ -244,47 +244,85 @@ class Calls {
       case 31:
         w.GeometricApproximation(String(), Float());
         break;
-      // The requests of RIB after the 3.2 binding.
+      // The blocks that keep the basis steps, and the primitives counted by
+      // them: the parser must count as the writer does after any nesting.
       case 32:
+        w.AttributeBegin();
+        break;
+      case 33:
+        w.WorldEnd();
+        break;
+      case 34:
+        w.FrameEnd();
+        break;
+      case 35: {
+        const char* uwrap = in_.ConsumeBool() ? "periodic" : "nonperiodic";
+        const char* vwrap = in_.ConsumeBool() ? "periodic" : "nonperiodic";
+        RtInt nu = Count(9), nv = Count(9);
+        quastor::ClassCounts counts;
+        if (quastor::PatchMeshClassCounts("bicubic", nu, uwrap, nv, vwrap, w.basisSteps.U(),
+                                          w.basisSteps.V(),
+                                          &counts) != quastor::CountStatus::counted) {
+          break;
+        }
+        Params(counts, &t, &v);
+        w.PatchMeshV("bicubic", nu, uwrap, nv, vwrap, n(), t.data(), v.data());
+        break;
+      }
+      case 36: {
+        RtInt curves = Count(3);
+        RtInt* nverts = Ints(static_cast<size_t>(curves), 4, 10);
+        const char* wrap = in_.ConsumeBool() ? "periodic" : "nonperiodic";
+        quastor::ClassCounts counts;
+        if (quastor::CurvesClassCounts("cubic", curves, nverts, wrap, w.basisSteps.V(), &counts) !=
+            quastor::CountStatus::counted) {
+          break;
+        }
+        Params(counts, &t, &v);
+        w.CurvesV("cubic", curves, nverts, wrap, n(), t.data(), v.data());
+        break;
+      }
+      // The requests of RIB after the 3.2 binding.
+      case 37:
         Params(quastor::ClassCounts(), &t, &v);
         w.BxdfV(String(), String(), n(), t.data(), v.data());
         break;
-      case 33:
+      case 38:
         Params(quastor::ClassCounts(), &t, &v);
         w.LightV(String(), String(), n(), t.data(), v.data());
         break;
-      case 34:
+      case 39:
         Params(quastor::ClassCounts(), &t, &v);
         w.DisplayChannelV(String(), n(), t.data(), v.data());
         break;
-      case 35:
+      case 40:
         Params(quastor::ClassCounts(), &t, &v);
         w.ArchiveBeginV(String(), n(), t.data(), v.data());
         break;
-      case 36:
+      case 41:
         w.ArchiveEnd();
         break;
-      case 37:
+      case 42:
         Params(quastor::ClassCounts(), &t, &v);
         w.IfBeginV(String(), n(), t.data(), v.data());
         break;
-      case 38:
+      case 43:
         w.Else();
         break;
-      case 39:
+      case 44:
         Params(quastor::ClassCounts(), &t, &v);
         w.ResourceV(String(), String(), n(), t.data(), v.data());
         break;
-      case 40:
+      case 45:
         w.VolumePixelSamples(Float(), Float());
         break;
-      case 41: {
+      case 46: {
         RtInt* dimensions = Ints(3, -1, 3);
         Params(quastor::VolumeClassCounts(dimensions), &t, &v);
         w.VolumeV(String(), Floats(6), dimensions, n(), t.data(), v.data());
         break;
       }
-      case 42: {
+      case 47: {
         RtInt faces = Count(3);
         RtInt* nverts = Ints(static_cast<size_t>(faces), 3, 4);
         RtInt total = 0;
@@ -311,12 +349,12 @@ class Calls {
                                        t.data(), v.data());
         break;
       }
-      case 43:
+      case 48:
         Params(quastor::ClassCounts(), &t, &v);
         w.Procedural2V(in_.ConsumeBool() ? RiProc2DelayedReadArchive : RiProc2DynamicLoad,
                        RiSimpleBound, n(), t.data(), v.data());
         break;
-      case 44: {
+      case 49: {
         pool_.stringArrays.emplace_back();
         RtInt count = Count(3);
         for (RtInt i = 0; i < count; ++i) pool_.stringArrays.back().push_back(String());
@@ -325,7 +363,7 @@ class Calls {
         w.MakeBrickMapV(count, names, String(), n(), t.data(), v.data());
         break;
       }
-      case 45: {
+      case 50: {
         // A handle given by name: written quoted, read back as the same.
         RtString name = String();
         RtToken token = "string __handleid";

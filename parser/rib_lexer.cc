@@ -75,6 +75,7 @@ __attribute__((format(printf, 1, 2))) std::string Printed(const char* format, ..
 
 const char* ParseRibNumber(const char* text, RibNumber* number) {
   const char* q = text;
+  number->tooLarge = false;
   bool negative = false;
   if (*q == '+' || *q == '-') {
     negative = *q == '-';
@@ -171,15 +172,19 @@ const char* ParseRibNumber(const char* text, RibNumber* number) {
   float value = 0;
   std::from_chars_result result = std::from_chars(from, q, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    value = digits + exponent > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    number->tooLarge = digits + exponent > 0;
+    value = number->tooLarge ? std::numeric_limits<float>::infinity() : 0.0f;
     if (negative) value = -value;
   }
   number->real = value;
   return q;
 }
 
-RibLexer::RibLexer(ByteSource& source)
-    : source_(source), buffer_(new char[chunkSize + 1]), capacity_(chunkSize) {
+RibLexer::RibLexer(ByteSource& source, size_t tokenLimit)
+    : source_(source),
+      buffer_(new char[chunkSize + 1]),
+      capacity_(chunkSize),
+      tokenLimit_(tokenLimit) {
   p_ = end_ = buffer_.get();
   buffer_[0] = '\0';
 }
@@ -190,6 +195,7 @@ bool RibLexer::Refill(const char*& keep) {
   size_t keepAt = static_cast<size_t>(keep - base);
   size_t tail = static_cast<size_t>(end_ - keep);
   size_t pAt = static_cast<size_t>(p_ - base);
+  if (keepAt > 0) beforeWindow_ = keep[-1];
   if (tail > capacity_ / 2) {
     // One token fills half the window: double it.
     size_t grown = capacity_ * 2;
@@ -229,7 +235,7 @@ bool RibLexer::Need(size_t n) {
 void RibLexer::SkipSpace() {
   for (;;) {
     while (Is(*p_, space)) {
-      if (*p_ == '\n') ++line_;
+      if (*p_ == '\n' || *p_ == '\r') CountLineEnd(p_);
       ++p_;
     }
     if (p_ != end_) return;
@@ -248,10 +254,29 @@ void RibLexer::Fail(Token& token, std::string message) {
   token.text = std::move(message);
 }
 
+void RibLexer::FailOutsideValues(Token& token, std::string message) {
+  Fail(token, std::move(message));
+  token.outsideValues = true;
+}
+
 void RibLexer::Next(Token& token) {
+  ReadToken(token);
+  // A token that runs into the end of an input that failed (a cut gzip
+  // stream, a read error) may be cut itself: it is never handed on as what
+  // it seems to be.
+  if (eof_ && p_ == end_ && token.kind != Kind::End && !source_.Failure().empty()) {
+    // A name would begin a request of its own: the one before it stands.
+    const bool name = token.kind == Kind::Name;
+    Fail(token, "cut short where the input failed");
+    token.outsideValues = name;
+  }
+}
+
+void RibLexer::ReadToken(Token& token) {
   for (;;) {
     token.text.clear();
     token.binary = false;
+    token.outsideValues = false;
     SkipSpace();
     token.line = line_;
     token.offset = Offset();
@@ -290,18 +315,56 @@ void RibLexer::Next(Token& token) {
     } else if (Is(*p_, nameStart)) {
       ReadName(token);
     } else {
-      ++p_;
-      Fail(token, Printed("bad byte 0x%02X", c));
+      ReadBadBytes(token);
     }
     return;
   }
 }
 
+namespace {
+
+// A byte no ASCII token starts with, outside strings and comments.
+inline bool IsBadByte(char c) {
+  unsigned u = static_cast<unsigned char>(c);
+  return u < 0x80 && !Is(c, space | numberStart | nameStart) && c != '[' && c != ']' &&
+         c != '"' && c != '#';
+}
+
+}  // namespace
+
+// A run of bad bytes is one token: an input of garbage gives one message,
+// not one per byte.
+void RibLexer::ReadBadBytes(Token& token) {
+  unsigned first = Byte(p_);
+  unsigned long long count = 0;
+  for (;;) {
+    while (p_ != end_ && IsBadByte(*p_)) {
+      ++p_;
+      ++count;
+    }
+    if (p_ != end_) break;
+    const char* keep = p_;
+    if (!Refill(keep)) break;
+  }
+  if (count == 1) return FailOutsideValues(token, Printed("bad byte 0x%02X", first));
+  FailOutsideValues(token, Printed("%llu bad bytes in a row, the first 0x%02X", count, first));
+}
+
 void RibLexer::ReadName(Token& token) {
   const char* start = p_;
+  size_t passed = 0;  // bytes of a name too long to keep, passed over
   for (;;) {
     while (Is(*p_, nameChar)) ++p_;
-    if (p_ != end_ || !Refill(start)) break;
+    if (p_ != end_) break;
+    if (static_cast<size_t>(p_ - start) > tokenLimit_) {
+      passed += static_cast<size_t>(p_ - start);
+      start = p_;
+    }
+    if (!Refill(start)) break;
+  }
+  if (passed > 0) {
+    return FailOutsideValues(
+        token, "a name beyond the size limit of one request");
   }
   token.text.assign(start, p_);
   if (token.text == "inf" || token.text == "nan") {
@@ -323,6 +386,20 @@ void RibLexer::ReadNumber(Token& token) {
       const char* keep = p_;
       Refill(keep);
       continue;
+    }
+    if (end != nullptr && Is(*end, nameStart)) {
+      // 0x10, 1e, 2nd: letters right after a number make one bad token
+      // of both, not a number and a request.
+      const char* bad = p_;
+      for (p_ = end; Is(*p_, nameChar);) ++p_;
+      Fail(token, "bad number \"" + std::string(bad, p_) + "\"");
+      return;
+    }
+    if (end != nullptr && number.tooLarge) {
+      const char* bad = p_;
+      p_ = end;
+      Fail(token, "number " + std::string(bad, p_) + " beyond the range of a float");
+      return;
     }
     if (end != nullptr) {
       p_ = end;
@@ -355,18 +432,30 @@ void RibLexer::ReadString(Token& token) {
   ++p_;  // the opening quote
   std::string problem;
   std::string& text = token.text;
+  bool tooLong = false;
   for (;;) {
     const char* run = p_;
-    while (*p_ != '"' && *p_ != '\\' && *p_ != '\n' && *p_ != '\0') ++p_;
-    text.append(run, p_);
+    while (*p_ != '"' && *p_ != '\\' && *p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
+    if (!tooLong && text.size() + static_cast<size_t>(p_ - run) > tokenLimit_) {
+      // Too long to keep: read on to its end, keeping nothing.
+      tooLong = true;
+      if (problem.empty()) {
+        problem = "a string beyond the size limit of one request";
+      }
+    }
+    if (tooLong) {
+      text.clear();
+    } else {
+      text.append(run, p_);
+    }
     char c = *p_;
     if (c == '"') {
       ++p_;
       break;
     }
-    if (c == '\n') {
-      ++line_;
-      text += '\n';
+    if (c == '\n' || c == '\r') {
+      CountLineEnd(p_);
+      text += c;
       ++p_;
       continue;
     }
@@ -381,58 +470,9 @@ void RibLexer::ReadString(Token& token) {
       ++p_;
       continue;
     }
-    Need(4);  // a backslash and up to three more bytes
-    char e = p_[1];
-    if (e == '\0' && p_ + 1 == end_) {
-      p_ = end_;
+    if (!ReadEscape(text, problem)) {
       Fail(token, "unterminated string");
       return;
-    }
-    p_ += 2;
-    switch (e) {
-      case 'n':
-        text += '\n';
-        break;
-      case 't':
-        text += '\t';
-        break;
-      case 'r':
-        text += '\r';
-        break;
-      case 'b':
-        text += '\b';
-        break;
-      case 'f':
-        text += '\f';
-        break;
-      case '\\':
-        text += '\\';
-        break;
-      case '"':
-        text += '"';
-        break;
-      case '\n':  // a backslash-newline joins the lines
-        ++line_;
-        break;
-      default:
-        if (e >= '0' && e <= '7') {
-          unsigned value = static_cast<unsigned>(e - '0');
-          for (int i = 0; i < 2 && *p_ >= '0' && *p_ <= '7'; ++i, ++p_) {
-            value = value * 8 + static_cast<unsigned>(*p_ - '0');
-          }
-          if ((value & 0xFF) == 0) {
-            if (problem.empty()) problem = "escape \\0 in a string";
-          } else {
-            text += static_cast<char>(value & 0xFF);
-          }
-        } else if (problem.empty()) {
-          if (Is(e, nameChar)) {
-            problem = std::string("unknown escape \\") + e;
-          } else {
-            problem = Printed("unknown escape \\ and byte 0x%02X", static_cast<unsigned char>(e));
-          }
-        }
-        break;
     }
   }
   if (!problem.empty()) {
@@ -442,33 +482,137 @@ void RibLexer::ReadString(Token& token) {
   token.kind = Kind::String;
 }
 
+bool RibLexer::ReadEscape(std::string& text, std::string& problem) {
+  Need(4);  // a backslash and up to three more bytes
+  char e = p_[1];
+  if (e == '\0' && p_ + 1 == end_) {
+    p_ = end_;
+    return false;
+  }
+  p_ += 2;
+  switch (e) {
+    case 'n':
+      text += '\n';
+      return true;
+    case 't':
+      text += '\t';
+      return true;
+    case 'r':
+      text += '\r';
+      return true;
+    case 'b':
+      text += '\b';
+      return true;
+    case 'f':
+      text += '\f';
+      return true;
+    case '\\':
+      text += '\\';
+      return true;
+    case '"':
+      text += '"';
+      return true;
+    case '\n':  // a backslash before a line end joins the lines
+      CountLineEnd(p_ - 1);
+      return true;
+    case '\r':
+      CountLineEnd(p_ - 1);
+      if (*p_ == '\n') CountLineEnd(p_++);  // CRLF
+      return true;
+    default:
+      break;
+  }
+  if (e >= '0' && e <= '7') {
+    const char* digits = p_ - 1;
+    unsigned value = static_cast<unsigned>(e - '0');
+    for (int i = 0; i < 2 && *p_ >= '0' && *p_ <= '7'; ++i, ++p_) {
+      value = value * 8 + static_cast<unsigned>(*p_ - '0');
+    }
+    if (value == 0) {
+      if (problem.empty()) problem = "escape \\0 in a string";
+    } else if (value > 0xFF) {
+      if (problem.empty()) {
+        problem = "escape \\" + std::string(digits, p_) + " beyond a byte";
+      }
+    } else {
+      text += static_cast<char>(value);
+    }
+  } else if (problem.empty()) {
+    if (Is(e, nameChar)) {
+      problem = std::string("unknown escape \\") + e;
+    } else {
+      problem = Printed("unknown escape \\ and byte 0x%02X", static_cast<unsigned char>(e));
+    }
+  }
+  return true;
+}
+
 void RibLexer::ReadComment(Token& token) {
   Need(3);
   bool structure = p_[1] == '#';
   p_ += structure ? 2 : 1;
   if (!structure && *p_ == ' ') ++p_;
+  bool tooLong = false;
+  auto keep = [&](const char* from, const char* to) {
+    if (token.text.size() + static_cast<size_t>(to - from) > tokenLimit_) tooLong = true;
+    if (tooLong) {
+      token.text.clear();
+    } else {
+      token.text.append(from, to);
+    }
+  };
   for (;;) {
     const char* run = p_;
-    while (*p_ != '\n' && *p_ != '\0') ++p_;
-    token.text.append(run, p_);
-    if (*p_ == '\n' || p_ != end_) {
-      if (*p_ == '\0') {
-        ++p_;  // a NUL inside a comment is dropped
-        continue;
+    while (*p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
+    keep(run, p_);
+    if (*p_ == '\n') break;
+    if (*p_ == '\r') {
+      // Text once an LF was met; before that a line end, unless an LF
+      // follows it (CRLF: the comment keeps its CR and ends at the LF).
+      if (!lineFeeds_) {
+        Need(2);
+        if (p_[1] != '\n') break;
       }
-      break;
+      keep(p_, p_ + 1);
+      ++p_;
+      continue;
     }
-    const char* keep = p_;
-    if (!Refill(keep)) break;
+    if (p_ != end_) {
+      ++p_;  // a NUL inside a comment is dropped
+      continue;
+    }
+    const char* from = p_;
+    if (!Refill(from)) break;
   }
+  if (tooLong) return FailOutsideValues(token, "a comment beyond the size limit of one request");
   token.kind = structure ? Kind::Structure : Kind::Comment;
 }
 
+namespace {
+
+// A request name a definition may give: a letter or underscore, then
+// letters, digits and underscores. Anything else would be written out as
+// something other than one request name.
+bool IsIdentifier(const std::string& name) {
+  if (name.empty() || !Is(name[0], nameStart)) return false;
+  for (char c : name) {
+    if (!Is(c, nameStart | digit)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The length bytes of the string: a NUL among them ends the string for
+// every C reader, so it is an error, as in an ASCII string; so is a string
+// longer than a request may be (passed over, nothing kept).
 bool RibLexer::ReadBinaryString(size_t length, std::string& text, Token& token) {
+  const bool keep = length <= tokenLimit_;
+  bool nul = false;
   while (length > 0) {
     if (p_ == end_) {
-      const char* keep = p_;
-      if (!Refill(keep)) {
+      const char* from = p_;
+      if (!Refill(from)) {
         Fail(token, "binary string cut short");
         return false;
       }
@@ -476,47 +620,113 @@ bool RibLexer::ReadBinaryString(size_t length, std::string& text, Token& token) 
     }
     size_t part = static_cast<size_t>(end_ - p_);
     if (part > length) part = length;
-    text.append(p_, part);
+    if (!nul && std::memchr(p_, '\0', part) != nullptr) nul = true;
+    if (keep) text.append(p_, part);
     p_ += part;
     length -= part;
+  }
+  if (!keep) {
+    Fail(token, "a string beyond the size limit of one request");
+    return false;
+  }
+  if (nul) {
+    Fail(token, "NUL byte in a string");
+    return false;
   }
   return true;
 }
 
-void RibLexer::ReadBinary(Token& token) {
-  unsigned c = Byte(p_);
-  if (c <= 0x8F) {  // integer, or fixed point with d bytes after the point
-    int width = static_cast<int>(c & 3) + 1;
-    int fraction = static_cast<int>((c >> 2) & 3);
-    if (!Need(1 + static_cast<size_t>(width))) return CutShort(token, "binary number cut short");
-    uint32_t bits = ReadUnsigned(p_ + 1, width);
-    p_ += 1 + width;
-    int shift = 32 - 8 * width;
-    int32_t value = static_cast<int32_t>(bits << shift) >> shift;
-    if (fraction == 0) {
-      token.kind = Kind::Integer;
-      token.integer = value;
-      token.real = static_cast<RtFloat>(value);
-    } else {
-      token.kind = Kind::Float;
-      token.real = static_cast<RtFloat>(static_cast<double>(value) / (1u << (8 * fraction)));
-    }
-    return;
+void RibLexer::ReadBinaryNumber(Token& token, unsigned c) {
+  // An integer, or fixed point with 1 to 3 bytes after the point.
+  int width = static_cast<int>(c & 3) + 1;
+  int fraction = static_cast<int>((c >> 2) & 3);
+  if (!Need(1 + static_cast<size_t>(width))) return CutShort(token, "binary number cut short");
+  uint32_t bits = ReadUnsigned(p_ + 1, width);
+  p_ += 1 + width;
+  int shift = 32 - 8 * width;
+  int32_t value = static_cast<int32_t>(bits << shift) >> shift;
+  if (fraction == 0) {
+    token.kind = Kind::Integer;
+    token.integer = value;
+    token.real = static_cast<RtFloat>(value);
+  } else {
+    token.kind = Kind::Float;
+    token.real = static_cast<RtFloat>(static_cast<double>(value) / (1u << (8 * fraction)));
   }
+}
+
+void RibLexer::ReadBinaryStringToken(Token& token, unsigned c) {
+  size_t length;
   if (c <= 0x9F) {  // a short string
+    length = c - 0x90;
     ++p_;
-    if (ReadBinaryString(c - 0x90, token.text, token)) token.kind = Kind::String;
-    return;
-  }
-  if (c <= 0xA3) {  // a string with its length in 1 to 4 bytes
+  } else {  // its length in 1 to 4 bytes
     int width = static_cast<int>(c - 0xA0) + 1;
     if (!Need(1 + static_cast<size_t>(width)))
       return CutShort(token, "binary string length cut short");
-    size_t length = ReadUnsigned(p_ + 1, width);
+    length = ReadUnsigned(p_ + 1, width);
     p_ += 1 + width;
-    if (ReadBinaryString(length, token.text, token)) token.kind = Kind::String;
+  }
+  if (ReadBinaryString(length, token.text, token)) token.kind = Kind::String;
+}
+
+void RibLexer::ReadBinaryDouble(Token& token) {
+  if (!Need(9)) return CutShort(token, "binary double cut short");
+  uint64_t bits = (static_cast<uint64_t>(ReadUnsigned(p_ + 1, 4)) << 32) | ReadUnsigned(p_ + 5, 4);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  p_ += 9;
+  if (std::isfinite(value) && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+    return Fail(token, Printed("double %g beyond the range of a float", value));
+  }
+  token.kind = Kind::Float;
+  token.real = static_cast<RtFloat>(value);
+}
+
+// 0314 (a request code) or 0315/0316 (a string number), then the string it
+// stands for, ASCII or binary. A definition gives no token: kind is End.
+void RibLexer::ReadDefinition(Token& token, unsigned c) {
+  bool request = c == 0xCC;
+  int width = request ? 1 : static_cast<int>(c - 0xCD) + 1;
+  if (!Need(1 + static_cast<size_t>(width))) return CutShort(token, "binary definition cut short");
+  uint32_t number = ReadUnsigned(p_ + 1, width);
+  p_ += 1 + width;
+  SkipSpace();
+  unsigned s = p_ == end_ ? 0 : Byte(p_);
+  Token inner;
+  if (s == '"') {
+    ReadString(inner);
+  } else if (s >= 0x90 && s <= 0xA3) {
+    ReadBinaryStringToken(inner, s);
+  } else {
+    return FailOutsideValues(token, request ? "request definition without a name string"
+                                            : "string definition without a string");
+  }
+  if (inner.kind != Kind::String) {
+    // Cut short by the end of the input, it fails the request it is in,
+    // which cannot be known to be whole.
+    if (eof_ && p_ == end_) return Fail(token, inner.text);
+    return FailOutsideValues(token, inner.text);
+  }
+  if (!request) {
+    strings_[number] = std::move(inner.text);
+    token.kind = Kind::End;
     return;
   }
+  if (!IsIdentifier(inner.text)) {
+    // The code stays undefined: its uses are reported as such.
+    requests_.erase(static_cast<int>(number));
+    return FailOutsideValues(token, Printed("request code %u", number) + " defined as \"" +
+                                        inner.text + "\", which is no request name");
+  }
+  requests_[static_cast<int>(number)] = std::move(inner.text);
+  token.kind = Kind::End;
+}
+
+void RibLexer::ReadBinary(Token& token) {
+  unsigned c = Byte(p_);
+  if (c <= 0x8F) return ReadBinaryNumber(token, c);
+  if (c <= 0xA3) return ReadBinaryStringToken(token, c);
   if (c == 0xA4) {
     if (!Need(5)) return CutShort(token, "binary float cut short");
     token.kind = Kind::Float;
@@ -524,23 +734,15 @@ void RibLexer::ReadBinary(Token& token) {
     p_ += 5;
     return;
   }
-  if (c == 0xA5) {
-    if (!Need(9)) return CutShort(token, "binary double cut short");
-    uint64_t bits =
-        (static_cast<uint64_t>(ReadUnsigned(p_ + 1, 4)) << 32) | ReadUnsigned(p_ + 5, 4);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    token.kind = Kind::Float;
-    token.real = static_cast<RtFloat>(value);
-    p_ += 9;
-    return;
-  }
+  if (c == 0xA5) return ReadBinaryDouble(token);
   if (c == 0xA6) {
     if (!Need(2)) return CutShort(token, "binary request code cut short");
     int code = static_cast<int>(Byte(p_ + 1));
     p_ += 2;
     auto found = requests_.find(code);
-    if (found == requests_.end()) return Fail(token, Printed("undefined request code %u", code));
+    if (found == requests_.end()) {
+      return FailOutsideValues(token, Printed("undefined request code %u", code));
+    }
     token.kind = Kind::Name;
     token.text = found->second;
     return;
@@ -554,37 +756,7 @@ void RibLexer::ReadBinary(Token& token) {
     p_ += 1 + width;
     return;
   }
-  if (c >= 0xCC && c <= 0xCE) {  // a definition: a code or number, then a string
-    bool request = c == 0xCC;
-    int width = request ? 1 : static_cast<int>(c - 0xCD) + 1;
-    if (!Need(1 + static_cast<size_t>(width)))
-      return CutShort(token, "binary definition cut short");
-    uint32_t number = ReadUnsigned(p_ + 1, width);
-    p_ += 1 + width;
-    SkipSpace();
-    std::string text;
-    unsigned s = p_ == end_ ? 0 : Byte(p_);
-    Token inner;
-    if (s == '"') {
-      ReadString(inner);
-      if (inner.kind != Kind::String) return Fail(token, inner.text);
-      text = std::move(inner.text);
-    } else if (s >= 0x90 && s <= 0xA3) {
-      ReadBinary(inner);
-      if (inner.kind != Kind::String) return Fail(token, inner.text);
-      text = std::move(inner.text);
-    } else {
-      return Fail(token, request ? "request definition without a name string"
-                                 : "string definition without a string");
-    }
-    if (request) {
-      requests_[static_cast<int>(number)] = std::move(text);
-    } else {
-      strings_[number] = std::move(text);
-    }
-    token.kind = Kind::End;  // nothing to hand on
-    return;
-  }
+  if (c >= 0xCC && c <= 0xCE) return ReadDefinition(token, c);
   if (c == 0xCF || c == 0xD0) {  // a defined string, by its number
     int width = static_cast<int>(c - 0xCF) + 1;
     if (!Need(1 + static_cast<size_t>(width)))
@@ -641,11 +813,31 @@ bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
   return true;
 }
 
+bool RibLexer::SkipFloats(uint32_t count, std::string& error) {
+  size_t left = size_t{count} * 4;
+  while (left > 0) {
+    if (p_ == end_) {
+      const char* keep = p_;
+      if (!Refill(keep)) {
+        error = "binary float array cut short";
+        return false;
+      }
+      continue;
+    }
+    size_t part = static_cast<size_t>(end_ - p_);
+    if (part > left) part = left;
+    p_ += part;
+    left -= part;
+  }
+  return true;
+}
+
 void RibLexer::ReadNumbers(RibNumberSink& sink) {
   for (;;) {
+    if (sink.ints->size() + sink.floats->size() > sink.room) return;
     if (!sink.isFloat && end_ - p_ >= 32) p_ = ReadIntegerRun(p_, end_, *sink.ints);
     while (Is(*p_, space)) {
-      if (*p_ == '\n') ++line_;
+      if (*p_ == '\n' || *p_ == '\r') CountLineEnd(p_);
       ++p_;
     }
     if (end_ - p_ < numberRoom && !eof_) {
@@ -663,7 +855,7 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
       RtInt whole;
       RtFloat value;
       const char* end = ReadShortNumber(p_, &integer, &whole, &value);
-      if (end != nullptr) {
+      if (end != nullptr && !Is(*end, nameStart)) {
         if (integer) {
           sink.AddInteger(whole);
         } else {
@@ -681,6 +873,8 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
       Refill(keep);
       continue;
     }
+    // Letters after it, or a value beyond a float: Next reports it.
+    if (Is(*end, nameStart) || number.tooLarge) return;
     p_ = end;
     sink.Add(number);
   }

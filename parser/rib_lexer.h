@@ -29,6 +29,7 @@ struct RibNumber {
   bool isInteger;  // no point, no exponent, and within RtInt
   RtInt integer;
   RtFloat real;  // the value as a float, also for integers
+  bool tooLarge = false;  // beyond the range of a float: real is an infinity
 };
 
 // Reads the number at text (ASCII: sign, digits, point, exponent; not inf or
@@ -44,6 +45,9 @@ struct RibNumberSink {
   size_t intsFrom;  // where this array's integers begin in ints
   RibFloats* floats;
   bool isFloat = false;
+  // ReadNumbers returns once the two pools hold more numbers than this, so
+  // that the caller can hold a request to its size limit.
+  size_t room = static_cast<size_t>(-1);
 
   void AddInteger(RtInt value) {
     if (isFloat) {
@@ -96,17 +100,29 @@ class RibLexer {
     long line = 1;         // where the token began
     long long offset = 0;  // byte offset of its first byte
     bool binary = false;   // binary-encoded
+    // An Error that is no value (bad bytes, a request code nothing
+    // defined, a definition that failed before the end of the input): it
+    // ends the request before it instead of failing it.
+    bool outsideValues = false;
   };
 
-  explicit RibLexer(ByteSource& source);
+  // No string or name is kept longer than tokenLimit bytes: a longer one is
+  // passed over and reported.
+  explicit RibLexer(ByteSource& source, size_t tokenLimit = static_cast<size_t>(-1));
 
   void Next(Token& token);
   // After a FloatArray token: appends its count floats to out, growing out
   // as the bytes arrive. False when the input ends first (error says so).
   bool ReadFloats(uint32_t count, RibFloats& out, std::string& error);
+  // After a FloatArray token: passes over its count floats, keeping none.
+  bool SkipFloats(uint32_t count, std::string& error);
   // Inside an array: reads the ASCII numbers that follow, with the white
   // space between them, into sink. Stops before anything else.
   void ReadNumbers(RibNumberSink& sink);
+
+  // The longest string or name kept from now on (the room its request has
+  // left).
+  void SetTokenLimit(size_t bytes) { tokenLimit_ = bytes; }
 
   long Line() const { return line_; }
   long long Offset() const { return base_ + static_cast<long long>(p_ - buffer_.get()); }
@@ -119,14 +135,36 @@ class RibLexer {
   bool Refill(const char*& keep);
   // At least n bytes from p_ on; false at the end of the input.
   bool Need(size_t n);
+  // Counts the line end at q, a CR or an LF. Until the first LF, lines end
+  // at CR as well (a file of CR line ends; the LF of a CRLF then adds none);
+  // from the first LF on only at LF, so that a CR in a string or comment
+  // of such a file is no line end.
+  void CountLineEnd(const char* q) {
+    if (*q == '\n') {
+      if (lineFeeds_ || (q > buffer_.get() ? q[-1] : beforeWindow_) != '\r') ++line_;
+      lineFeeds_ = true;
+    } else if (!lineFeeds_) {
+      ++line_;
+    }
+  }
   void SkipSpace();
+  void ReadToken(Token& token);
   void ReadName(Token& token);
   void ReadNumber(Token& token);
+  void ReadBadBytes(Token& token);
   void ReadString(Token& token);
+  // The escape at p_ (a backslash) inside a string, into text; problem
+  // takes the first thing wrong. False when the input ends inside it.
+  bool ReadEscape(std::string& text, std::string& problem);
   void ReadComment(Token& token);
   void ReadBinary(Token& token);
+  void ReadBinaryNumber(Token& token, unsigned code);
+  void ReadBinaryStringToken(Token& token, unsigned code);
+  void ReadBinaryDouble(Token& token);
+  void ReadDefinition(Token& token, unsigned code);
   bool ReadBinaryString(size_t length, std::string& text, Token& token);
   void Fail(Token& token, std::string message);
+  void FailOutsideValues(Token& token, std::string message);
   // The input ended inside a token: nothing is left to read.
   void CutShort(Token& token, const char* message);
 
@@ -136,6 +174,9 @@ class RibLexer {
   const char* p_;
   const char* end_;  // *end_ is always NUL
   bool eof_ = false;
+  char beforeWindow_ = '\0';  // the input byte before buffer_[0]
+  bool lineFeeds_ = false;    // an LF was met: lines end at LF only
+  size_t tokenLimit_;
   long line_ = 1;
   long long base_ = 0;                                 // input offset of buffer_[0]
   std::unordered_map<int, std::string> requests_;      // 0314 definitions

@@ -5,6 +5,8 @@
 
 #include <cerrno>   // errno: files that cannot be opened
 #include <cstring>  // strerror, strncmp
+#include <new>      // bad_alloc
+#include <stdexcept>
 #include <utility>
 
 #include "common/rib_header.h"  // IsStreamHeader
@@ -33,6 +35,8 @@ struct RibParser::State {
 
   RenderContext& context;
   std::function<void(const RawRequest&)> unknownHook;
+  bool allRaw = false;
+  std::function<bool(const char*, const char*)> rawWhen;
   std::function<void(const char*, const char*)> commentHook;
   std::function<void(const std::string&, const std::string&)> messageHook;
   FILE* errors = stderr;
@@ -53,6 +57,9 @@ struct RibParser::State {
   // from one input to the next.
   Frame outermost;
   bool atStart = true;
+  size_t requestLimit = RibParser::defaultRequestSizeLimit;
+  // Messages of the input being read: how many were reported, and printed.
+  int inputMessages = 0;
 
   int Parse(ByteSource& bytes, const char* name);
   void Report(const Place& place, const std::string& requestName, const std::string& message);
@@ -63,6 +70,17 @@ struct RibParser::State {
   bool ReadArguments(RibLexer& lexer, RibLexer::Token& token, std::string* problem, Place* place);
   bool ReadArray(RibLexer& lexer, RibLexer::Token& token, std::string* problem, Place* place,
                  bool* consumed);
+  void ReadRequests(RibLexer& lexer);
+  // Reports why an input cannot be read on (running out of memory, say)
+  // and drops the request in hand.
+  void GiveUp(const char* why);
+  int CannotStart(const char* name) {
+    ++errorCount;
+    if (errors != nullptr) std::fprintf(errors, "%s: out of memory\n", name ? name : "");
+    return 1;
+  }
+  // The request holds more than the limit: what to report.
+  std::string OverLimit() const;
   void AddString(const std::string& text);
   void Run(const Place& where);
   void HandOnRaw();
@@ -72,22 +90,82 @@ namespace {
 
 Place PlaceOf(const RibLexer::Token& token) { return {token.line, token.offset, token.binary}; }
 
+// text as a message may show it: control bytes and line ends of the input
+// are escaped, so that no input can forge a line of its own among the
+// messages.
+void AppendEscaped(std::string& out, const std::string& text) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (char c : text) {
+    unsigned u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+}
+
 }  // namespace
+
+RibValue RibValueList::operator[](size_t i) const {
+  if (given_ != nullptr) return given_[i];
+  const RibArgument& a = request_->arguments[i];
+  RibValue value{RibValue::Kind::Integer, {}, {}, {}};
+  switch (a.kind) {
+    case ArgKind::Integer:
+    case ArgKind::IntegerArray:
+    case ArgKind::EmptyArray:
+      value.kind = a.kind == ArgKind::Integer ? RibValue::Kind::Integer
+                                              : RibValue::Kind::IntegerArray;
+      value.ints = {request_->ints.data() + (a.count > 0 ? a.first : 0), a.count};
+      break;
+    case ArgKind::Float:
+    case ArgKind::FloatArray:
+      value.kind = a.kind == ArgKind::Float ? RibValue::Kind::Float : RibValue::Kind::FloatArray;
+      value.floats = {request_->floats.data() + a.first, a.count};
+      break;
+    case ArgKind::String:
+    case ArgKind::StringArray:
+      value.kind =
+          a.kind == ArgKind::String ? RibValue::Kind::String : RibValue::Kind::StringArray;
+      value.strings = {request_->strings.data() + a.first, a.count};
+      break;
+  }
+  return value;
+}
 
 void RibParser::State::Report(const Place& place, const std::string& requestName,
                               const std::string& message) {
   ++errorCount;
-  if (errors == nullptr && !messageHook) return;
+  if ((errors == nullptr && !messageHook) || ++inputMessages > RibParser::messagesShown) return;
   std::string where = place.binary     ? source + ": byte " + std::to_string(place.offset)
                       : place.line > 0 ? source + ":" + std::to_string(place.line)
                                        : source;
+  std::string text;
+  if (!requestName.empty()) {
+    AppendEscaped(text, requestName);
+    text += ": ";
+  }
+  AppendEscaped(text, message);
   if (messageHook) {
-    messageHook(where, (requestName.empty() ? "" : requestName + ": ") + message);
+    messageHook(where, text);
     return;
   }
-  std::string text =
-      where + ": " + (requestName.empty() ? "" : requestName + ": ") + message + "\n";
+  text = where + ": " + text + "\n";
   std::fputs(text.c_str(), errors);
+}
+
+std::string RibParser::State::OverLimit() const {
+  return "holds more than " + std::to_string(requestLimit) +
+         " bytes, the limit of one request: passed over";
 }
 
 void RibParser::State::HandleComment(Kind kind, const std::string& text, long long offset) {
@@ -112,9 +190,15 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
   RibRequest& r = frame->request;
   Place opening = PlaceOf(token);
   size_t intsFrom = r.ints.size(), floatsFrom = r.floats.size();
-  size_t stringsFrom = r.stringStarts.size();
+  size_t stringsFrom = r.stringStarts.size(), charactersFrom = r.characters.size();
+  size_t bytesFrom = r.Bytes();
   RibNumberSink sink{&r.ints, intsFrom, &r.floats};
+  // Numbers beyond the limit are not kept: the array is read on to its end
+  // with what it holds dropped each time the limit is passed.
+  const size_t numbersRoom = bytesFrom < requestLimit ? (requestLimit - bytesFrom) / 4 : 0;
+  sink.room = intsFrom + floatsFrom + numbersRoom;
   bool ok = true;
+  bool over = false;
   auto fail = [&](const std::string& message, const Place& at) {
     if (ok) {
       *problem = message;
@@ -122,8 +206,21 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
     }
     ok = false;
   };
+  auto holdToLimit = [&]() {
+    if (r.Bytes() <= requestLimit) return;
+    if (!over) fail(OverLimit(), opening);
+    over = true;
+    r.ints.resize(intsFrom);
+    r.floats.resize(floatsFrom);
+    r.stringStarts.resize(stringsFrom);
+    r.characters.resize(charactersFrom);
+  };
   for (;;) {
-    if (r.stringStarts.size() == stringsFrom) lexer.ReadNumbers(sink);
+    if (r.stringStarts.size() == stringsFrom) {
+      lexer.ReadNumbers(sink);
+      holdToLimit();
+    }
+    lexer.SetTokenLimit(r.Bytes() < requestLimit ? requestLimit - r.Bytes() : 0);
     lexer.Next(token);
     switch (token.kind) {
       case Kind::ArrayEnd:
@@ -136,11 +233,18 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
         continue;
       case Kind::String:
         AddString(token.text);
+        holdToLimit();
         continue;
       case Kind::FloatArray: {
         if (!sink.isFloat) sink.MoveToFloats();
         std::string error;
-        if (!lexer.ReadFloats(token.count, r.floats, error)) fail(error, PlaceOf(token));
+        if (r.Bytes() + size_t{token.count} * 4 > requestLimit) {
+          if (!lexer.SkipFloats(token.count, error)) fail(error, PlaceOf(token));
+          if (!over) fail(OverLimit(), opening);
+          over = true;
+        } else if (!lexer.ReadFloats(token.count, r.floats, error)) {
+          fail(error, PlaceOf(token));
+        }
         continue;
       }
       case Kind::ArrayBegin:
@@ -166,17 +270,16 @@ bool RibParser::State::ReadArray(RibLexer& lexer, RibLexer::Token& token, std::s
   size_t strings = r.stringStarts.size() - stringsFrom;
   if (numbers > 0 && strings > 0) fail("an array of both numbers and strings", opening);
   if (!ok) return false;
-  RibArgument a;
+  const uint32_t count = static_cast<uint32_t>(strings > 0 ? strings : numbers);
   if (strings > 0) {
-    a = {ArgKind::StringArray, stringsFrom, strings};
+    r.arguments.push_back({ArgKind::StringArray, count, static_cast<uint32_t>(stringsFrom)});
   } else if (numbers == 0) {
-    a = {ArgKind::EmptyArray, 0, 0};
+    r.arguments.push_back({ArgKind::EmptyArray, 0, 0});
   } else if (sink.isFloat) {
-    a = {ArgKind::FloatArray, floatsFrom, numbers};
+    r.arguments.push_back({ArgKind::FloatArray, count, static_cast<uint32_t>(floatsFrom)});
   } else {
-    a = {ArgKind::IntegerArray, intsFrom, numbers};
+    r.arguments.push_back({ArgKind::IntegerArray, count, static_cast<uint32_t>(intsFrom)});
   }
-  r.arguments.push_back(a);
   return true;
 }
 
@@ -184,6 +287,8 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
                                      Place* place) {
   RibRequest& r = frame->request;
   bool ok = true;
+  bool over = false;
+  Place start = PlaceOf(token);
   auto fail = [&](const std::string& message, const Place& at) {
     if (ok) {
       *problem = message;
@@ -191,31 +296,37 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
     }
     ok = false;
   };
+  lexer.SetTokenLimit(r.Bytes() < requestLimit ? requestLimit - r.Bytes() : 0);
   lexer.Next(token);
   for (;;) {
     switch (token.kind) {
       case Kind::Name:
       case Kind::End:
+        lexer.SetTokenLimit(requestLimit);
         return ok;
       case Kind::Integer:
-        r.arguments.push_back({ArgKind::Integer, r.ints.size(), 1});
+        r.arguments.push_back({ArgKind::Integer, 1, static_cast<uint32_t>(r.ints.size())});
         r.ints.push_back(token.integer);
         break;
       case Kind::Float:
-        r.arguments.push_back({ArgKind::Float, r.floats.size(), 1});
+        r.arguments.push_back({ArgKind::Float, 1, static_cast<uint32_t>(r.floats.size())});
         r.floats.push_back(token.real);
         break;
       case Kind::String:
-        r.arguments.push_back({ArgKind::String, r.stringStarts.size(), 1});
+        r.arguments.push_back({ArgKind::String, 1, static_cast<uint32_t>(r.stringStarts.size())});
         AddString(token.text);
         break;
       case Kind::FloatArray: {
         size_t first = r.floats.size();
         std::string error;
-        if (!lexer.ReadFloats(token.count, r.floats, error)) {
+        if (r.Bytes() + size_t{token.count} * 4 > requestLimit) {
+          if (!lexer.SkipFloats(token.count, error)) fail(error, PlaceOf(token));
+          if (!over) fail(OverLimit(), start);
+          over = true;
+        } else if (!lexer.ReadFloats(token.count, r.floats, error)) {
           fail(error, PlaceOf(token));
         } else {
-          r.arguments.push_back({ArgKind::FloatArray, first, token.count});
+          r.arguments.push_back({ArgKind::FloatArray, token.count, static_cast<uint32_t>(first)});
         }
         break;
       }
@@ -226,6 +337,7 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
         if (!ReadArray(lexer, token, &arrayProblem, &arrayPlace, &consumed)) {
           fail(arrayProblem, arrayPlace);
         }
+        if (r.Bytes() > requestLimit && !over) fail(OverLimit(), start);
         if (!consumed) continue;  // token holds the name or end that cut it
         break;
       }
@@ -237,9 +349,21 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
         frame->comments.emplace_back(token.kind, token.text);
         break;
       case Kind::Error:
+        // What is no value ends the request; the caller reports it.
+        if (token.outsideValues) {
+          lexer.SetTokenLimit(requestLimit);
+          return ok;
+        }
         fail(token.text, PlaceOf(token));
         break;
     }
+    if (r.Bytes() > requestLimit) {
+      // Past the limit nothing more is kept: the rest is read and dropped.
+      if (!over) fail(OverLimit(), start);
+      over = true;
+      r.Clear();
+    }
+    lexer.SetTokenLimit(r.Bytes() < requestLimit ? requestLimit - r.Bytes() : 0);
     lexer.Next(token);
   }
 }
@@ -247,42 +371,7 @@ bool RibParser::State::ReadArguments(RibLexer& lexer, RibLexer::Token& token, st
 void RibParser::State::HandOnRaw() {
   RawRequest raw;
   raw.name = frame->request.name;
-  for (size_t i = 0; i < frame->request.Count(); ++i) {
-    const RibArgument& a = frame->request.At(i);
-    RibValue value;
-    switch (a.kind) {
-      case ArgKind::Integer:
-        value.kind = RibValue::Kind::Integer;
-        value.ints.push_back(frame->request.ints[a.first]);
-        break;
-      case ArgKind::Float:
-        value.kind = RibValue::Kind::Float;
-        value.floats.push_back(frame->request.floats[a.first]);
-        break;
-      case ArgKind::String:
-        value.kind = RibValue::Kind::String;
-        value.strings.emplace_back(frame->request.strings[a.first]);
-        break;
-      case ArgKind::IntegerArray:
-      case ArgKind::EmptyArray:
-        value.kind = RibValue::Kind::IntegerArray;
-        value.ints.assign(frame->request.ints.begin() + static_cast<ptrdiff_t>(a.first),
-                          frame->request.ints.begin() + static_cast<ptrdiff_t>(a.first + a.count));
-        break;
-      case ArgKind::FloatArray:
-        value.kind = RibValue::Kind::FloatArray;
-        value.floats.assign(
-            frame->request.floats.begin() + static_cast<ptrdiff_t>(a.first),
-            frame->request.floats.begin() + static_cast<ptrdiff_t>(a.first + a.count));
-        break;
-      case ArgKind::StringArray:
-        value.kind = RibValue::Kind::StringArray;
-        for (size_t k = 0; k < a.count; ++k)
-          value.strings.emplace_back(frame->request.strings[a.first + k]);
-        break;
-    }
-    raw.arguments.push_back(std::move(value));
-  }
+  raw.arguments = RibValueList(&frame->request, frame->request.Count());
   unknownHook(raw);
 }
 
@@ -305,6 +394,13 @@ void RibParser::State::Run(const Place& where) {
     }
     return;
   }
+  if (unknownHook &&
+      (allRaw || (rawWhen && rawWhen(r.name.c_str(), r.Count() > 0 && r.At(0).kind == ArgKind::String
+                                                          ? r.String(0)
+                                                          : nullptr)))) {
+    HandOnRaw();
+    return;
+  }
   if (!DispatchRequest(r)) {
     if (unknownHook) {
       HandOnRaw();
@@ -317,21 +413,27 @@ void RibParser::State::Run(const Place& where) {
   if (!r.failure.empty()) Report(where, r.name, r.failure);
 }
 
-int RibParser::State::Parse(ByteSource& bytes, const char* name) {
-  int before = errorCount;
-  std::unique_ptr<Frame> nested;
-  Frame* outer = frame;
-  std::string outerSource = source;
-  RibLocation outerLocation = location;
-  if (outer == nullptr) {
-    frame = &outermost;
-  } else {
-    nested.reset(new Frame);
-    frame = nested.get();
+void RibParser::State::GiveUp(const char* why) {
+  // What the request held is given back first, so that the report has
+  // memory to be made with; it allocates nothing itself.
+  if (frame != nullptr) {
+    frame->request.Release();
+    frame->comments.clear();
   }
-  source = name ? name : "";
-  location = {source.c_str(), 0, 0};
-  RibLexer lexer(bytes);
+  ++errorCount;
+  if (errors == nullptr || ++inputMessages > RibParser::messagesShown) return;
+  if (location.line > 0) {
+    std::fprintf(errors, "%s:%ld: ", source.c_str(), location.line);
+  } else {
+    std::fprintf(errors, "%s: byte %lld: ", source.c_str(), location.offset);
+  }
+  if (frame != nullptr && !frame->request.name.empty()) {
+    std::fprintf(errors, "%s: ", frame->request.name.c_str());
+  }
+  std::fprintf(errors, "%s: the rest of the input is not read\n", why);
+}
+
+void RibParser::State::ReadRequests(RibLexer& lexer) {
   RibLexer::Token token;
   lexer.Next(token);
   bool strayReported = false;
@@ -369,9 +471,8 @@ int RibParser::State::Parse(ByteSource& bytes, const char* name) {
         if (!strayReported) Report(PlaceOf(token), "", "value outside any request");
         strayReported = true;
         if (token.kind == Kind::FloatArray) {
-          RibFloats dropped;
           std::string error;
-          lexer.ReadFloats(token.count, dropped, error);
+          if (!lexer.SkipFloats(token.count, error)) Report(PlaceOf(token), "", error);
         }
         break;
     }
@@ -380,6 +481,40 @@ int RibParser::State::Parse(ByteSource& bytes, const char* name) {
   if (!lexer.SourceFailure().empty()) {
     Report({lexer.Line(), lexer.Offset(), false}, "", lexer.SourceFailure());
   }
+}
+
+int RibParser::State::Parse(ByteSource& bytes, const char* name) {
+  int before = errorCount;
+  int outerMessages = inputMessages;
+  inputMessages = 0;
+  std::unique_ptr<Frame> nested;
+  Frame* outer = frame;
+  std::string outerSource = source;
+  RibLocation outerLocation = location;
+  location = {"", 0, 0};
+  try {
+    source = name ? name : "";
+    location = {source.c_str(), 0, 0};
+    if (outer == nullptr) {
+      frame = &outermost;
+    } else {
+      nested.reset(new Frame);
+      frame = nested.get();
+    }
+    RibLexer lexer(bytes, requestLimit);
+    ReadRequests(lexer);
+  } catch (const std::bad_alloc&) {
+    GiveUp("out of memory");
+  } catch (const std::length_error&) {
+    GiveUp("out of memory");
+  } catch (const std::exception& e) {
+    GiveUp(e.what());
+  }
+  if (errors != nullptr && inputMessages > RibParser::messagesShown) {
+    std::fprintf(errors, "%s: %d messages, only the first %d shown\n", source.c_str(),
+                 inputMessages, RibParser::messagesShown);
+  }
+  inputMessages = outerMessages;
   frame = outer;
   if (outer != nullptr) {
     source = outerSource;
@@ -397,6 +532,12 @@ void RibParser::SetUnknownRequestHook(std::function<void(const RawRequest&)> hoo
   state_->unknownHook = std::move(hook);
 }
 
+void RibParser::SetAllRequestsRaw(bool on) { state_->allRaw = on; }
+
+void RibParser::SetRawWhen(std::function<bool(const char*, const char*)> which) {
+  state_->rawWhen = std::move(which);
+}
+
 void RibParser::SetCommentHook(std::function<void(const char* type, const char* text)> hook) {
   state_->commentHook = std::move(hook);
 }
@@ -407,6 +548,11 @@ void RibParser::SetSurplusValuesReported(bool on) { state_->stream.reportSurplus
 void RibParser::SetMessageHook(
     std::function<void(const std::string& where, const std::string& text)> hook) {
   state_->messageHook = std::move(hook);
+}
+
+void RibParser::SetRequestSizeLimit(size_t bytes) {
+  constexpr size_t most = size_t{16} << 30;
+  state_->requestLimit = bytes < most ? bytes : most - 1;
 }
 
 int RibParser::ParseFile(const char* path) {
@@ -423,12 +569,22 @@ int RibParser::ParseFile(const char* path) {
 }
 
 int RibParser::ParseStream(FILE* file, const char* source) {
-  std::unique_ptr<ByteSource> bytes = Decompressing(FileSource(file));
+  std::unique_ptr<ByteSource> bytes;
+  try {
+    bytes = Decompressing(FileSource(file));
+  } catch (const std::bad_alloc&) {
+    return state_->CannotStart(source);
+  }
   return state_->Parse(*bytes, source);
 }
 
 int RibParser::ParseBuffer(const void* data, size_t size, const char* source) {
-  std::unique_ptr<ByteSource> bytes = Decompressing(MemorySource(data, size));
+  std::unique_ptr<ByteSource> bytes;
+  try {
+    bytes = Decompressing(MemorySource(data, size));
+  } catch (const std::bad_alloc&) {
+    return state_->CannotStart(source);
+  }
   return state_->Parse(*bytes, source);
 }
 

@@ -23,24 +23,82 @@ namespace quastor {
 
 class Declaration;
 
-// One argument of a request as the stream gave it.
+// A run of values that lie elsewhere: a view, valid while the hook that
+// got it runs.
+template <typename T>
+struct RibSpan {
+  const T* items = nullptr;
+  size_t count = 0;
+
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const T* data() const { return items; }
+  const T* begin() const { return items; }
+  const T* end() const { return items + count; }
+  const T& operator[](size_t i) const { return items[i]; }
+};
+
+// One argument of a request as the stream gave it, as a view of the values
+// the parser holds.
 struct RibValue {
   enum class Kind { Integer, Float, String, IntegerArray, FloatArray, StringArray };
   Kind kind;
   // For Integer and Float, the one value is in ints[0] or floats[0]. A number
   // written with a decimal point or exponent, or encoded as a binary float,
   // is a Float; an array holding any float is a FloatArray, an empty array
-  // an IntegerArray.
-  std::vector<RtInt> ints;
-  std::vector<RtFloat> floats;
-  std::vector<std::string> strings;
+  // an IntegerArray. Only the span of the kind's type holds values.
+  RibSpan<RtInt> ints;
+  RibSpan<RtFloat> floats;
+  RibSpan<RtString> strings;
+};
+
+class RibRequest;
+
+// The arguments of a raw request. The parser keeps each argument in a few
+// bytes beside its values and makes a RibValue of it when asked; a client
+// may also give a list of RibValues of its own.
+class RibValueList {
+ public:
+  RibValueList() = default;
+  // values is kept as a pointer: it must outlive the list.
+  explicit RibValueList(const std::vector<RibValue>& values)
+      : given_(values.data()), count_(values.size()) {}
+  RibValueList(const RibRequest* request, size_t count) : request_(request), count_(count) {}
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  RibValue operator[](size_t i) const;
+
+  class Iterator {
+   public:
+    Iterator(const RibValueList* list, size_t i) : list_(list), i_(i) {}
+    RibValue operator*() const { return (*list_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const RibValueList* list_;
+    size_t i_;
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, count_); }
+
+ private:
+  const RibValue* given_ = nullptr;
+  const RibRequest* request_ = nullptr;
+  size_t count_ = 0;
 };
 
 // A request the context has no operation for (e.g. a later RI request), or
-// a request the caller asked to see raw.
+// a request the caller asked to see raw. Its values are views, valid while
+// the hook runs.
 struct RawRequest {
   std::string name;
-  std::vector<RibValue> arguments;
+  RibValueList arguments;
 };
 
 // One parameter of the request being handled, as the stream gave it.
@@ -72,6 +130,15 @@ class RibParser {
   // request (which is checked, 3.x, not replayed). Without a hook, unknown
   // requests are reported as errors.
   void SetUnknownRequestHook(std::function<void(const RawRequest&)> hook);
+  // When on (and a hook is set), every request reaches the unknown-request
+  // hook raw, those the context has operations for too, and the context
+  // gets none: for reading a stream as it was written (comparing two, say).
+  // Off by default.
+  void SetAllRequestsRaw(bool on);
+  // Requests for which which(request name, its first argument when that is
+  // a string, else null) is true reach the unknown-request hook raw, as
+  // SetAllRequestsRaw does for all; the others go on as before.
+  void SetRawWhen(std::function<bool(const char* request, const char* firstString)> which);
   // Called for each "#" comment (type "comment", the text after "#" and one
   // space, without the newline) and "##" structure comment (type
   // "structure", the text after "##"), in stream order: a comment among a
@@ -91,9 +158,20 @@ class RibParser {
   // message begins ("source:line", "source: byte N" or "source") and the
   // rest ("request: message", or the message alone); still counted.
   void SetMessageHook(std::function<void(const std::string& where, const std::string& text)> hook);
+  // The most bytes one request may hold (its values as the parser keeps
+  // them, strings and names included); a larger one is reported and passed
+  // over, nothing of it kept. The default, 1 GiB, is beyond any real scene;
+  // at most 16 GiB.
+  void SetRequestSizeLimit(size_t bytes);
+  static constexpr size_t defaultRequestSizeLimit = size_t{1} << 30;
+  // An input's messages past this many are counted, not printed; the last
+  // line of its messages then says how many there were.
+  static constexpr int messagesShown = 100;
 
   // Each returns the number of errors found in that input. A file that cannot
   // be opened counts as one error. source names the input in messages.
+  // Nothing throws out of them: running out of memory is reported as an
+  // error, and that input is read no further.
   // Input is read in chunks (gzip is inflated as it is read), so memory
   // follows the largest single request, not the input. Declarations made
   // by one input last into the next; so do the stream's handles.

@@ -52,6 +52,12 @@ class RibPool {
   const T& operator[](size_t i) const { return data_[i]; }
 
   void clear() { size_ = 0; }
+  // Empties the pool and gives its memory back.
+  void release() {
+    FreePoolBlock(block_);
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+  }
   void push_back(T value) {
     if (size_ == capacity_) Grow(size_ + 1);
     data_[size_++] = value;

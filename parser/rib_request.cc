@@ -119,6 +119,17 @@ void RibRequest::Clear() {
   warnings.clear();
 }
 
+void RibRequest::Release() {
+  Clear();
+  std::vector<RibArgument>().swap(arguments);
+  ints.release();
+  floats.release();
+  std::string().swap(characters);
+  std::vector<size_t>().swap(stringStarts);
+  std::vector<RtString>().swap(strings);
+  std::vector<std::vector<RtFloat>>().swap(converted_);
+}
+
 void RibRequest::ResolveStrings() {
   strings.resize(stringStarts.size());
   for (size_t i = 0; i < stringStarts.size(); ++i) {
@@ -300,6 +311,13 @@ bool RibRequest::Params(size_t first, const ClassCounts& counts, RibParamList* l
     bool givenStrings = value.kind == Kind::String || value.kind == Kind::StringArray;
     bool numbers = !givenStrings;
     if (needed == 0) {
+      // A declaration of no values ("float[]", "float[0]") reads none of
+      // what is given: said, not dropped in silence.
+      if (value.count > 0 && d->count == 0) {
+        Warn("parameter \"" + std::string(text) + "\" is declared with no values; its " +
+             std::to_string(value.count) + (value.count == 1 ? " value is" : " values are") +
+             " left out");
+      }
       // Nothing is read: any pointer of the values' own kind will do.
       bool integers = value.kind == Kind::Integer || value.kind == Kind::IntegerArray;
       pointer = !numbers   ? static_cast<RtPointer>(Strings(i + 1))

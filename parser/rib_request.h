@@ -5,24 +5,33 @@
 
 #include <cstddef>  // size_t
 #include <cstdint>  // uint32_t
-#include <map>
 #include <string>
 #include <vector>
 
 #include "parser/rib_lexer.h"  // RibFloats
 #include "parser/rib_parser.h"
+#include "symtab/basis_steps.h"
 #include "symtab/declarations.h"           // Declaration, ClassCounts
 #include "symtab/standard_declarations.h"  // DeclareStandardTokens
 #include "symtab/symbol_table.h"
 
 namespace quastor {
 
-// An argument: where its values lie in the request's pools.
+// An argument: where its values lie in the request's pools, in 12 bytes
+// (a request's size limit keeps its counts and places within 32 bits).
 struct RibArgument {
-  enum class Kind { Integer, Float, String, IntegerArray, FloatArray, StringArray, EmptyArray };
+  enum class Kind : uint8_t {
+    Integer,
+    Float,
+    String,
+    IntegerArray,
+    FloatArray,
+    StringArray,
+    EmptyArray
+  };
   Kind kind;
-  size_t first;  // into ints, floats or strings
-  size_t count;
+  uint32_t count;
+  uint32_t first;  // into ints, floats or strings
 };
 
 // A parameter list ready for a V form.
@@ -34,17 +43,78 @@ struct RibParamList {
   RtPointer* Values() { return values.data(); }
 };
 
+// Handles by the stream's name for them, compactly: every name's text one
+// after the other in one block, an entry of 16 bytes per name and an
+// open-addressed index of 4-byte slots, at most half full. Used like a map:
+// find gives an entry with the handle in second, or end(); [] adds a name.
+template <typename Handle>
+class RibHandleMap {
+ public:
+  struct Entry {
+    uint32_t offset;  // of the name's text in names_
+    uint32_t hash;
+    Handle second;
+  };
+
+  Entry* find(const std::string& name) {
+    if (index_.empty()) return nullptr;
+    const uint32_t hash = HashString(name.c_str());
+    for (size_t slot = Home(hash);; slot = (slot + 1) & (index_.size() - 1)) {
+      const uint32_t at = index_[slot];
+      if (at == 0) return nullptr;
+      Entry& entry = entries_[at - 1];
+      if (entry.hash == hash && name == names_.c_str() + entry.offset) return &entry;
+    }
+  }
+  Entry* end() { return nullptr; }
+
+  Handle& operator[](const std::string& name) {
+    if (Entry* found = find(name)) return found->second;
+    if ((entries_.size() + 1) * 2 > index_.size()) Grow();
+    const uint32_t hash = HashString(name.c_str());
+    entries_.push_back({static_cast<uint32_t>(names_.size()), hash, Handle()});
+    names_.append(name.c_str(), name.size() + 1);
+    Place(static_cast<uint32_t>(entries_.size()));
+    return entries_.back().second;
+  }
+
+  size_t size() const { return entries_.size(); }
+
+ private:
+  void Place(uint32_t number) {
+    const uint32_t hash = entries_[number - 1].hash;
+    size_t slot = Home(hash);
+    while (index_[slot] != 0) slot = (slot + 1) & (index_.size() - 1);
+    index_[slot] = number;
+  }
+  // The string hash keeps runs of similar names close; multiplied, its top
+  // bits spread them over the index.
+  size_t Home(uint32_t hash) const { return (hash * 0x9E3779B9u) >> shift_; }
+  void Grow() {
+    std::vector<uint32_t>(index_.empty() ? 16 : index_.size() * 2).swap(index_);
+    shift_ = 32;
+    for (size_t n = index_.size(); n > 1; n >>= 1) --shift_;
+    for (uint32_t number = 1; number <= entries_.size(); ++number) Place(number);
+  }
+
+  std::string names_;
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> index_;  // 0: empty, else an entry's number (its index + 1)
+  int shift_ = 32;               // 32 - log2 of the index's size
+};
+
 // The parser's state that lasts across requests: what handlers read and
 // change besides the request itself.
 struct RibStreamState {
-  RtInt uStep = 3;
-  RtInt vStep = 3;
+  // Set by Basis, saved and restored by the blocks that save the attributes,
+  // as the writer keeps them.
+  BasisSteps basisSteps;
   // Whether Params warns of values beyond the class counts.
   bool reportSurplusValues = false;
   // Handles by the stream's name for them: "#n" for a number, the text for
   // a string.
-  std::map<std::string, RtLightHandle> lights;
-  std::map<std::string, RtObjectHandle> objects;
+  RibHandleMap<RtLightHandle> lights;
+  RibHandleMap<RtObjectHandle> objects;
   // The declarations the lists are typed by, this parser's own as each
   // writer has its own: the standard ones, the stream's Declare statements
   // and the inline declarations of its tokens, entered and parsed by the
@@ -82,6 +152,14 @@ class RibRequest {
   RibStreamState* stream = nullptr;
 
   void Clear();
+  // Clear, and gives the pools' memory back.
+  void Release();
+  // The bytes the request holds so far, as its size limit counts them.
+  size_t Bytes() const {
+    return (ints.size() + floats.size()) * 4 + characters.size() +
+           stringStarts.size() * sizeof(size_t) + arguments.size() * sizeof(RibArgument) +
+           name.size();
+  }
   // Makes strings point at the characters; called once all are read.
   void ResolveStrings();
 

@@ -409,8 +409,9 @@ void ReplayBasis(RibRequest& r, RenderContext& c) {
   RtFloat(*vbasis)[4] = BasisOf(r, 2, v);
   if (ubasis == nullptr || vbasis == nullptr) return;
   c.Basis(ubasis, r.Int(1), vbasis, r.Int(3));
-  r.stream->uStep = r.Int(1);
-  r.stream->vStep = r.Int(3);
+  if (!r.stream->basisSteps.Set(r.Int(1), r.Int(3))) {
+    r.Warn("out of memory: the basis steps before it are not restored");
+  }
 }
 
 void ReplayPatch(RibRequest& r, RenderContext& c) {
@@ -423,7 +424,7 @@ void ReplayPatchMesh(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("sisisP")) return;
   const char* type = r.String(0);
-  RtInt uStep = r.stream->uStep, vStep = r.stream->vStep;
+  const RtInt uStep = r.stream->basisSteps.U(), vStep = r.stream->basisSteps.V();
   ClassCounts counts;
   switch (PatchMeshClassCounts(type, r.Int(1), r.String(2), r.Int(3), r.String(4), uStep, vStep,
                                &counts)) {
@@ -462,9 +463,10 @@ void ReplayCurves(RibRequest& r, RenderContext& c) {
   RibParamList list;
   if (!r.Check("sIsP")) return;
   ClassCounts counts;
-  if (CurvesClassCounts(r.String(0), r.Size(1), r.Ints(1), r.String(2), r.stream->vStep, &counts) !=
+  const RtInt vStep = r.stream->basisSteps.V();
+  if (CurvesClassCounts(r.String(0), r.Size(1), r.Ints(1), r.String(2), vStep, &counts) !=
       CountStatus::counted) {
-    r.Fail("cubic curves need a basis v step above 0, not " + std::to_string(r.stream->vStep));
+    r.Fail("cubic curves need a basis v step above 0, not " + std::to_string(vStep));
     return;
   }
   if (!r.Params(3, counts, &list)) return;
@@ -661,6 +663,11 @@ bool DispatchRequest(RibRequest& request) {
   auto found = handlers.find(request.name);
   if (found == handlers.end()) return false;
   found->second(request, *request.context);
+  // A block request that reached the context saves or restores the basis
+  // steps there; here too, so that both count alike.
+  if (request.failure.empty() && !request.stream->basisSteps.FollowRequest(request.name.c_str())) {
+    request.Warn("out of memory: the block does not save the basis steps");
+  }
   return true;
 }
 

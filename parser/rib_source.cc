@@ -102,7 +102,13 @@ class GzipBytes final : public ByteSource {
         stream_.avail_in = static_cast<uInt>(got);
       }
       if (memberEnded_) {
-        // Another member follows the one that ended.
+        // Zero bytes after a member are padding (tape blocks, say), as gzip
+        // itself takes them; anything else is another member.
+        while (stream_.avail_in > 0 && *stream_.next_in == 0) {
+          ++stream_.next_in;
+          --stream_.avail_in;
+        }
+        if (stream_.avail_in == 0) continue;
         inflateReset(&stream_);
         memberEnded_ = false;
       }

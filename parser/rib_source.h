@@ -29,7 +29,8 @@ std::unique_ptr<ByteSource> MemorySource(const void* data, size_t size);
 // Reads file from its current position; the caller closes it.
 std::unique_ptr<ByteSource> FileSource(FILE* file);
 // Looks at the first bytes of raw: gzip input (0x1F 0x8B) comes back
-// inflated, concatenated gzip members included; anything else as it is.
+// inflated, concatenated gzip members and zero padding after them included;
+// anything else as it is.
 std::unique_ptr<ByteSource> Decompressing(std::unique_ptr<ByteSource> raw);
 
 }  // namespace quastor

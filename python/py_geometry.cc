@@ -72,151 +72,160 @@ const char* Doc(const std::string& text) {
   return docs.back().c_str();
 }
 
+// A quadric: its numbers, then a parameter list of a quadric's counts.
+template <typename Write>
+void WriteQuadric(Call& call, ParamList params, Write write) {
+  ParamDict list(call.Writer(), params, call.name, QuadricClassCounts());
+  call.Write([&](RibWriter& w) { write(w, list); }, list.ValueCount());
+}
+
 void DefineQuadrics(py::class_<Ri>& ri) {
-  ri.def(
-      "Cone",
-      [](Ri& self, RtFloat height, RtFloat radius, RtFloat thetamax, py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Cone");
-        ParamDict list(w, params, "Cone", QuadricClassCounts());
-        w.ConeV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Cone");
+  DefineCall(
+      ri, "Cone",
+      [](Call& call, Real height, Real radius, Real thetamax, ParamList params) {
+        WriteQuadric(call, params, [&](RibWriter& w, ParamDict& list) {
+          w.ConeV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
+        });
       },
       py::arg("height"), py::arg("radius"), py::arg("thetamax"), py::arg("params") = py::none(),
       Doc(std::string("Writes Cone height radius thetamax and the parameters.") + quadricDoc));
-  ri.def(
-      "Cylinder",
-      [](Ri& self, RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
-         py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Cylinder");
-        ParamDict list(w, params, "Cylinder", QuadricClassCounts());
-        w.CylinderV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Cylinder");
+  DefineCall(
+      ri, "Cylinder",
+      [](Call& call, Real radius, Real zmin, Real zmax, Real thetamax, ParamList params) {
+        WriteQuadric(call, params, [&](RibWriter& w, ParamDict& list) {
+          w.CylinderV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
+        });
       },
       py::arg("radius"), py::arg("zmin"), py::arg("zmax"), py::arg("thetamax"),
       py::arg("params") = py::none(),
       Doc(std::string("Writes Cylinder radius zmin zmax thetamax and the parameters.") +
           quadricDoc));
-  ri.def(
-      "Disk",
-      [](Ri& self, RtFloat height, RtFloat radius, RtFloat thetamax, py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Disk");
-        ParamDict list(w, params, "Disk", QuadricClassCounts());
-        w.DiskV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Disk");
+  DefineCall(
+      ri, "Disk",
+      [](Call& call, Real height, Real radius, Real thetamax, ParamList params) {
+        WriteQuadric(call, params, [&](RibWriter& w, ParamDict& list) {
+          w.DiskV(height, radius, thetamax, list.Size(), list.Tokens(), list.Values());
+        });
       },
       py::arg("height"), py::arg("radius"), py::arg("thetamax"), py::arg("params") = py::none(),
       Doc(std::string("Writes Disk height radius thetamax and the parameters.") + quadricDoc));
-  ri.def(
-      "Hyperboloid",
-      [](Ri& self, py::handle point1, py::handle point2, RtFloat thetamax, py::handle params) {
-        CallGuard guard(self);
+  DefineCall(
+      ri, "Hyperboloid",
+      [](Call& call, FloatArray point1, FloatArray point2, Real thetamax, ParamList params) {
         Values<RtFloat> p1, p2;
-        ReadExactly(p1, point1, 3, "Hyperboloid", "point1");
-        ReadExactly(p2, point2, 3, "Hyperboloid", "point2");
-        RibWriter& w = self.Writer("Hyperboloid");
-        ParamDict list(w, params, "Hyperboloid", QuadricClassCounts());
-        w.HyperboloidV(p1.Data(), p2.Data(), thetamax, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Hyperboloid");
+        ReadExactly(p1, point1, 3, call.name, "point1");
+        ReadExactly(p2, point2, 3, call.name, "point2");
+        WriteQuadric(call, params, [&](RibWriter& w, ParamDict& list) {
+          w.HyperboloidV(p1.Data(), p2.Data(), thetamax, list.Size(), list.Tokens(),
+                         list.Values());
+        });
       },
       py::arg("point1"), py::arg("point2"), py::arg("thetamax"), py::arg("params") = py::none(),
       Doc(std::string("Writes Hyperboloid with the two points (3 values each), thetamax and the "
                       "parameters.") +
           quadricDoc));
-  ri.def(
-      "Paraboloid",
-      [](Ri& self, RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Paraboloid");
-        ParamDict list(w, params, "Paraboloid", QuadricClassCounts());
-        w.ParaboloidV(rmax, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Paraboloid");
+  DefineCall(
+      ri, "Paraboloid",
+      [](Call& call, Real rmax, Real zmin, Real zmax, Real thetamax, ParamList params) {
+        WriteQuadric(call, params, [&](RibWriter& w, ParamDict& list) {
+          w.ParaboloidV(rmax, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
+        });
       },
       py::arg("rmax"), py::arg("zmin"), py::arg("zmax"), py::arg("thetamax"),
       py::arg("params") = py::none(),
       Doc(std::string("Writes Paraboloid rmax zmin zmax thetamax and the parameters.") +
           quadricDoc));
-  ri.def(
-      "Sphere",
-      [](Ri& self, RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
-         py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Sphere");
-        ParamDict list(w, params, "Sphere", QuadricClassCounts());
-        w.SphereV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Sphere");
+  DefineCall(
+      ri, "Sphere",
+      [](Call& call, Real radius, Real zmin, Real zmax, Real thetamax, ParamList params) {
+        WriteQuadric(call, params, [&](RibWriter& w, ParamDict& list) {
+          w.SphereV(radius, zmin, zmax, thetamax, list.Size(), list.Tokens(), list.Values());
+        });
       },
       py::arg("radius"), py::arg("zmin"), py::arg("zmax"), py::arg("thetamax"),
       py::arg("params") = py::none(),
       Doc(std::string("Writes Sphere radius zmin zmax thetamax and the parameters.") + quadricDoc));
-  ri.def(
-      "Torus",
-      [](Ri& self, RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax,
-         RtFloat thetamax, py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Torus");
-        ParamDict list(w, params, "Torus", QuadricClassCounts());
-        w.TorusV(majorradius, minorradius, phimin, phimax, thetamax, list.Size(), list.Tokens(),
-                 list.Values());
-        self.CheckStream("Torus");
+  DefineCall(
+      ri, "Torus",
+      [](Call& call, Real majorradius, Real minorradius, Real phimin, Real phimax, Real thetamax,
+         ParamList params) {
+        WriteQuadric(call, params, [&](RibWriter& w, ParamDict& list) {
+          w.TorusV(majorradius, minorradius, phimin, phimax, thetamax, list.Size(), list.Tokens(),
+                   list.Values());
+        });
       },
       py::arg("majorradius"), py::arg("minorradius"), py::arg("phimin"), py::arg("phimax"),
       py::arg("thetamax"), py::arg("params") = py::none(),
       Doc(std::string("Writes Torus with its five numbers and the parameters.") + quadricDoc));
 }
 
-void DefinePolygons(py::class_<Ri>& ri) {
-  ri.def(
-      "Polygon",
-      [](Ri& self, RtInt nvertices, py::handle params) {
-        CallGuard guard(self);
+void DefinePolygon(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "Polygon",
+      [](Call& call, RtInt nvertices, ParamList params) {
         if (nvertices < 0) throw py::value_error("Polygon: nvertices is negative");
-        RibWriter& w = self.Writer("Polygon");
-        ParamDict list(w, params, "Polygon", PolygonClassCounts(nvertices));
-        w.PolygonV(nvertices, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Polygon");
+        ParamDict list(call.Writer(), params, call.name, PolygonClassCounts(nvertices));
+        call.Write(
+            [&](RibWriter& w) { w.PolygonV(nvertices, list.Size(), list.Tokens(), list.Values()); },
+            list.ValueCount());
       },
       py::arg("nvertices"), py::arg("params") = py::none(),
       "Writes Polygon and the parameters. Elements per storage class: constant 1, uniform 1, "
       "varying nvertices, vertex nvertices, facevarying nvertices.");
-  ri.def(
-      "GeneralPolygon",
-      [](Ri& self, py::handle nvertices, py::handle params) {
-        CallGuard guard(self);
+  DefineCall(
+      ri, "GeneralPolygon",
+      [](Call& call, IntArray nvertices, ParamList params) {
         Values<RtInt> counts;
-        ReadIntegers(counts, nvertices, "GeneralPolygon", "nvertices");
-        RibWriter& w = self.Writer("GeneralPolygon");
-        ParamDict list(w, params, "GeneralPolygon", nullptr);
+        ReadIntegers(counts, nvertices, call.name, "nvertices");
+        ParamDict list(call.Writer(), params, call.name, nullptr);
+        counts.Own();
         RequireCounts(counts, "GeneralPolygon", "nvertices");
         list.Check(GeneralPolygonClassCounts(Count(counts.Size()), counts.Data()));
-        w.GeneralPolygonV(Count(counts.Size()), counts.Data(), list.Size(), list.Tokens(),
-                          list.Values());
-        self.CheckStream("GeneralPolygon");
+        call.Write(
+            [&](RibWriter& w) {
+              w.GeneralPolygonV(Count(counts.Size()), counts.Data(), list.Size(), list.Tokens(),
+                                list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("nvertices"), py::arg("params") = py::none(),
       "Writes GeneralPolygon with the vertex count of each loop (the outline first, then the "
       "holes) and the parameters. Elements per storage class: constant 1, uniform 1, varying, "
       "vertex and facevarying the sum of nvertices.");
-  ri.def(
-      "PointsPolygons",
-      [](Ri& self, py::handle nvertices, py::handle vertices, py::handle params) {
-        CallGuard guard(self);
+}
+
+// The class counts of a mesh of polygons whose indices are corners long: no
+// index, no point (the largest index + 1 of no indices is no point).
+ClassCounts WithoutIndices(ClassCounts counts, long long corners) {
+  if (corners == 0) {
+    counts.vertex = 0;
+    counts.varying = 0;
+  }
+  return counts;
+}
+
+void DefinePointsPolygons(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "PointsPolygons",
+      [](Call& call, IntArray nvertices, IntArray vertices, ParamList params) {
         Values<RtInt> counts, indices;
-        ReadIntegers(counts, nvertices, "PointsPolygons", "nvertices");
-        ReadIntegers(indices, vertices, "PointsPolygons", "vertices");
-        RibWriter& w = self.Writer("PointsPolygons");
-        ParamDict list(w, params, "PointsPolygons", nullptr);
+        ReadIntegers(counts, nvertices, call.name, "nvertices");
+        ReadIntegers(indices, vertices, call.name, "vertices");
+        ParamDict list(call.Writer(), params, call.name, nullptr);
+        counts.Own();
         const long long corners = RequireCounts(counts, "PointsPolygons", "nvertices");
         RequireIndices(indices, corners, "PointsPolygons");
         // Worked out once, for the check and the writer.
-        const ClassCounts classes =
-            PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data());
+        const ClassCounts classes = WithoutIndices(
+            PointsPolygonsClassCounts(Count(counts.Size()), counts.Data(), indices.Data()),
+            corners);
         list.Check(classes);
-        w.PointsPolygonsCounted(classes, Count(counts.Size()), counts.Data(), indices.Data(),
-                                list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("PointsPolygons");
+        call.Write(
+            [&](RibWriter& w) {
+              w.PointsPolygonsCounted(classes, Count(counts.Size()), counts.Data(),
+                                      indices.Data(), list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("nvertices"), py::arg("vertices"), py::arg("params") = py::none(),
       "Writes PointsPolygons: the vertex count of each polygon, their vertex indices (as many as "
@@ -224,29 +233,34 @@ void DefinePolygons(py::class_<Ri>& ri) {
       "uniform one per polygon, varying and vertex one per point (the largest index + 1), "
       "facevarying one per face corner (the sum of nvertices). numpy float32 and int32 arrays "
       "are read in place.");
-  ri.def(
-      "PointsGeneralPolygons",
-      [](Ri& self, py::handle nloops, py::handle nvertices, py::handle vertices,
-         py::handle params) {
-        CallGuard guard(self);
-        const char* call = "PointsGeneralPolygons";
+  DefineCall(
+      ri, "PointsGeneralPolygons",
+      [](Call& call, IntArray nloops, IntArray nvertices, IntArray vertices, ParamList params) {
+        const char* name = call.name;
         Values<RtInt> loops, counts, indices;
-        ReadIntegers(loops, nloops, call, "nloops");
-        ReadIntegers(counts, nvertices, call, "nvertices");
-        ReadIntegers(indices, vertices, call, "vertices");
-        RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call, nullptr);
-        const long long loopCount = RequireCounts(loops, call, "nloops");
-        const long long corners = RequireCounts(counts, call, "nvertices");
-        RequireLength(counts.Size(), loopCount, call, "nvertices", "the sum of nloops");
-        RequireIndices(indices, corners, call);
+        ReadIntegers(loops, nloops, name, "nloops");
+        ReadIntegers(counts, nvertices, name, "nvertices");
+        ReadIntegers(indices, vertices, name, "vertices");
+        ParamDict list(call.Writer(), params, name, nullptr);
+        loops.Own();
+        counts.Own();
+        const long long loopCount = RequireCounts(loops, name, "nloops");
+        const long long corners = RequireCounts(counts, name, "nvertices");
+        RequireLength(counts.Size(), loopCount, name, "nvertices", "the sum of nloops");
+        RequireIndices(indices, corners, name);
         // Worked out once, for the check and the writer.
-        const ClassCounts classes = PointsGeneralPolygonsClassCounts(
-            Count(loops.Size()), loops.Data(), counts.Data(), indices.Data());
+        const ClassCounts classes = WithoutIndices(
+            PointsGeneralPolygonsClassCounts(Count(loops.Size()), loops.Data(), counts.Data(),
+                                             indices.Data()),
+            corners);
         list.Check(classes);
-        w.PointsGeneralPolygonsCounted(classes, Count(loops.Size()), loops.Data(), counts.Data(),
-                                       indices.Data(), list.Size(), list.Tokens(), list.Values());
-        self.CheckStream(call);
+        call.Write(
+            [&](RibWriter& w) {
+              w.PointsGeneralPolygonsCounted(classes, Count(loops.Size()), loops.Data(),
+                                             counts.Data(), indices.Data(), list.Size(),
+                                             list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("nloops"), py::arg("nvertices"), py::arg("vertices"), py::arg("params") = py::none(),
       "Writes PointsGeneralPolygons: the loop count of each polygon, the vertex count of each "
@@ -258,8 +272,8 @@ void DefinePolygons(py::class_<Ri>& ri) {
 // A standard basis by name gives the C binding's own matrix, which the
 // writer writes by name; any other value must be 16 numbers.
 RtFloat (*BasisOf(py::handle basis, Values<RtFloat>& values, const char* what))[4] {
-  if (PyUnicode_Check(basis.ptr())) {
-    std::string name = basis.cast<std::string>();
+  if (PyUnicode_Check(basis.ptr()) || PyBytes_Check(basis.ptr())) {
+    std::string name = TextOf(basis, std::string("Basis: ") + what);
     if (name == "bezier") return RiBezierBasis;
     if (name == "b-spline") return RiBSplineBasis;
     if (name == "catmull-rom") return RiCatmullRomBasis;
@@ -273,54 +287,58 @@ RtFloat (*BasisOf(py::handle basis, Values<RtFloat>& values, const char* what))[
   return reinterpret_cast<RtFloat(*)[4]>(values.Data());
 }
 
-void DefinePatches(py::class_<Ri>& ri) {
-  ri.def(
-      "Basis",
-      [](Ri& self, py::handle ubasis, RtInt ustep, py::handle vbasis, RtInt vstep) {
-        CallGuard guard(self);
+void DefineBasisAndPatches(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "Basis",
+      [](Call& call, BasisArg ubasis, RtInt ustep, BasisArg vbasis, RtInt vstep) {
         Values<RtFloat> uValues, vValues;
         auto u = BasisOf(ubasis, uValues, "ubasis");
         auto v = BasisOf(vbasis, vValues, "vbasis");
-        WriteWith(self, "Basis", [&](RibWriter& w) { w.Basis(u, ustep, v, vstep); });
+        call.Write([&](RibWriter& w) { w.Basis(u, ustep, v, vstep); });
       },
       py::arg("ubasis"), py::arg("ustep"), py::arg("vbasis"), py::arg("vstep"),
       "Writes Basis: a standard basis (BEZIERBASIS, BSPLINEBASIS, CATMULLROMBASIS, "
       "HERMITEBASIS, POWERBASIS) by its name, any other as its 16 values; and the steps.");
-  ri.def(
-      "Patch",
-      [](Ri& self, const std::string& type, py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Patch");
-        ParamDict list(w, params, "Patch", PatchClassCounts(Token(type, "Patch")));
-        w.PatchV(Token(type, "Patch"), list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Patch");
+  DefineCall(
+      ri, "Patch",
+      [](Call& call, const std::string& type, ParamList params) {
+        ParamDict list(call.Writer(), params, call.name,
+                       PatchClassCounts(Token(type, call.name)));
+        call.Write(
+            [&](RibWriter& w) {
+              w.PatchV(Token(type, call.name), list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("type"), py::arg("params") = py::none(),
       "Writes Patch with the type (BILINEAR or BICUBIC) and the parameters. Elements per "
       "storage class: constant 1, uniform 1, varying 4, vertex 4 (bilinear) or 16 (bicubic), "
       "facevarying 4.");
-  ri.def(
-      "PatchMesh",
-      [](Ri& self, const std::string& type, RtInt nu, const std::string& uwrap, RtInt nv,
-         const std::string& vwrap, py::handle params) {
-        CallGuard guard(self);
-        const char* call = "PatchMesh";
-        RibWriter& w = self.Writer(call);
+  DefineCall(
+      ri, "PatchMesh",
+      [](Call& call, const std::string& type, RtInt nu, const std::string& uwrap, RtInt nv,
+         const std::string& vwrap, ParamList params) {
+        const char* name = call.name;
+        RibWriter& w = call.Writer();
         ClassCounts counts;
-        CountStatus status = PatchMeshClassCounts(Token(type, call), nu, Token(uwrap, call), nv,
-                                                  Token(vwrap, call), w.uStep, w.vStep, &counts);
+        CountStatus status = PatchMeshClassCounts(Token(type, name), nu, Token(uwrap, name), nv,
+                                                  Token(vwrap, name), w.basisSteps.U(), w.basisSteps.V(), &counts);
         if (status == CountStatus::unknownType) {
           throw py::value_error("PatchMesh: the type is \"bilinear\" or \"bicubic\", not \"" +
                                 type + "\"");
         }
         if (status == CountStatus::stepBelowOne) {
           throw py::value_error("PatchMesh: a bicubic mesh needs basis steps above 0, not " +
-                                std::to_string(w.uStep) + " and " + std::to_string(w.vStep));
+                                std::to_string(w.basisSteps.U()) + " and " +
+                                std::to_string(w.basisSteps.V()));
         }
-        ParamDict list(w, params, call, counts);
-        w.PatchMeshV(Token(type, call), nu, Token(uwrap, call), nv, Token(vwrap, call), list.Size(),
-                     list.Tokens(), list.Values());
-        self.CheckStream(call);
+        ParamDict list(w, params, name, counts);
+        call.Write(
+            [&](RibWriter& writer) {
+              writer.PatchMeshV(Token(type, name), nu, Token(uwrap, name), nv, Token(vwrap, name),
+                                list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("type"), py::arg("nu"), py::arg("uwrap"), py::arg("nv"), py::arg("vwrap"),
       py::arg("params") = py::none(),
@@ -328,63 +346,91 @@ void DefinePatches(py::class_<Ri>& ri) {
       "the parameters. Elements per storage class: constant 1, uniform one per patch, varying "
       "one per patch corner (shared), vertex nu * nv, facevarying as varying. Bicubic meshes "
       "count patches with the basis steps.");
-  ri.def(
-      "TrimCurve",
-      [](Ri& self, py::handle ncurves, py::handle order, py::handle knot, py::handle min,
-         py::handle max, py::handle n, py::handle u, py::handle v, py::handle w) {
-        CallGuard guard(self);
-        const char* call = "TrimCurve";
+}
+
+void DefineTrimCurve(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "TrimCurve",
+      [](Call& call, IntArray ncurves, IntArray order, FloatArray knot, FloatArray min,
+         FloatArray max, IntArray n, FloatArray u, FloatArray v, FloatArray w) {
+        const char* name = call.name;
         Values<RtInt> curves, orders, points;
         Values<RtFloat> knots, mins, maxs, us, vs, ws;
-        ReadIntegers(curves, ncurves, call, "ncurves");
-        ReadIntegers(orders, order, call, "order");
-        ReadIntegers(points, n, call, "n");
-        knots.Read(knot, Named(call, "knot"));
-        mins.Read(min, Named(call, "min"));
-        maxs.Read(max, Named(call, "max"));
-        us.Read(u, Named(call, "u"));
-        vs.Read(v, Named(call, "v"));
-        ws.Read(w, Named(call, "w"));
-        const long long total = RequireCounts(curves, call, "ncurves");
-        const long long orderSum = RequireCounts(orders, call, "order");
-        const long long pointCount = RequireCounts(points, call, "n");
-        RequireLength(orders.Size(), total, call, "order", "the sum of ncurves");
-        RequireLength(points.Size(), total, call, "n", "the sum of ncurves");
-        RequireLength(knots.Size(), orderSum + pointCount, call, "knot",
+        ReadIntegers(curves, ncurves, name, "ncurves");
+        ReadIntegers(orders, order, name, "order");
+        ReadIntegers(points, n, name, "n");
+        knots.Read(knot, call.Named("knot"));
+        mins.Read(min, call.Named("min"));
+        maxs.Read(max, call.Named("max"));
+        us.Read(u, call.Named("u"));
+        vs.Read(v, call.Named("v"));
+        ws.Read(w, call.Named("w"));
+        curves.Own();
+        orders.Own();
+        points.Own();
+        const long long total = RequireCounts(curves, name, "ncurves");
+        const long long orderSum = RequireCounts(orders, name, "order");
+        const long long pointCount = RequireCounts(points, name, "n");
+        RequireLength(orders.Size(), total, name, "order", "the sum of ncurves");
+        RequireLength(points.Size(), total, name, "n", "the sum of ncurves");
+        RequireLength(knots.Size(), orderSum + pointCount, name, "knot",
                       "order + n of every curve");
-        RequireLength(mins.Size(), total, call, "min", "one per curve");
-        RequireLength(maxs.Size(), total, call, "max", "one per curve");
-        RequireLength(us.Size(), pointCount, call, "u", "the sum of n");
-        RequireLength(vs.Size(), pointCount, call, "v", "the sum of n");
-        RequireLength(ws.Size(), pointCount, call, "w", "the sum of n");
-        WriteWith(self, call, [&](RibWriter& writer) {
-          writer.TrimCurve(Count(curves.Size()), curves.Data(), orders.Data(), knots.Data(),
-                           mins.Data(), maxs.Data(), points.Data(), us.Data(), vs.Data(),
-                           ws.Data());
-        });
+        RequireLength(mins.Size(), total, name, "min", "one per curve");
+        RequireLength(maxs.Size(), total, name, "max", "one per curve");
+        RequireLength(us.Size(), pointCount, name, "u", "the sum of n");
+        RequireLength(vs.Size(), pointCount, name, "v", "the sum of n");
+        RequireLength(ws.Size(), pointCount, name, "w", "the sum of n");
+        call.Write(
+            [&](RibWriter& writer) {
+              writer.TrimCurve(Count(curves.Size()), curves.Data(), orders.Data(), knots.Data(),
+                               mins.Data(), maxs.Data(), points.Data(), us.Data(), vs.Data(),
+                               ws.Data());
+            },
+            knots.Size() + 3 * us.Size());
       },
       py::arg("ncurves"), py::arg("order"), py::arg("knot"), py::arg("min"), py::arg("max"),
       py::arg("n"), py::arg("u"), py::arg("v"), py::arg("w"),
       "Writes TrimCurve: the curve count of each loop; per curve its order, knots (order + n), "
       "parameter range and point count n; and the u, v, w of every point.");
-  ri.def(
-      "NuPatch",
-      [](Ri& self, RtInt nu, RtInt uorder, py::handle uknot, RtFloat umin, RtFloat umax, RtInt nv,
-         RtInt vorder, py::handle vknot, RtFloat vmin, RtFloat vmax, py::handle params) {
-        CallGuard guard(self);
-        const char* call = "NuPatch";
+}
+
+// A direction of a NURBS patch: an order of at least 1 and at least as many
+// control points as the order, so that it has a segment and its knots a
+// count (n + order) that is no less than 2.
+void RequireNurbsDirection(RtInt n, RtInt order, const char* nName, const char* orderName) {
+  if (order < 1) {
+    throw py::value_error(std::string("NuPatch: ") + orderName + " is " + std::to_string(order) +
+                          "; it must be at least 1");
+  }
+  if (n < order) {
+    throw py::value_error(std::string("NuPatch: ") + nName + " is " + std::to_string(n) +
+                          "; it must be at least " + orderName + " (" + std::to_string(order) +
+                          ")");
+  }
+}
+
+void DefineNuPatch(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "NuPatch",
+      [](Call& call, RtInt nu, RtInt uorder, FloatArray uknot, Real umin, Real umax, RtInt nv,
+         RtInt vorder, FloatArray vknot, Real vmin, Real vmax, ParamList params) {
+        const char* name = call.name;
+        RequireNurbsDirection(nu, uorder, "nu", "uorder");
+        RequireNurbsDirection(nv, vorder, "nv", "vorder");
         Values<RtFloat> uknots, vknots;
-        uknots.Read(uknot, Named(call, "uknot"));
-        RequireLength(uknots.Size(), static_cast<long long>(nu) + uorder, call, "uknot",
+        uknots.Read(uknot, call.Named("uknot"));
+        RequireLength(uknots.Size(), static_cast<long long>(nu) + uorder, name, "uknot",
                       "nu + uorder");
-        vknots.Read(vknot, Named(call, "vknot"));
-        RequireLength(vknots.Size(), static_cast<long long>(nv) + vorder, call, "vknot",
+        vknots.Read(vknot, call.Named("vknot"));
+        RequireLength(vknots.Size(), static_cast<long long>(nv) + vorder, name, "vknot",
                       "nv + vorder");
-        RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call, NuPatchClassCounts(nu, uorder, nv, vorder));
-        w.NuPatchV(nu, uorder, uknots.Data(), umin, umax, nv, vorder, vknots.Data(), vmin, vmax,
-                   list.Size(), list.Tokens(), list.Values());
-        self.CheckStream(call);
+        ParamDict list(call.Writer(), params, name, NuPatchClassCounts(nu, uorder, nv, vorder));
+        call.Write(
+            [&](RibWriter& w) {
+              w.NuPatchV(nu, uorder, uknots.Data(), umin, umax, nv, vorder, vknots.Data(), vmin,
+                         vmax, list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("nu"), py::arg("uorder"), py::arg("uknot"), py::arg("umin"), py::arg("umax"),
       py::arg("nv"), py::arg("vorder"), py::arg("vknot"), py::arg("vmin"), py::arg("vmax"),
@@ -392,91 +438,135 @@ void DefinePatches(py::class_<Ri>& ri) {
       "Writes NuPatch with both directions' point counts, orders, knots (n + order each) and "
       "ranges, and the parameters. Elements per storage class: constant 1, uniform one per "
       "segment pair (nu - uorder + 1) * (nv - vorder + 1), varying (segments + 1) in each "
-      "direction, vertex nu * nv, facevarying as varying.");
+      "direction, vertex nu * nv, facevarying as varying. ValueError for an order below 1 or "
+      "fewer points than the order.");
 }
 
-void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
-  ri.def(
-      "Curves",
-      [](Ri& self, const std::string& type, py::handle nvertices, const std::string& wrap,
-         py::handle params) {
-        CallGuard guard(self);
-        const char* call = "Curves";
+void DefineCurves(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "Curves",
+      [](Call& call, const std::string& type, IntArray nvertices, const std::string& wrap,
+         ParamList params) {
+        const char* name = call.name;
         Values<RtInt> counts;
-        ReadIntegers(counts, nvertices, call, "nvertices");
-        RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call, nullptr);
-        RequireCounts(counts, call, "nvertices");
+        ReadIntegers(counts, nvertices, name, "nvertices");
+        RibWriter& w = call.Writer();
+        ParamDict list(w, params, name, nullptr);
+        counts.Own();
+        RequireCounts(counts, name, "nvertices");
         ClassCounts curveCounts;
-        if (CurvesClassCounts(Token(type, call), Count(counts.Size()), counts.Data(),
-                              Token(wrap, call), w.vStep,
+        if (CurvesClassCounts(Token(type, name), Count(counts.Size()), counts.Data(),
+                              Token(wrap, name), w.basisSteps.V(),
                               &curveCounts) == CountStatus::stepBelowOne) {
           throw py::value_error("Curves: cubic curves need a v step above 0, not " +
-                                std::to_string(w.vStep));
+                                std::to_string(w.basisSteps.V()));
         }
         list.Check(curveCounts);
-        w.CurvesV(Token(type, call), Count(counts.Size()), counts.Data(), Token(wrap, call),
-                  list.Size(), list.Tokens(), list.Values());
-        self.CheckStream(call);
+        call.Write(
+            [&](RibWriter& writer) {
+              writer.CurvesV(Token(type, name), Count(counts.Size()), counts.Data(),
+                             Token(wrap, name), list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("type"), py::arg("nvertices"), py::arg("wrap"), py::arg("params") = py::none(),
       "Writes Curves with the type (LINEAR or CUBIC), the vertex count of each curve, the wrap "
       "and the parameters. Elements per storage class: constant 1, uniform one per curve, "
       "varying one per segment end, vertex the sum of nvertices, facevarying as varying. "
       "Cubic curves count segments with the basis's v step.");
-  ri.def(
-      "Points",
-      [](Ri& self, RtInt npoints, py::handle params) {
-        CallGuard guard(self);
+}
+
+// Whether a parameter list names a position: Points takes "P" or "Pw",
+// plain or with an inline declaration.
+bool HasPosition(const ParamDict& list) {
+  for (RtInt i = 0; i < list.Size(); ++i) {
+    std::string token = list.TokenAt(i);
+    const size_t space = token.rfind(' ');
+    if (space != std::string::npos) token = token.substr(space + 1);
+    if (token == "P" || token == "Pw") return true;
+  }
+  return false;
+}
+
+void DefinePoints(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "Points",
+      [](Call& call, RtInt npoints, ParamList params) {
         if (npoints < 0) throw py::value_error("Points: npoints is negative");
-        RibWriter& w = self.Writer("Points");
-        ParamDict list(w, params, "Points", PointsClassCounts(npoints));
-        w.PointsV(npoints, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Points");
+        ParamDict list(call.Writer(), params, call.name, PointsClassCounts(npoints));
+        if (!HasPosition(list)) {
+          throw py::value_error("Points: the parameter list holds no \"P\" (or \"Pw\"): the "
+                                "points have no position");
+        }
+        call.Write(
+            [&](RibWriter& w) { w.PointsV(npoints, list.Size(), list.Tokens(), list.Values()); },
+            list.ValueCount());
       },
       py::arg("npoints"), py::arg("params") = py::none(),
-      "Writes Points and the parameters. Elements per storage class: constant 1, uniform 1, "
-      "varying, vertex and facevarying npoints.");
-  ri.def(
-      "SubdivisionMesh",
-      [](Ri& self, const std::string& scheme, py::handle nvertices, py::handle vertices,
-         py::handle tags, py::handle nargs, py::handle intargs, py::handle floatargs,
-         py::handle params) {
-        CallGuard guard(self);
-        const char* call = "SubdivisionMesh";
-        Values<RtInt> counts, indices, argumentCounts, integers;
-        Values<RtFloat> floats;
-        Strings tagNames;
-        ReadIntegers(counts, nvertices, call, "nvertices");
-        ReadIntegers(indices, vertices, call, "vertices");
-        tagNames.Read(tags, Named(call, "tags"));
-        ReadIntegers(argumentCounts, nargs, call, "nargs");
-        ReadIntegers(integers, intargs, call, "intargs");
-        floats.Read(floatargs, Named(call, "floatargs"));
-        RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call, nullptr);
-        const long long corners = RequireCounts(counts, call, "nvertices");
-        RequireIndices(indices, corners, call);
-        RequireCounts(argumentCounts, call, "nargs");
-        RequireLength(argumentCounts.Size(), 2LL * static_cast<long long>(tagNames.Size()), call,
-                      "nargs", "two per tag");
-        long long integerCount = 0, floatCount = 0;
-        for (size_t i = 0; i + 1 < argumentCounts.Size(); i += 2) {
-          integerCount += argumentCounts.Data()[i];
-          floatCount += argumentCounts.Data()[i + 1];
-        }
-        RequireLength(integers.Size(), integerCount, call, "intargs",
-                      "the integer counts of nargs");
-        RequireLength(floats.Size(), floatCount, call, "floatargs", "the float counts of nargs");
+      "Writes Points and the parameters, which must hold \"P\" or \"Pw\". Elements per storage "
+      "class: constant 1, uniform 1, varying, vertex and facevarying npoints.");
+}
+
+// The tags of a subdivision mesh, read and checked: two argument counts per
+// tag, and as many integer and float arguments as they add up to.
+struct SubdivisionTags {
+  Strings names;
+  Values<RtInt> argumentCounts, integers;
+  Values<RtFloat> floats;
+
+  void Read(Call& call, py::handle tags, py::handle nargs, py::handle intargs,
+            py::handle floatargs) {
+    names.Read(tags, call.Named("tags"));
+    ReadIntegers(argumentCounts, nargs, call.name, "nargs");
+    ReadIntegers(integers, intargs, call.name, "intargs");
+    floats.Read(floatargs, call.Named("floatargs"));
+  }
+  void Check(const char* call) {
+    argumentCounts.Own();
+    RequireCounts(argumentCounts, call, "nargs");
+    RequireLength(argumentCounts.Size(), 2LL * static_cast<long long>(names.Size()), call,
+                  "nargs", "two per tag");
+    long long integerCount = 0, floatCount = 0;
+    for (size_t i = 0; i + 1 < argumentCounts.Size(); i += 2) {
+      integerCount += argumentCounts.Data()[i];
+      floatCount += argumentCounts.Data()[i + 1];
+    }
+    RequireLength(integers.Size(), integerCount, call, "intargs", "the integer counts of nargs");
+    RequireLength(floats.Size(), floatCount, call, "floatargs", "the float counts of nargs");
+  }
+};
+
+void DefineSubdivisionMesh(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "SubdivisionMesh",
+      [](Call& call, const std::string& scheme, IntArray nvertices, IntArray vertices,
+         StringArray tags, IntArray nargs, IntArray intargs, FloatArray floatargs,
+         ParamList params) {
+        const char* name = call.name;
+        Values<RtInt> counts, indices;
+        SubdivisionTags tagged;
+        ReadIntegers(counts, nvertices, name, "nvertices");
+        ReadIntegers(indices, vertices, name, "vertices");
+        tagged.Read(call, tags, nargs, intargs, floatargs);
+        ParamDict list(call.Writer(), params, name, nullptr);
+        counts.Own();
+        const long long corners = RequireCounts(counts, name, "nvertices");
+        RequireIndices(indices, corners, name);
+        tagged.Check(name);
         // Worked out once, for the check and the writer.
-        const ClassCounts classes =
-            SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(), indices.Data());
+        const ClassCounts classes = WithoutIndices(
+            SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(), indices.Data()),
+            corners);
         list.Check(classes);
-        w.SubdivisionMeshCounted(classes, Token(scheme, call), Count(counts.Size()), counts.Data(),
-                                 indices.Data(), Count(tagNames.Size()), tagNames.Data(),
-                                 argumentCounts.Data(), integers.Data(), floats.Data(), list.Size(),
-                                 list.Tokens(), list.Values());
-        self.CheckStream(call);
+        call.Write(
+            [&](RibWriter& w) {
+              w.SubdivisionMeshCounted(
+                  classes, Token(scheme, name), Count(counts.Size()), counts.Data(),
+                  indices.Data(), Count(tagged.names.Size()), tagged.names.Data(),
+                  tagged.argumentCounts.Data(), tagged.integers.Data(), tagged.floats.Data(),
+                  list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("scheme"), py::arg("nvertices"), py::arg("vertices"), py::arg("tags") = py::tuple(),
       py::arg("nargs") = py::tuple(), py::arg("intargs") = py::tuple(),
@@ -485,29 +575,93 @@ void DefineCurvesAndMeshes(py::class_<Ri>& ri) {
       "the tags with two argument counts each (integers, floats) and their arguments, and the "
       "parameters. Elements per storage class: constant 1, uniform one per face, varying and "
       "vertex one per point, facevarying one per face corner (the sum of nvertices).");
-  ri.def(
-      "Blobby",
-      [](Ri& self, RtInt nleaf, py::handle code, py::handle flt, py::handle str,
-         py::handle params) {
-        CallGuard guard(self);
-        const char* call = "Blobby";
+}
+
+// What a blobby's code holds: its leaves and the floats and strings they
+// take, found by walking its operations as the writer does (operands of
+// operations on a list skipped by their count), and whether every
+// operation and operand lies inside the code. Operation codes outside the
+// known ones take no operands.
+struct BlobbyCode {
+  long long leaves = 0;
+  long long floats = 0;
+  long long strings = 0;
+  bool whole = true;
+};
+
+BlobbyCode WalkBlobby(const RtInt* code, size_t ncode) {
+  BlobbyCode counts;
+  size_t i = 0;
+  auto take = [&](size_t operands) {
+    if (i + 1 + operands > ncode) counts.whole = false;
+    i += 1 + operands;
+  };
+  while (i < ncode) {
+    switch (code[i]) {
+      case 1000: ++counts.leaves; counts.floats += 1; take(1); break;
+      case 1001: ++counts.leaves; counts.floats += 16; take(1); break;
+      case 1002: ++counts.leaves; counts.floats += 23; take(1); break;
+      case 1003: ++counts.leaves; counts.floats += 4; counts.strings += 1; take(2); break;
+      case 0: case 1: case 2: case 3:
+        if (i + 1 >= ncode) {
+          counts.whole = false;
+          return counts;
+        }
+        take(1 + static_cast<size_t>(code[i + 1] > 0 ? code[i + 1] : 0));
+        break;
+      case 4: case 5: take(2); break;
+      case 6: case 7: take(1); break;
+      default: take(0); break;
+    }
+  }
+  return counts;
+}
+
+// The leaf count, the float and the string counts a blobby's code says,
+// against those given: a mismatch would make a reader of the stream read
+// other values than were meant.
+void RequireBlobby(RtInt nleaf, const Values<RtInt>& code, size_t floats, size_t strings) {
+  const BlobbyCode walked = WalkBlobby(code.Data(), code.Size());
+  if (!walked.whole) {
+    throw py::value_error("Blobby: code ends inside an operation: an operand is missing");
+  }
+  if (walked.leaves != nleaf) {
+    throw py::value_error("Blobby: nleaf is " + std::to_string(nleaf) + ", the code holds " +
+                          std::to_string(walked.leaves) + " leaves");
+  }
+  RequireLength(floats, walked.floats, "Blobby", "flt", "the floats of the code's leaves");
+  RequireLength(strings, walked.strings, "Blobby", "str", "the strings of the code's leaves");
+}
+
+void DefineBlobby(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "Blobby",
+      [](Call& call, RtInt nleaf, IntArray code, FloatArray flt, StringArray str,
+         ParamList params) {
+        const char* name = call.name;
         Values<RtInt> codes;
         Values<RtFloat> floats;
         Strings strings;
-        ReadIntegers(codes, code, call, "code");
-        floats.Read(flt, Named(call, "flt"));
-        strings.Read(str, Named(call, "str"));
-        RibWriter& w = self.Writer(call);
-        ParamDict list(w, params, call, BlobbyClassCounts(nleaf));
-        w.BlobbyV(nleaf, Count(codes.Size()), codes.Data(), Count(floats.Size()), floats.Data(),
-                  Count(strings.Size()), strings.Data(), list.Size(), list.Tokens(), list.Values());
-        self.CheckStream(call);
+        ReadIntegers(codes, code, name, "code");
+        floats.Read(flt, call.Named("flt"));
+        strings.Read(str, call.Named("str"));
+        ParamDict list(call.Writer(), params, name, nullptr);
+        codes.Own();
+        RequireBlobby(nleaf, codes, floats.Size(), strings.Size());
+        list.Check(BlobbyClassCounts(nleaf));
+        call.Write(
+            [&](RibWriter& w) {
+              w.BlobbyV(nleaf, Count(codes.Size()), codes.Data(), Count(floats.Size()),
+                        floats.Data(), Count(strings.Size()), strings.Data(), list.Size(),
+                        list.Tokens(), list.Values());
+            },
+            floats.Size() + list.ValueCount());
       },
       py::arg("nleaf"), py::arg("code"), py::arg("flt"), py::arg("str"),
       py::arg("params") = py::none(),
       "Writes Blobby with the leaf count, the code, float and string arrays, and the "
-      "parameters. Elements per storage class: constant 1, uniform, varying, vertex and "
-      "facevarying nleaf.");
+      "parameters; the leaves, floats and strings the code takes must be those given. Elements "
+      "per storage class: constant 1, uniform, varying, vertex and facevarying nleaf.");
 }
 
 struct StandardProcedural {
@@ -522,19 +676,18 @@ StandardProcedural standardProcedurals[] = {
     {"ProcDynamicLoad", RiProcDynamicLoad, 2, nullptr},
 };
 
-void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
+void DefineProcedurals(py::module_& module, py::class_<Ri>& ri) {
   for (StandardProcedural& standard : standardProcedurals) {
     module.def(
-        standard.name, [](py::handle, RtFloat) {}, py::arg("data"), py::arg("detail"),
+        standard.name, [](StringArray, Real) {}, py::arg("data"), py::arg("detail"),
         "A standard procedural: Procedural writes it by name. Calling it does nothing, as the "
         "RIB stream leaves the procedural to the renderer.");
     standard.object = module.attr(standard.name).ptr();
   }
-  ri.def(
-      "Procedural",
-      [](Ri& self, py::handle data, py::handle bound, py::handle subdivfunc, py::handle freefunc) {
-        CallGuard guard(self);
-        const char* call = "Procedural";
+  DefineCall(
+      ri, "Procedural",
+      [](Call& call, StringArray data, FloatArray bound, ProceduralArg subdivfunc,
+         CallbackArg freefunc) {
         const StandardProcedural* procedural = nullptr;
         for (const StandardProcedural& standard : standardProcedurals) {
           if (subdivfunc.ptr() == standard.object) procedural = &standard;
@@ -548,12 +701,12 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
           throw py::type_error("Procedural: freefunc must be callable or None");
         }
         Strings strings;
-        strings.Read(data, Named(call, "data"));
-        RequireLength(strings.Size(), static_cast<long long>(procedural->strings), call, "data",
-                      procedural->name);
+        strings.Read(data, call.Named("data"));
+        RequireLength(strings.Size(), static_cast<long long>(procedural->strings), call.name,
+                      "data", procedural->name);
         Values<RtFloat> box;
-        ReadExactly(box, bound, 6, call, "bound");
-        WriteWith(self, call, [&](RibWriter& w) {
+        ReadExactly(box, bound, 6, call.name, "bound");
+        call.Write([&](RibWriter& w) {
           w.Procedural(strings.Data(), box.Data(), procedural->function, nullptr);
         });
       },
@@ -561,57 +714,47 @@ void DefineObjects(py::module_& module, py::class_<Ri>& ri) {
       "Writes Procedural with the standard procedural's name, its strings (one for "
       "ProcDelayedReadArchive, two for the others) and the 6 values of the bound. Neither "
       "function is called.");
-  ri.def(
-      "Geometry",
-      [](Ri& self, const std::string& type, py::handle params) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("Geometry");
-        ParamDict list(w, params, "Geometry");
-        w.GeometryV(Token(type, "Geometry"), list.Size(), list.Tokens(), list.Values());
-        self.CheckStream("Geometry");
+  DefineCall(
+      ri, "Geometry",
+      [](Call& call, const std::string& type, ParamList params) {
+        ParamDict list(call.Writer(), params, call.name);
+        call.Write(
+            [&](RibWriter& w) {
+              w.GeometryV(Token(type, call.name), list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
       },
       py::arg("type"), py::arg("params") = py::none(),
       "Writes Geometry with the type and the parameters, each with its declared number of "
       "values (one element of every storage class).");
-  ri.def(
-      "SolidBegin",
-      [](Ri& self, const std::string& operation) {
-        CallGuard guard(self);
-        WriteWith(self, "SolidBegin",
-                  [&](RibWriter& w) { w.SolidBegin(Token(operation, "SolidBegin")); });
+}
+
+void DefineSolidsAndObjects(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "SolidBegin",
+      [](Call& call, const std::string& operation) {
+        call.Write([&](RibWriter& w) { w.SolidBegin(Token(operation, call.name)); });
       },
       py::arg("operation"),
       "Writes SolidBegin with the operation (PRIMITIVE, UNION, INTERSECTION, DIFFERENCE).");
-  ri.def(
-      "SolidEnd",
-      [](Ri& self) {
-        CallGuard guard(self);
-        WriteWith(self, "SolidEnd", [&](RibWriter& w) { w.SolidEnd(); });
-      },
+  DefineCall(
+      ri, "SolidEnd", [](Call& call) { call.Write([&](RibWriter& w) { w.SolidEnd(); }); },
       "Writes SolidEnd.");
-  ri.def(
-      "ObjectBegin",
-      [](Ri& self) {
-        CallGuard guard(self);
-        RibWriter& w = self.Writer("ObjectBegin");
-        RtObjectHandle handle = w.ObjectBegin();
-        self.CheckStream("ObjectBegin");
+  DefineCall(
+      ri, "ObjectBegin",
+      [](Call& call) {
+        RtObjectHandle handle = call.Write([&](RibWriter& w) { return w.ObjectBegin(); });
         return ObjectHandle{static_cast<RtInt>(reinterpret_cast<intptr_t>(handle))};
       },
       "Writes ObjectBegin with a new handle and returns it; handles count from 1 in each "
       "context.");
-  ri.def(
-      "ObjectEnd",
-      [](Ri& self) {
-        CallGuard guard(self);
-        WriteWith(self, "ObjectEnd", [&](RibWriter& w) { w.ObjectEnd(); });
-      },
+  DefineCall(
+      ri, "ObjectEnd", [](Call& call) { call.Write([&](RibWriter& w) { w.ObjectEnd(); }); },
       "Writes ObjectEnd.");
-  ri.def(
-      "ObjectInstance",
-      [](Ri& self, const ObjectHandle& handle) {
-        CallGuard guard(self);
-        WriteWith(self, "ObjectInstance", [&](RibWriter& w) {
+  DefineCall(
+      ri, "ObjectInstance",
+      [](Call& call, const ObjectHandle& handle) {
+        call.Write([&](RibWriter& w) {
           w.ObjectInstance(reinterpret_cast<RtObjectHandle>(static_cast<intptr_t>(handle.number)));
         });
       },
@@ -631,93 +774,97 @@ struct IgnoredList {
   RtPointer* Values() { return nullptr; }
 };
 
+const char* textureListNote =
+    " The parameters (a dict) are accepted and not written, as a RIB stream cannot make "
+    "textures.";
+
 void DefineTextures(py::class_<Ri>& ri) {
-  const char* listNote =
-      " The parameters (a dict) are accepted and not written, as a RIB stream cannot make "
-      "textures.";
-  ri.def(
-      "MakeTexture",
-      [](Ri& self, const std::string& picture, const std::string& texture, const std::string& swrap,
-         const std::string& twrap, py::handle filter, RtFloat swidth, RtFloat twidth,
-         py::handle params) {
-        CallGuard guard(self);
-        const char* call = "MakeTexture";
-        RtFilterFunc function = FilterOf(filter, call);
-        RibWriter& w = self.Writer(call);
-        IgnoredList list(params, call);
-        w.MakeTextureV(Token(picture, call), Token(texture, call), Token(swrap, call),
-                       Token(twrap, call), function, swidth, twidth, list.Size(), list.Tokens(),
-                       list.Values());
-        self.CheckStream(call);
+  DefineCall(
+      ri, "MakeTexture",
+      [](Call& call, const std::string& picture, const std::string& texture,
+         const std::string& swrap, const std::string& twrap, FilterArg filter, Real swidth,
+         Real twidth, ParamList params) {
+        const char* name = call.name;
+        RtFilterFunc function = FilterOf(filter, name);
+        IgnoredList list(params, name);
+        call.Write([&](RibWriter& w) {
+          w.MakeTextureV(Token(picture, name), Token(texture, name), Token(swrap, name),
+                         Token(twrap, name), function, swidth, twidth, list.Size(), list.Tokens(),
+                         list.Values());
+        });
       },
       py::arg("picturename"), py::arg("texturename"), py::arg("swrap"), py::arg("twrap"),
       py::arg("filterfunc"), py::arg("swidth"), py::arg("twidth"), py::arg("params") = py::none(),
       Doc(std::string("Writes MakeTexture with the names, wraps, the filter's name and widths.") +
-          listNote));
-  ri.def(
-      "MakeLatLongEnvironment",
-      [](Ri& self, const std::string& picture, const std::string& texture, py::handle filter,
-         RtFloat swidth, RtFloat twidth, py::handle params) {
-        CallGuard guard(self);
-        const char* call = "MakeLatLongEnvironment";
-        RtFilterFunc function = FilterOf(filter, call);
-        RibWriter& w = self.Writer(call);
-        IgnoredList list(params, call);
-        w.MakeLatLongEnvironmentV(Token(picture, call), Token(texture, call), function, swidth,
-                                  twidth, list.Size(), list.Tokens(), list.Values());
-        self.CheckStream(call);
+          textureListNote));
+  DefineCall(
+      ri, "MakeLatLongEnvironment",
+      [](Call& call, const std::string& picture, const std::string& texture, FilterArg filter,
+         Real swidth, Real twidth, ParamList params) {
+        const char* name = call.name;
+        RtFilterFunc function = FilterOf(filter, name);
+        IgnoredList list(params, name);
+        call.Write([&](RibWriter& w) {
+          w.MakeLatLongEnvironmentV(Token(picture, name), Token(texture, name), function, swidth,
+                                    twidth, list.Size(), list.Tokens(), list.Values());
+        });
       },
       py::arg("picturename"), py::arg("texturename"), py::arg("filterfunc"), py::arg("swidth"),
       py::arg("twidth"), py::arg("params") = py::none(),
       Doc(std::string("Writes MakeLatLongEnvironment with the names, the filter's name and "
                       "widths.") +
-          listNote));
-  ri.def(
-      "MakeCubeFaceEnvironment",
-      [](Ri& self, const std::string& px, const std::string& nx, const std::string& py_,
+          textureListNote));
+  DefineCall(
+      ri, "MakeCubeFaceEnvironment",
+      [](Call& call, const std::string& px, const std::string& nx, const std::string& py_,
          const std::string& ny, const std::string& pz, const std::string& nz,
-         const std::string& texture, RtFloat fov, py::handle filter, RtFloat swidth, RtFloat twidth,
-         py::handle params) {
-        CallGuard guard(self);
-        const char* call = "MakeCubeFaceEnvironment";
-        RtFilterFunc function = FilterOf(filter, call);
-        RibWriter& w = self.Writer(call);
-        IgnoredList list(params, call);
-        w.MakeCubeFaceEnvironmentV(Token(px, call), Token(nx, call), Token(py_, call),
-                                   Token(ny, call), Token(pz, call), Token(nz, call),
-                                   Token(texture, call), fov, function, swidth, twidth, list.Size(),
-                                   list.Tokens(), list.Values());
-        self.CheckStream(call);
+         const std::string& texture, Real fov, FilterArg filter, Real swidth, Real twidth,
+         ParamList params) {
+        const char* name = call.name;
+        RtFilterFunc function = FilterOf(filter, name);
+        IgnoredList list(params, name);
+        call.Write([&](RibWriter& w) {
+          w.MakeCubeFaceEnvironmentV(Token(px, name), Token(nx, name), Token(py_, name),
+                                     Token(ny, name), Token(pz, name), Token(nz, name),
+                                     Token(texture, name), fov, function, swidth, twidth,
+                                     list.Size(), list.Tokens(), list.Values());
+        });
       },
       py::arg("px"), py::arg("nx"), py::arg("py"), py::arg("ny"), py::arg("pz"), py::arg("nz"),
       py::arg("texturename"), py::arg("fov"), py::arg("filterfunc"), py::arg("swidth"),
       py::arg("twidth"), py::arg("params") = py::none(),
       Doc(std::string("Writes MakeCubeFaceEnvironment with the six face names, the texture name, "
                       "the field of view, the filter's name and widths.") +
-          listNote));
-  ri.def(
-      "MakeShadow",
-      [](Ri& self, const std::string& picture, const std::string& texture, py::handle params) {
-        CallGuard guard(self);
-        const char* call = "MakeShadow";
-        RibWriter& w = self.Writer(call);
-        IgnoredList list(params, call);
-        w.MakeShadowV(Token(picture, call), Token(texture, call), list.Size(), list.Tokens(),
-                      list.Values());
-        self.CheckStream(call);
+          textureListNote));
+  DefineCall(
+      ri, "MakeShadow",
+      [](Call& call, const std::string& picture, const std::string& texture, ParamList params) {
+        const char* name = call.name;
+        IgnoredList list(params, name);
+        call.Write([&](RibWriter& w) {
+          w.MakeShadowV(Token(picture, name), Token(texture, name), list.Size(), list.Tokens(),
+                        list.Values());
+        });
       },
       py::arg("picturename"), py::arg("texturename"), py::arg("params") = py::none(),
-      Doc(std::string("Writes MakeShadow with the two names.") + listNote));
+      Doc(std::string("Writes MakeShadow with the two names.") + textureListNote));
 }
 
 }  // namespace
 
 void DefineGeometry(py::module_& module, py::class_<Ri>& ri) {
   DefineQuadrics(ri);
-  DefinePolygons(ri);
-  DefinePatches(ri);
-  DefineCurvesAndMeshes(ri);
-  DefineObjects(module, ri);
+  DefinePolygon(ri);
+  DefinePointsPolygons(ri);
+  DefineBasisAndPatches(ri);
+  DefineTrimCurve(ri);
+  DefineNuPatch(ri);
+  DefineCurves(ri);
+  DefinePoints(ri);
+  DefineSubdivisionMesh(ri);
+  DefineBlobby(ri);
+  DefineProcedurals(module, ri);
+  DefineSolidsAndObjects(ri);
   DefineTextures(ri);
 }
 

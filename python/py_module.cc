@@ -7,7 +7,7 @@
 #include <cstring>  // strerror: open failures
 
 #include "python/py_ri.h"
-#include "symtab/standard_names.h"  // IsPipeDestination
+#include "ri/version.h"  // QUASTOR_VERSION_STRING: __version__
 
 namespace quastor {
 namespace python {
@@ -129,6 +129,27 @@ void DefineConstants(py::module_& module, py::class_<Ri>& ri) {
 
 }  // namespace
 
+void CallGuard::ThrowBusy(const Ri& ri, const char* call) {
+  std::string head = call != nullptr ? std::string(call) + ": " : std::string();
+  if (ri.callThread != std::this_thread::get_id()) {
+    throw RiError(head +
+                  "another thread is in a call of this Ri object; an Ri object takes one call "
+                  "at a time (give each thread an Ri object of its own, or a lock)");
+  }
+  throw RiError(head +
+                "a call came from inside another call of this Ri object (Python code run to "
+                "read that call's values)");
+}
+
+// RiError for a call that would end or begin the context read writes into.
+static void RequireNotRead(const Ri& ri, const char* call) {
+  if (ri.beingRead) {
+    throw RiError(std::string(call) +
+                  ": quastor.read is writing into this Ri object through a Filter; end it "
+                  "once read has returned");
+  }
+}
+
 RibWriter& Ri::Writer(const char* call) {
   if (writer == nullptr) {
     throw RiError(std::string(call) + ": no context: Begin was not called, or End was");
@@ -136,57 +157,71 @@ RibWriter& Ri::Writer(const char* call) {
   return *writer;
 }
 
-void Ri::CheckStream(const char* call) {
-  if (writer != nullptr && (writer->streamFailed || std::ferror(writer->stream))) {
-    throw RiError(std::string(call) + ": writing " + destination + " failed");
+// The writer's failure state, in one place: whether its stream failed, and
+// the errno a flush of it gives now (0: none, or none known).
+bool StreamFailed(RibWriter& writer) {
+  return writer.streamFailed || std::ferror(writer.stream) != 0;
+}
+int FlushError(RibWriter& writer) { return writer.FlushStream(); }
+
+void Ri::CheckStream(const char* call, size_t values) {
+  if (writer == nullptr) return;
+  if (StreamFailed(*writer)) {
+    const int error = FlushError(*writer);
+    std::string reason = error != 0 ? std::string(": ") + std::strerror(error) : "";
+    throw RiError(std::string(call) + ": writing " + output.Shown() + " failed" + reason, error);
   }
+  output.DeliverSometimes(values, call);
 }
 
-void Ri::Begin(py::handle name, py::handle binary) {
-  if (runningCalls > 0) {
-    throw RiError(
-        "Begin: came from inside another call of this Ri object (Python code run to "
-        "read that call's values)");
-  }
+void Ri::Deliver(const char* call) {
+  if (writer != nullptr) output.Deliver(call);
+}
+
+void Ri::Begin(py::handle name, py::handle binary, py::handle gzip) {
+  if (runningCalls > 0) CallGuard::ThrowBusy(*this, "Begin");
+  RequireNotRead(*this, "Begin");
   if (writer != nullptr) {
     throw RiError("Begin: this Ri object has a context already; End it first");
   }
-  std::string text;
-  if (!name.is_none()) text = TextOf(name, "Begin: the destination");
-  RtInt encoding = binary.is_none() ? ribBinary : binary.cast<bool>();
+  if (!binary.is_none() && !PyBool_Check(binary.ptr()) && !PyLong_Check(binary.ptr())) {
+    throw py::type_error(std::string("Begin: binary must be True, False or None, not ") +
+                         Py_TYPE(binary.ptr())->tp_name);
+  }
+  RtInt encoding = binary.is_none() ? ribBinary : PyObject_IsTrue(binary.ptr());
+  output.Open(name, gzip, "Begin");
   RtToken tokens[] = {"binary"};
   RtPointer values[] = {&encoding};
   std::unique_ptr<RibWriter> opened =
-      RibWriter::TryOpen(name.is_none() ? nullptr : text.c_str(), 1, tokens, values);
+      RibWriter::TryOpen(output.WriterName().c_str(), 1, tokens, values);
   if (opened == nullptr) {
-    const char* reason = std::strerror(errno);
-    bool pipe = IsPipeDestination(text.c_str());
-    std::string command = text[0] == '|' ? text.substr(1) : text;
-    throw RiError(pipe ? "Begin: cannot open a pipe to \"" + command + "\": " + reason
-                       : "Begin: cannot open \"" + text + "\": " + reason);
+    const int error = errno;
+    output.Abandon();
+    const std::string reason = std::string(": ") + std::strerror(error);
+    if (output.IsCommand()) {
+      throw RiError("Begin: cannot open a pipe " + output.Shown() + reason, error);
+    }
+    throw RiError("Begin: cannot open " + output.Shown() + reason, error);
   }
-  if (name.is_none()) {
-    destination = "standard output";
-  } else if (opened->isPipe) {
-    destination = std::string("to command \"") + opened->destination + "\"";
-  } else {
-    destination = "\"" + text + "\"";
-  }
+  output.WriterOpened();
   writer = std::move(opened);
 }
 
 void Ri::End() {
   if (writer == nullptr) throw RiError("End: no context: Begin was not called, or End was");
-  if (runningCalls > 0) {
-    throw RiError(
-        "End: came from inside another call of this Ri object (Python code run to "
-        "read that call's values)");
-  }
+  if (runningCalls > 0) CallGuard::ThrowBusy(*this, "End");
+  RequireNotRead(*this, "End");
+  const int error = FlushError(*writer);
   bool whole = writer->Close();
   writer.reset();
-  if (!whole) {
-    throw RiError("End: writing " + destination + " failed; the reason is on standard error");
-  }
+  output.Finish(whole, error, "End");
+}
+
+void Ri::Abandon() {
+  if (writer == nullptr) return;
+  writer->Close();
+  writer.reset();
+  output.Abandon();
 }
 
 RtErrorHandler StandardHandlerOf(py::handle handler) {
@@ -213,41 +248,83 @@ void ReadExactly(Values<RtFloat>& values, py::handle object, size_t count, const
   }
 }
 
+namespace {
+
+// A handle class: its number, and equal to a handle of its kind with the
+// same number, to nothing else.
+template <typename Handle>
+void DefineHandle(py::module_& module, const char* name, const char* doc, const char* numberDoc) {
+  const std::string prefix = std::string(name) + "(";
+  py::class_<Handle>(module, name, doc)
+      .def_readonly("number", &Handle::number, numberDoc)
+      .def("__repr__",
+           [prefix](const Handle& h) { return prefix + std::to_string(h.number) + ")"; })
+      .def("__eq__",
+           [](const Handle& a, py::handle b) -> py::object {
+             if (!py::isinstance<Handle>(b)) {
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             }
+             return py::bool_(a.number == b.cast<const Handle&>().number);
+           })
+      .def("__hash__", [](const Handle& h) { return py::hash(py::int_(h.number)); });
+}
+
+void DefineHandles(py::module_& module) {
+  DefineHandle<LightHandle>(module, "LightHandle",
+                            "A light's handle, as LightSource and AreaLightSource return it.",
+                            "The number written for the light.");
+  DefineHandle<ObjectHandle>(module, "ObjectHandle",
+                             "A retained object's handle, as ObjectBegin returns it.",
+                             "The number written for the object.");
+}
+
+}  // namespace
+
 void DefineModule(py::module_& module) {
   module.doc() =
       "Writes RIB, the RenderMan Interface Bytestream, one statement per call of an Ri object.";
-  py::register_exception<RiError>(module, "RiError");
+  static py::exception<RiError> riError(module, "RiError", PyExc_OSError);
+  py::register_exception_translator([](std::exception_ptr raised) {
+    try {
+      if (raised) std::rethrow_exception(raised);
+    } catch (const RiError& error) {
+      py::object exception = py::reinterpret_borrow<py::object>(riError.ptr())(error.what());
+      // errno alone: with strerror set as well, str() would show those two
+      // instead of the message.
+      if (error.error != 0) exception.attr("errno") = error.error;
+      PyErr_SetObject(riError.ptr(), exception.ptr());
+    }
+  });
 
-  py::class_<LightHandle>(module, "LightHandle",
-                          "A light's handle, as LightSource and AreaLightSource return it.")
-      .def_readonly("number", &LightHandle::number, "The number written for the light.")
-      .def("__repr__",
-           [](const LightHandle& h) { return "LightHandle(" + std::to_string(h.number) + ")"; })
-      .def("__eq__",
-           [](const LightHandle& a, const LightHandle& b) { return a.number == b.number; })
-      .def("__hash__", [](const LightHandle& h) { return py::hash(py::int_(h.number)); });
-  py::class_<ObjectHandle>(module, "ObjectHandle",
-                           "A retained object's handle, as ObjectBegin "
-                           "returns it.")
-      .def_readonly("number", &ObjectHandle::number, "The number written for the object.")
-      .def("__repr__",
-           [](const ObjectHandle& h) { return "ObjectHandle(" + std::to_string(h.number) + ")"; })
-      .def("__eq__",
-           [](const ObjectHandle& a, const ObjectHandle& b) { return a.number == b.number; })
-      .def("__hash__", [](const ObjectHandle& h) { return py::hash(py::int_(h.number)); });
+  module.attr("__version__") = QUASTOR_VERSION_STRING;
+
+  DefineHandles(module);
 
   py::class_<Ri> ri(module, "Ri",
                     "One RIB context. Begin opens it on standard output, a file or a pipe; "
                     "every other method writes one statement; End closes it.");
   ri.def(py::init<>());
   ri.def(
-      "Begin", [](Ri& self, py::handle name, py::handle binary) { self.Begin(name, binary); },
-      py::arg("name") = py::none(), py::arg("binary") = py::none(),
-      "Opens the context and writes the two header lines. name None: standard output; "
+      "Begin",
+      [](Ri& self, DestinationArg name, OptionalBool binary, OptionalBool gzip) {
+        self.Begin(name, binary, gzip);
+      },
+      py::arg("name") = py::none(), py::arg("binary") = py::none(), py::arg("gzip") = py::none(),
+      "Opens the context and writes the two header lines. name None: Python's sys.stdout; "
       "\"|command\": a pipe into command, run by the shell; \"korvel\", \"zel\" or \"prman\": "
-      "a pipe into that renderer; anything else: a file, created or truncated. binary=True "
-      "writes floats in the binary encoding. RiError when a context is open already or the "
-      "destination cannot be opened.");
+      "a pipe into that renderer; an object with write() (a binary or text file object, "
+      "io.BytesIO): that object; any other str, bytes or os.PathLike: a file, written under a "
+      "temporary name beside it and renamed at a successful End. binary=True writes floats in "
+      "the binary encoding; gzip=True compresses (None: when the path ends in \".gz\"). "
+      "RiError when a context is open already or the destination cannot be opened.");
+  ri.def(
+      "_abandon",
+      [](Ri& self) {
+        if (self.runningCalls > 0) CallGuard::ThrowBusy(self, "End");
+        RequireNotRead(self, "End");
+        self.Abandon();
+      },
+         "Closes the context without finishing the export (see the with statement).");
   ri.def("End", &Ri::End,
          "Writes the final newline and closes the file or pipe, waiting for the command. "
          "RiError without a context, or when the output did not reach the destination whole.");
@@ -271,6 +348,7 @@ void DefineModule(py::module_& module) {
   DefineStandardFunctions(module);
   DefineGeometry(module, ri);
   DefineConstants(module, ri);
+  DefineRead(module);
 }
 
 }  // namespace python

@@ -39,11 +39,11 @@ void ParamDict::Read(RibWriter& writer, py::handle mapping) {
     }
     py::handle key = PyTuple_GET_ITEM(pair, 0);
     py::handle value = PyTuple_GET_ITEM(pair, 1);
-    if (!PyUnicode_Check(key.ptr())) {
+    if (!PyUnicode_Check(key.ptr()) && !PyBytes_Check(key.ptr())) {
       throw py::type_error(std::string(call) + ": parameter names must be str, not " +
                            Py_TYPE(key.ptr())->tp_name);
     }
-    const std::string name = std::string(call) + ": \"" + key.cast<std::string>() + "\"";
+    const std::string name = std::string(call) + ": \"" + Shown(key.cast<std::string>()) + "\"";
     RtToken token = TextOf(key, name);
     const Declaration* declaration = writer.FindDeclaration(token);
     if (declaration == nullptr) {
@@ -74,11 +74,17 @@ void ParamDict::Read(RibWriter& writer, py::handle mapping) {
   }
 }
 
+size_t ParamDict::ValueCount() const {
+  size_t values = 0;
+  for (size_t given : given_) values += given;
+  return values;
+}
+
 // The declarations stay as they were found: no call of the same context can
 // come between (CallGuard), so none can declare a token anew.
 void ParamDict::Check(const ClassCounts& counts) const {
   for (size_t i = 0; i < tokens_.size(); ++i) {
-    const RtInt expected = ValueCount(*declarations_[i], counts);
+    const RtInt expected = quastor::ValueCount(*declarations_[i], counts);
     if (given_[i] != static_cast<size_t>(expected)) {
       const char* reason =
           ValuesPerElement(declarations_[i]->type) == 0 ? " (its type has none)" : "";

@@ -45,7 +45,10 @@ class ParamDict {
   ParamDict& operator=(const ParamDict&) = delete;
 
   RtInt Size() const { return static_cast<RtInt>(tokens_.size()); }
+  // How many values the list holds, all parameters together.
+  size_t ValueCount() const;
   RtToken* Tokens() { return tokens_.data(); }
+  RtToken TokenAt(RtInt i) const { return tokens_[static_cast<size_t>(i)]; }
   RtPointer* Values() { return values_.data(); }
 
  private:

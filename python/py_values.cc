@@ -1,5 +1,6 @@
 #include "python/py_values.h"
 
+#include <cmath>        // isfinite: floats a reader reads back
 #include <cstdint>      // uintptr_t, int64_t: alignment and integer items
 #include <cstring>      // memcpy, strlen: buffer items, NUL characters
 #include <limits>       // numeric_limits: the range of RtInt
@@ -64,8 +65,8 @@ double FloatItem(const char* p, Py_ssize_t size) {
   return value;
 }
 
-// The integer item at p; unsigned items above INT64_MAX come out negative,
-// which the range check of RtInt refuses as it should.
+// The integer item at p; an unsigned 8-byte item above INT64_MAX is read by
+// LargeUnsignedItem instead.
 int64_t IntegerItem(const char* p, Py_ssize_t size, bool isSigned) {
   switch (size) {
     case 1: {
@@ -89,6 +90,14 @@ int64_t IntegerItem(const char* p, Py_ssize_t size, bool isSigned) {
       return static_cast<int64_t>(u);
     }
   }
+}
+
+// Whether the item at p is an unsigned 8-byte one above INT64_MAX, which
+// IntegerItem cannot hold; *value is then the item.
+bool LargeUnsignedItem(const char* p, Py_ssize_t size, bool isSigned, uint64_t* value) {
+  if (isSigned || size != 8) return false;
+  std::memcpy(value, p, 8);
+  return *value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 }
 
 RtInt CheckedInt(long long value, const std::string& what) {
@@ -119,23 +128,53 @@ bool IsOtherNumber(PyObject* object) {
          !PySequence_Check(object);
 }
 
+// Whether a number is complex and not real: complex itself and numpy's
+// complex scalars, whose conversion to float would drop the imaginary part.
+// (numpy registers its scalars with the numbers module; Decimal is a number
+// of no kind there and stays readable.)
+bool IsComplexNumber(PyObject* object) {
+  if (PyComplex_Check(object)) return true;
+  static PyObject* complexKind = nullptr;
+  static PyObject* realKind = nullptr;
+  if (complexKind == nullptr) {
+    py::module_ numbers = py::module_::import("numbers");
+    complexKind = py::object(numbers.attr("Complex")).release().ptr();
+    realKind = py::object(numbers.attr("Real")).release().ptr();
+  }
+  int complex = PyObject_IsInstance(object, complexKind);
+  if (complex < 0) throw py::error_already_set();
+  if (complex == 0) return false;
+  int real = PyObject_IsInstance(object, realKind);
+  if (real < 0) throw py::error_already_set();
+  return real == 0;
+}
+
+// A number (an int, or what converts like a float) as a double; raises
+// ValueError for an int too large for any float and passes on any exception
+// the value's own __float__ raises.
+double DoubleOf(PyObject* object, const std::string& what) {
+  double value = PyFloat_AsDouble(object);
+  if (value == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
+    PyErr_Clear();
+    throw py::value_error(what + ": a number too large for a float");
+  }
+  return value;
+}
+
 // One number as a T, or false when object is not a number: floats, ints and
 // anything that converts like them (numpy scalars, Fraction, Decimal).
 bool ReadNumber(PyObject* object, RtFloat* out, const std::string& what) {
   if (PyUnicode_Check(object) || PyBytes_Check(object)) return false;
-  if (PyFloat_Check(object)) {
-    *out = static_cast<RtFloat>(PyFloat_AS_DOUBLE(object));
+  if (PyFloat_Check(object) && !PyComplex_Check(object)) {
+    *out = CheckedFloat(PyFloat_AS_DOUBLE(object), what);
     return true;
   }
+  if (PyComplex_Check(object) || (IsOtherNumber(object) && IsComplexNumber(object))) {
+    throw py::type_error(what + ": real numbers expected, not " + TypeNameOf(object));
+  }
   if (PyLong_Check(object) || IsOtherNumber(object)) {
-    double value = PyFloat_AsDouble(object);
-    if (value == -1.0 && PyErr_Occurred()) {
-      // Any other exception is the value's own (raised by its __float__).
-      if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
-      PyErr_Clear();
-      throw py::value_error(what + ": a number too large for a float");
-    }
-    *out = static_cast<RtFloat>(value);
+    *out = CheckedFloat(DoubleOf(object, what), what);
     return true;
   }
   return false;
@@ -143,6 +182,9 @@ bool ReadNumber(PyObject* object, RtFloat* out, const std::string& what) {
 
 bool ReadNumber(PyObject* object, RtInt* out, const std::string& what) {
   if (PyUnicode_Check(object) || PyBytes_Check(object)) return false;
+  if (PyComplex_Check(object)) {
+    throw py::type_error(what + ": integers expected, not " + TypeNameOf(object));
+  }
   PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
   if (PyLong_Check(object) || (IsOtherNumber(object) && number->nb_index != nullptr)) {
     int overflow = 0;
@@ -157,6 +199,12 @@ bool ReadNumber(PyObject* object, RtInt* out, const std::string& what) {
     throw py::type_error(what + ": integers expected, not " + TypeNameOf(object));
   }
   return false;
+}
+
+// Whether object gives items in an order of its own: an iterable, except
+// the unordered containers (a set's order is that of its hashes).
+bool IsIterable(PyObject* object) {
+  return Py_TYPE(object)->tp_iter != nullptr || PySequence_Check(object);
 }
 
 template <typename T>
@@ -177,12 +225,14 @@ void AppendItems(PyObject* object, std::vector<T>& out, const std::string& what,
       return;
     }
   }
-  py::object sequence = py::reinterpret_steal<py::object>(PySequence_Fast(object, ""));
-  if (!sequence) {
-    PyErr_Clear();
+  if (PyAnySet_Check(object) || PyDict_Check(object) || !IsIterable(object)) {
     throw py::type_error(what + ": numbers or a sequence of them expected, not " +
                          TypeNameOf(object));
   }
+  // Any exception raised while the items are taken (by a generator, by
+  // __getitem__, Ctrl-C) is the caller's to see as it was raised.
+  py::object sequence = py::reinterpret_steal<py::object>(PySequence_Fast(object, ""));
+  if (!sequence) throw py::error_already_set();
   // The size is read again each time: converting an item may run Python
   // code, which could change the list.
   for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(sequence.ptr()); ++i) {
@@ -192,7 +242,45 @@ void AppendItems(PyObject* object, std::vector<T>& out, const std::string& what,
   }
 }
 
+// Refuses an array of floats read in place that holds an infinity or a NaN:
+// the exponent bits all set. One pass over the bits, which the compiler
+// vectorises; the offending value is looked for only when there is one.
+void RequireFinite(const RtFloat* data, size_t size, const std::string& what) {
+  uint32_t any = 0;
+  for (size_t i = 0; i < size; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, data + i, 4);
+    any |= static_cast<uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
+  }
+  if (any == 0) return;
+  for (size_t i = 0; i < size; ++i) CheckedFloat(static_cast<double>(data[i]), what);
+}
+
 }  // namespace
+
+RtFloat CheckedFloat(double value, const std::string& what) {
+  const RtFloat narrowed = static_cast<RtFloat>(value);
+  if (std::isfinite(narrowed)) return narrowed;
+  std::string shown = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
+  if (std::isfinite(value)) {
+    throw py::value_error(what + ": " + py::repr(py::float_(value)).cast<std::string>() +
+                          " is beyond the range of a float");
+  }
+  throw py::value_error(what + ": " + shown + " is not a finite number");
+}
+
+std::string Shown(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0') {
+      shown += "\\0";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 template <typename T>
 void Values<T>::Release() {
@@ -232,14 +320,29 @@ bool Values<T>::ReadBuffer(PyObject* object, const std::string& what) {
       PyBuffer_IsContiguous(&view_, 'C')) {
     data_ = static_cast<const T*>(view_.buf);
     size_ = count;
+    if (std::is_same<T, RtFloat>::value) {
+      try {
+        RequireFinite(reinterpret_cast<const RtFloat*>(data_), size_, what);
+      } catch (...) {
+        Release();
+        throw;
+      }
+    }
     return true;
   }
   copy_.clear();
   copy_.reserve(count);
   const bool isSigned = IsSignedKind(item.kind);
   auto visit = [&](const char* p) {
+    uint64_t large;
     if (isFloat) {
-      copy_.push_back(static_cast<T>(FloatItem(p, size)));
+      copy_.push_back(static_cast<T>(CheckedFloat(FloatItem(p, size), what)));
+    } else if (LargeUnsignedItem(p, size, isSigned, &large)) {
+      if (std::is_same<T, RtInt>::value) {
+        throw py::value_error(what + ": " + std::to_string(large) +
+                              " does not fit a 32-bit integer");
+      }
+      copy_.push_back(static_cast<T>(static_cast<double>(large)));
     } else if (std::is_same<T, RtInt>::value) {
       copy_.push_back(static_cast<T>(CheckedInt(IntegerItem(p, size, isSigned), what)));
     } else {
@@ -278,19 +381,23 @@ template class Values<RtInt>;
 
 const char* Token(const std::string& text, const char* call) {
   if (text.find('\0') != std::string::npos) {
-    throw py::value_error(std::string(call) + ": \"" + text.c_str() +
-                          "...\" holds a NUL character");
+    throw py::value_error(std::string(call) + ": \"" + Shown(text) + "\" holds a NUL character");
   }
   return text.c_str();
 }
 
 const char* TextOf(py::handle object, const std::string& what) {
-  if (!PyUnicode_Check(object.ptr())) {
+  Py_ssize_t length = 0;
+  const char* text;
+  if (PyBytes_Check(object.ptr())) {
+    text = PyBytes_AS_STRING(object.ptr());
+    length = PyBytes_GET_SIZE(object.ptr());
+  } else if (PyUnicode_Check(object.ptr())) {
+    text = PyUnicode_AsUTF8AndSize(object.ptr(), &length);
+    if (text == nullptr) throw py::error_already_set();
+  } else {
     throw py::type_error(what + ": a str expected, not " + TypeNameOf(object.ptr()));
   }
-  Py_ssize_t length = 0;
-  const char* text = PyUnicode_AsUTF8AndSize(object.ptr(), &length);
-  if (text == nullptr) throw py::error_already_set();
   if (std::strlen(text) != static_cast<size_t>(length)) {
     throw py::value_error(what + ": the text holds a NUL character");
   }
@@ -300,17 +407,17 @@ const char* TextOf(py::handle object, const std::string& what) {
 void Strings::Read(py::handle object, const std::string& what) {
   kept_.clear();
   pointers_.clear();
-  if (PyUnicode_Check(object.ptr())) {
+  if (PyUnicode_Check(object.ptr()) || PyBytes_Check(object.ptr())) {
     kept_.push_back(py::reinterpret_borrow<py::object>(object));
     pointers_.push_back(TextOf(object, what));
     return;
   }
-  py::object sequence = py::reinterpret_steal<py::object>(PySequence_Fast(object.ptr(), ""));
-  if (!sequence) {
-    PyErr_Clear();
+  if (PyAnySet_Check(object.ptr()) || PyDict_Check(object.ptr()) || !IsIterable(object.ptr())) {
     throw py::type_error(what + ": a str or a sequence of str expected, not " +
                          TypeNameOf(object.ptr()));
   }
+  py::object sequence = py::reinterpret_steal<py::object>(PySequence_Fast(object.ptr(), ""));
+  if (!sequence) throw py::error_already_set();
   Py_ssize_t n = PySequence_Fast_GET_SIZE(sequence.ptr());
   for (Py_ssize_t i = 0; i < n; ++i) {
     py::object item =
@@ -318,6 +425,34 @@ void Strings::Read(py::handle object, const std::string& what) {
     pointers_.push_back(TextOf(item, what));
     kept_.push_back(std::move(item));
   }
+}
+
+bool LoadReal(py::handle source, bool convert, Real* out) {
+  PyObject* object = source.ptr();
+  if (PyUnicode_Check(object) || PyBytes_Check(object) || PyComplex_Check(object)) return false;
+  if (!PyFloat_Check(object)) {
+    if (!convert) return false;
+    PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
+    if (!PyLong_Check(object) &&
+        (number == nullptr || (number->nb_float == nullptr && number->nb_index == nullptr))) {
+      return false;
+    }
+    if (IsComplexNumber(object)) return false;
+  }
+  out->given = PyFloat_AsDouble(object);
+  out->tooLarge = false;
+  if (out->given == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
+    PyErr_Clear();
+    out->tooLarge = true;
+  }
+  out->value = static_cast<RtFloat>(out->given);
+  return true;
+}
+
+void CheckReal(const Real& real, const std::string& what) {
+  if (real.tooLarge) throw py::value_error(what + ": a number too large for a float");
+  if (!std::isfinite(real.value)) CheckedFloat(real.given, what);
 }
 
 }  // namespace python

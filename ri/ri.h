@@ -545,7 +545,7 @@ RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
  * RiPatchMesh of nu x nv points: vertex nu x nv. A direction of n points has
  * n - 1 segments bilinear (n when its wrap is "periodic"), and bicubic
  * (n - 4) / step + 1 (n / step periodic), step being that direction's step
- * of the last RiBasis (3 before any). uniform is u segments x v segments;
+ * of the current basis (see RiBasis). uniform is u segments x v segments;
  * varying and the face classes (u segments + 1) x (v segments + 1), without
  * the + 1 in a periodic direction. A direction without points has neither
  * segments nor varying values.
@@ -562,8 +562,13 @@ RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[],
  *
  * Ends the program only when called without a context. */
 
-/* A step below 1 is written and kept, but a bicubic patch mesh or cubic
- * curves using it are refused with a message on standard error. */
+/* The steps are attributes: they hold until the end of the innermost frame,
+ * world or attribute block, which restores the steps it began with (3 and 3
+ * outside every block and before any RiBasis). Transform, solid and object
+ * blocks restore none. An end closes the blocks left open inside its own;
+ * an end without its begin changes nothing. A step below 1 is written and
+ * kept, but a bicubic patch mesh or cubic curves using it are refused with a
+ * message on standard error. */
 RtVoid RiBasis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep);
 RtVoid RiPatch(RtToken type, ...);
 RtVoid RiPatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
@@ -584,8 +589,8 @@ RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat
 /* RiCurves reads ncurves entries of nvertices; vertex the sum of nvertices,
  * uniform ncurves (one value set per curve), varying and the face classes
  * the sum over the curves of: "cubic" (nv - 4) / vstep + 2, or nv / vstep
- * when wrap is "periodic", vstep being the v step of the last RiBasis (3
- * before any); any other type is linear, nv. Cubic curves with a v step
+ * when wrap is "periodic", vstep being the v step of the current basis (see
+ * RiBasis); any other type is linear, nv. Cubic curves with a v step
  * below 1 are refused with "libquastor error: Curves needs a v step above 0"
  * and nothing is written.
  *

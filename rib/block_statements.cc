@@ -100,11 +100,26 @@ void WriteLongRecord(RibWriter& writer, const char* prefix, char (&record)[archi
   }
 }
 
+// A block whose steps cannot be saved is still written; its end restores
+// nothing (symtab/basis_steps.h).
+void ReportUnsavedSteps(bool saved, const char* request) {
+  if (!saved) ReportWriterError("out of memory: %s does not save the basis steps\n", request);
+}
+
 }  // namespace
 
-RtVoid RibWriter::FrameBegin(RtInt frame) { WriteFormatted("FrameBegin %d\n", frame); }
-RtVoid RibWriter::FrameEnd() { WriteText("FrameEnd\n"); }
-RtVoid RibWriter::WorldBegin() { WriteText("WorldBegin\n"); }
+RtVoid RibWriter::FrameBegin(RtInt frame) {
+  WriteFormatted("FrameBegin %d\n", frame);
+  ReportUnsavedSteps(basisSteps.FrameBegin(), "FrameBegin");
+}
+RtVoid RibWriter::FrameEnd() {
+  WriteText("FrameEnd\n");
+  basisSteps.FrameEnd();
+}
+RtVoid RibWriter::WorldBegin() {
+  WriteText("WorldBegin\n");
+  ReportUnsavedSteps(basisSteps.WorldBegin(), "WorldBegin");
+}
 
 // The one statement that flushes: the destination then holds the whole world,
 // or the failure to write it is reported and RiLastError holds RIE_SYSTEM. A
@@ -112,6 +127,7 @@ RtVoid RibWriter::WorldBegin() { WriteText("WorldBegin\n"); }
 // ends instead, where its exit status, the likelier cause, is known.
 RtVoid RibWriter::WorldEnd() {
   WriteText("WorldEnd\n");
+  basisSteps.WorldEnd();
   int error = FlushStream();
   if (isPipe && error == EPIPE) {
     RiLastError = RIE_SYSTEM;
@@ -120,8 +136,14 @@ RtVoid RibWriter::WorldEnd() {
   if (error != 0 || std::ferror(stream)) ReportWriteFailure(error);
 }
 
-RtVoid RibWriter::AttributeBegin() { WriteText("AttributeBegin\n"); }
-RtVoid RibWriter::AttributeEnd() { WriteText("AttributeEnd\n"); }
+RtVoid RibWriter::AttributeBegin() {
+  WriteText("AttributeBegin\n");
+  ReportUnsavedSteps(basisSteps.AttributeBegin(), "AttributeBegin");
+}
+RtVoid RibWriter::AttributeEnd() {
+  WriteText("AttributeEnd\n");
+  basisSteps.AttributeEnd();
+}
 
 // A null declaration is written as an empty one and, like it, only interns
 // the name. A declaration without a type is refused before anything is

@@ -44,14 +44,16 @@ void WriteRange(RibWriter& writer, RtFloat value) {
 
 // The steps are stored as given, even when no mesh or curve could use them:
 // the statements that divide by a step refuse to run with one below 1.
+// They last until the end of the innermost block that saves the attributes.
 RtVoid RibWriter::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
   WriteText("Basis ");
   WriteBasisMatrix(*this, ubasis);
   WriteFormatted(" %d ", ustep);
   WriteBasisMatrix(*this, vbasis);
   WriteFormatted(" %d\n", vstep);
-  uStep = ustep;
-  vStep = vstep;
+  if (!basisSteps.Set(ustep, vstep)) {
+    ReportWriterError("out of memory: the basis steps before this Basis are not restored\n");
+  }
 }
 
 // Only "bilinear" has four control points; any other type is taken as
@@ -67,6 +69,7 @@ RtVoid RibWriter::PatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer valu
 RtVoid RibWriter::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap,
                              RtInt n, RtToken tokens[], RtPointer values[]) {
   ClassCounts counts;
+  const RtInt uStep = basisSteps.U(), vStep = basisSteps.V();
   switch (PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, uStep, vStep, &counts)) {
     case CountStatus::counted:
       break;

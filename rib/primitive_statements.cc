@@ -85,6 +85,7 @@ BlobbyCounts CountBlobby(const RtInt* code, RtInt ncode) {
 RtVoid RibWriter::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n,
                           RtToken tokens[], RtPointer values[]) {
   ClassCounts counts;
+  const RtInt vStep = basisSteps.V();
   if (CurvesClassCounts(type, ncurves, nvertices, wrap, vStep, &counts) != CountStatus::counted) {
     ReportWriterError("Curves needs a v step above 0, not %d\n", vStep);
     return;

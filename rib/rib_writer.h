@@ -11,6 +11,7 @@
 
 #include "common/ri_operations.h"  // QUASTOR_OVERRIDE_OPERATIONS
 #include "ri/context.h"
+#include "symtab/basis_steps.h"            // the steps PatchMesh and Curves count by
 #include "symtab/declarations.h"           // ClassCounts, Declaration
 #include "symtab/standard_declarations.h"  // DeclareStandardTokens: each writer fills its own table
 #include "symtab/symbol_table.h"           // the writer's own declarations
@@ -157,9 +158,10 @@ class RibWriter final : public RenderContext {
   // The destination as passed (interned); for "|command", the command.
   const char* destination = nullptr;
   bool isPipe = false;
-  // Steps of the current basis: set by Basis, read by PatchMesh and Curves.
-  RtInt uStep = 3;
-  RtInt vStep = 3;
+  // Steps of the current basis: set by Basis, saved and restored with the
+  // attributes by the frame, world and attribute blocks, read by PatchMesh
+  // and Curves.
+  BasisSteps basisSteps;
   bool binaryEncoding = false;
   // Shared by LightSource and AreaLightSource: written, returned, then +1.
   RtInt nextLightHandle = 1;

@@ -19,6 +19,8 @@ class ObservingContext : public RenderContext {
   // a result return what a context of their own would: a new handle for
   // each light and object, the points unchanged, the declared token.
   explicit ObservingContext(RenderContext* target) : target_(target) {}
+  // Hands what comes from now on to target (null: to none).
+  void SetTarget(RenderContext* target) { target_ = target; }
 
   QUASTOR_OVERRIDE_OPERATIONS
 

@@ -1,6 +1,8 @@
 #include "ribtool/raw_request_writer.h"
 
 #include <cmath>  // floor
+#include <cstdio>   // snprintf
+#include <cstring>  // strpbrk
 #include <vector>
 
 #include "symtab/declarations.h"  // typeInteger, typeString, ValuesPerElement
@@ -15,7 +17,7 @@ enum class ArrayType { asGiven, floats, integers };
 ArrayType DeclaredArrayType(RibWriter& writer, const RibValue* before) {
   if (before == nullptr || before->kind != RibValue::Kind::String) return ArrayType::asGiven;
   const Declaration* declaration =
-      writer.FindDeclaration(const_cast<RtToken>(before->strings[0].c_str()));
+      writer.FindDeclaration(const_cast<RtToken>(before->strings[0]));
   if (declaration == nullptr || ValuesPerElement(declaration->type) == 0) {
     return ArrayType::asGiven;
   }
@@ -24,7 +26,7 @@ ArrayType DeclaredArrayType(RibWriter& writer, const RibValue* before) {
   return ArrayType::floats;
 }
 
-bool AllWhole(const std::vector<RtFloat>& values) {
+bool AllWhole(const RibSpan<RtFloat>& values) {
   for (RtFloat value : values) {
     if (!(value >= -2147483648.0f && value < 2147483648.0f) || std::floor(value) != value) {
       return false;
@@ -33,11 +35,20 @@ bool AllWhole(const std::vector<RtFloat>& values) {
   return true;
 }
 
+// A float as text that reads back as a float: "%g", with ".0" after a
+// whole number that would otherwise read back as an integer.
+void WriteFloatText(RibWriter& writer, RtFloat value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  writer.WriteText(text);
+  if (std::strpbrk(text, ".einINa") == nullptr) writer.WriteText(".0");
+}
+
 void WriteFloatValue(RibWriter& writer, RtFloat value) {
   if (writer.binaryEncoding) {
     writer.WriteFloat(value);
   } else {
-    writer.WriteFormatted("%g", static_cast<double>(value));
+    WriteFloatText(writer, value);
   }
 }
 
@@ -50,7 +61,7 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
       WriteFloatValue(writer, value.floats[0]);
       break;
     case RibValue::Kind::String:
-      writer.WriteQuoted(value.strings[0].c_str());
+      writer.WriteQuoted(value.strings[0]);
       break;
     case RibValue::Kind::IntegerArray:
       if (DeclaredArrayType(writer, before) == ArrayType::floats) {
@@ -64,6 +75,16 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
       if (DeclaredArrayType(writer, before) == ArrayType::integers && AllWhole(value.floats)) {
         std::vector<RtInt> ints(value.floats.begin(), value.floats.end());
         writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
+      } else if (!writer.binaryEncoding && !value.floats.empty() && AllWhole(value.floats) &&
+                 DeclaredArrayType(writer, before) == ArrayType::asGiven) {
+        // Whole numbers alone would read back as an integer array: each
+        // is written with a point, so that the array stays a float array.
+        writer.WriteText("[");
+        for (size_t i = 0; i < value.floats.size(); ++i) {
+          if (i > 0) writer.WriteText(" ");
+          WriteFloatText(writer, value.floats[i]);
+        }
+        writer.WriteText("]");
       } else {
         writer.WriteFloatArray(value.floats.data(), static_cast<RtInt>(value.floats.size()));
       }
@@ -73,7 +94,7 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
       writer.WriteText("[");
       for (size_t i = 0; i < value.strings.size(); ++i) {
         if (i > 0) writer.WriteText(" ");
-        writer.WriteQuoted(value.strings[i].c_str());
+        writer.WriteQuoted(value.strings[i]);
       }
       writer.WriteText("]");
       break;
@@ -85,10 +106,12 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
 void WriteRawRequest(RibWriter& writer, const RawRequest& request) {
   writer.WriteText(request.name.c_str());
   const RibValue* before = nullptr;
+  RibValue previous{};
   for (const RibValue& value : request.arguments) {
     writer.WriteText(" ");
     WriteValue(writer, value, before);
-    before = &value;
+    previous = value;
+    before = &previous;
   }
   writer.WriteText("\n");
 }

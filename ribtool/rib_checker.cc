@@ -224,6 +224,7 @@ void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken token
     if (std::strcmp(request, NamesOf(block).begin) == 0) Begin(static_cast<Block>(block));
     if (std::strcmp(request, NamesOf(block).end) == 0) End(static_cast<Block>(block), request);
   }
+  basisSteps_.FollowRequest(request);
 }
 
 // A motion block holds one request per time, all the same request, each a
@@ -344,8 +345,7 @@ void RibChecker::End(Block block, const char* request) {
 
 RtVoid RibChecker::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
   ObservingContext::Basis(ubasis, ustep, vbasis, vstep);
-  uStep_ = ustep;
-  vStep_ = vstep;
+  basisSteps_.Set(ustep, vstep);
 }
 
 // The parser has paired each token with its values (a token of a type
@@ -442,7 +442,7 @@ RtVoid RibChecker::PatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, R
                               RtInt n, RtToken tokens[], RtPointer values[]) {
   ObservingContext::PatchMeshV(type, nu, uwrap, nv, vwrap, n, tokens, values);
   ClassCounts counts;
-  if (PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, uStep_, vStep_, &counts) ==
+  if (PatchMeshClassCounts(type, nu, uwrap, nv, vwrap, basisSteps_.U(), basisSteps_.V(), &counts) ==
       CountStatus::counted) {
     CheckCounts("PatchMesh", counts);
   }
@@ -460,7 +460,8 @@ RtVoid RibChecker::CurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtTok
                            RtToken tokens[], RtPointer values[]) {
   ObservingContext::CurvesV(type, ncurves, nvertices, wrap, n, tokens, values);
   ClassCounts counts;
-  if (CurvesClassCounts(type, ncurves, nvertices, wrap, vStep_, &counts) == CountStatus::counted) {
+  if (CurvesClassCounts(type, ncurves, nvertices, wrap, basisSteps_.V(), &counts) ==
+      CountStatus::counted) {
     CheckCounts("Curves", counts);
   }
 }

@@ -19,6 +19,7 @@
 #include "parser/rib_parser.h"  // RibLocation, RawRequest
 #include "ribtool/observing_context.h"
 #include "ribtool/rib_references.h"
+#include "symtab/basis_steps.h"
 #include "symtab/declarations.h"  // ClassCounts
 
 namespace quastor {
@@ -204,7 +205,7 @@ class RibChecker final : public ObservingContext {
   // it first, for one input and the archives it names.
   std::map<std::string, std::string> lightHandles_, objectHandles_;
   RtInt pendingMotionTimes_ = 0;
-  RtInt uStep_ = 3, vStep_ = 3;  // the current basis steps
+  BasisSteps basisSteps_;  // as the parser and the writer keep them
 };
 
 }  // namespace quastor

@@ -1,5 +1,7 @@
 #include "ribtool/rib_copy.h"
 
+#include <cstring>  // strcmp
+
 #include "common/rib_header.h"  // IsStreamHeader
 #include "parser/rib_parser.h"
 #include "ribtool/observing_context.h"
@@ -10,15 +12,11 @@ namespace {
 
 // What the parser replays into: the writer, or the printer in front of it.
 // It notes whether anything of the current input has come yet, so that only
-// the header line that opens an input is dropped, and it keeps the "rib"
-// options of the input as requests: the output's encoding is the command
-// line's, never the input's.
+// the header line that opens an input is dropped.
 class CopyContext final : public ObservingContext {
  public:
   CopyContext(RibWriter& writer, IndentingContext* printer)
-      : ObservingContext(printer != nullptr ? static_cast<RenderContext*>(printer) : &writer),
-        writer_(writer),
-        printer_(printer) {}
+      : ObservingContext(printer != nullptr ? static_cast<RenderContext*>(printer) : &writer) {}
 
   void StartInput() { started_ = false; }
   // Whether nothing of this input has come yet; from now on something has.
@@ -28,22 +26,10 @@ class CopyContext final : public ObservingContext {
     return first;
   }
 
-  RtVoid OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override {
-    if (!IsRibOptionName(name)) {
-      ObservingContext::OptionV(name, n, tokens, values);
-      return;
-    }
-    started_ = true;
-    if (printer_ != nullptr) printer_->Indent();
-    writer_.WriteListStatement("Option", StatementName(name), 0, n, tokens, values);
-  }
-
  protected:
   void BeforeRequest(const char*, RtInt, const RtToken[]) override { started_ = true; }
 
  private:
-  RibWriter& writer_;
-  IndentingContext* printer_;
   bool started_ = false;
 };
 
@@ -55,6 +41,12 @@ int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs
   RibParser parser(context);
   parser.SetErrorStream(errors);
   parser.SetSurplusValuesReported(true);
+  // The input's "rib" options are kept as they were written, whatever their
+  // parameters: the output's encoding is the command line's, and the writer
+  // knows no declaration of "format" or "binary".
+  parser.SetRawWhen([](const char* request, const char* first) {
+    return std::strcmp(request, "Option") == 0 && first != nullptr && IsRibOptionName(first);
+  });
   parser.SetUnknownRequestHook([&](const RawRequest& request) {
     context.TakeStart();
     if (request.name == "version") return;

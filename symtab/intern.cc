@@ -16,6 +16,9 @@ struct PoolChunk {
   char data[poolChunkSize];
   int32_t used;
   PoolChunk* older;
+  // skip[n]: an older chunk; none of the chunks between this one and it
+  // fits a string of n characters.
+  PoolChunk* skip[maxPooledLength + 1];
 };
 
 // Every pointer below is constant-initialised to null before any dynamic
@@ -78,15 +81,33 @@ struct TablesAtStartUp {
   TablesAtStartUp() { CreateTables(); }
 } tablesAtStartUp;
 
+inline bool Fits(const PoolChunk* chunk, int32_t n) {
+  return chunk->used + n + 2 < poolChunkSize;
+}
+
+// The chunk the walk from chunk towards the oldest finds first that a
+// string of n characters fits, or null. A chunk that a string of n
+// characters no longer fits never fits one again (chunks only fill), so the
+// walk jumps over such runs by the chunks' skip links, and shortens the links
+// it follows: the walk from the newest chunk costs no more as chunks pile up.
+PoolChunk* FirstFitting(PoolChunk* chunk, int32_t n) {
+  while (chunk != nullptr && !Fits(chunk, n)) {
+    PoolChunk* next = chunk->skip[n];
+    if (next != nullptr && !Fits(next, n)) chunk->skip[n] = next->skip[n];
+    chunk = next;
+  }
+  return chunk;
+}
+
 char* PoolPlaceFor(size_t length) {
   const int32_t n = static_cast<int32_t>(length);
-  PoolChunk* chunk = newestChunk;
-  while (chunk != nullptr && chunk->used + n + 2 >= poolChunkSize) chunk = chunk->older;
+  PoolChunk* chunk = FirstFitting(newestChunk, n);
   if (chunk == nullptr) {
     chunk = new (std::nothrow) PoolChunk;
     if (chunk == nullptr) return nullptr;
     chunk->used = 0;
     chunk->older = newestChunk;
+    for (PoolChunk*& link : chunk->skip) link = newestChunk;
     newestChunk = chunk;
   }
   char* place = chunk->data + chunk->used;

@@ -43,9 +43,10 @@ SymbolEntry::SymbolEntry(const char* entryName)
 
 SymbolEntry::~SymbolEntry() {}
 
-SymbolTable::SymbolTable(uint32_t bucketCount)
+SymbolTable::SymbolTable(uint32_t bucketCount, Growth growth)
     : buckets_(new (std::nothrow) SymbolEntry*[bucketCount]()),
-      size_(buckets_ != nullptr ? bucketCount : 0) {}
+      size_(buckets_ != nullptr ? bucketCount : 0),
+      grows_(growth == Growth::doubling) {}
 
 SymbolTable::~SymbolTable() {
   for (uint32_t i = 0; i < size_; ++i) {
@@ -66,8 +67,43 @@ bool SymbolTable::Visible(int32_t entryScope, int32_t innermostScope) const {
   return false;
 }
 
+void SymbolTable::Grow() {
+  if (size_ > (UINT32_MAX - 1) / 2) return;
+  const uint32_t grown = size_ * 2 + 1;
+  SymbolEntry** buckets = new (std::nothrow) SymbolEntry*[grown]();
+  if (buckets == nullptr) return;
+  // Each old chain is moved head first onto the heads of the new chains,
+  // which reverses it; reversing every new chain then gives back the order
+  // of the entries of each name (they all come from one old chain).
+  for (uint32_t i = 0; i < size_; ++i) {
+    SymbolEntry* e = buckets_[i];
+    while (e != nullptr) {
+      SymbolEntry* next = e->next;
+      SymbolEntry** head = &buckets[e->hash % grown];
+      e->next = *head;
+      *head = e;
+      e = next;
+    }
+  }
+  for (uint32_t i = 0; i < grown; ++i) {
+    SymbolEntry* reversed = nullptr;
+    SymbolEntry* e = buckets[i];
+    while (e != nullptr) {
+      SymbolEntry* next = e->next;
+      e->next = reversed;
+      reversed = e;
+      e = next;
+    }
+    buckets[i] = reversed;
+  }
+  delete[] buckets_;
+  buckets_ = buckets;
+  size_ = grown;
+}
+
 int SymbolTable::Insert(SymbolEntry* entry, int allowDuplicate) {
   if (size_ == 0) return 1;
+  if (grows_ && entries_ >= size_) Grow();
   SymbolEntry** head = &buckets_[entry->hash % size_];
   int duplicate = 0;
   for (const SymbolEntry* e = *head; e != nullptr; e = e->next) {
@@ -80,6 +116,7 @@ int SymbolTable::Insert(SymbolEntry* entry, int allowDuplicate) {
   entry->level = level_;
   entry->scope = currentScope_;
   *head = entry;
+  ++entries_;
   Count(stats_.entriesAdded, 1);
   if (entry->next == nullptr) Count(stats_.distinctBuckets, 1);
   return duplicate;
@@ -120,6 +157,7 @@ void SymbolTable::RemoveLevel(int32_t removedLevel) {
       if (e->level == removedLevel) {
         *link = e->next;
         delete e;
+        --entries_;
       } else {
         link = &e->next;
       }
@@ -151,6 +189,7 @@ void SymbolTable::PopScope(int removeEntries) {
         if (e->scope == currentScope_) {
           *link = e->next;
           e->next = nullptr;
+          --entries_;
         } else {
           link = &e->next;
         }

@@ -1,7 +1,9 @@
 // quastor::SymbolTable: the one hash table of the library.
 //
-// A fixed number of buckets, each a chain of SymbolEntry records keyed by a
-// NUL-terminated string, newest first. On top of the chains: a scope stack,
+// Buckets, each a chain of SymbolEntry records keyed by a NUL-terminated
+// string, newest first; the table starts with the number of buckets it is
+// given and doubles them whenever it holds as many entries as buckets,
+// so that a lookup stays a short chain walk however many names it holds. On top of the chains: a scope stack,
 // so that names entered in an inner scope hide outer ones and can be dropped
 // again; a level stamp for bulk removal; and usage counters with a printed
 // report. The table owns the entries linked into it and destroys them through
@@ -52,11 +54,16 @@ class SymbolTable {
     int32_t distinctBuckets;  // Insert calls that linked into an empty chain
   };
 
-  // bucketCount is fixed for the table's life; the tables of the library use
-  // primes. A table without buckets holds nothing: every Lookup misses and
-  // every Insert is refused. Nothing throws: when the buckets cannot be
-  // allocated the table has none, and Size() is 0.
-  explicit SymbolTable(uint32_t bucketCount);
+  // bucketCount is the number of buckets to start with; the tables of the
+  // library use primes, and a table grows to 2n + 1 buckets from n. Growing
+  // keeps the order of the entries of one name, so that what Lookup and
+  // LookupNext find is the same as without it. A table without buckets
+  // holds nothing: every Lookup misses and every Insert is refused. Nothing
+  // throws: when the buckets cannot be allocated the table has none, and
+  // Size() is 0; when more buckets cannot be had it keeps the ones it has.
+  // A fixed table keeps bucketCount buckets whatever it holds.
+  enum class Growth { doubling, fixed };
+  explicit SymbolTable(uint32_t bucketCount, Growth growth = Growth::doubling);
   // Destroys every entry still linked, bucket by bucket, head first.
   ~SymbolTable();
   SymbolTable(const SymbolTable&) = delete;
@@ -104,7 +111,10 @@ class SymbolTable {
   // tail. The callback must not unlink or destroy the entry it is given.
   void ForEach(void (*callback)(SymbolEntry* entry));
 
+  // The number of buckets.
   uint32_t Size() const { return size_; }
+  // The number of entries linked.
+  uint32_t Entries() const { return entries_; }
   int32_t Level() const { return level_; }
   int32_t CurrentScope() const { return currentScope_; }
   // Index of the top used scope stack slot: 0 at construction, -1 after one
@@ -114,9 +124,13 @@ class SymbolTable {
 
  private:
   bool Visible(int32_t entryScope, int32_t innermostScope) const;
+  // Rehashes into 2n + 1 buckets.
+  void Grow();
 
   SymbolEntry** buckets_;
   uint32_t size_;
+  uint32_t entries_ = 0;
+  bool grows_;
   int32_t level_ = 0;
   int32_t currentScope_ = 0;
   int32_t nextScopeId_ = 1;

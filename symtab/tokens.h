@@ -2,9 +2,9 @@
 //
 // InternToken reduces every token, declared name and string value the library
 // keeps to one canonical copy, so that equal strings are equal pointers. The
-// copies are never freed. The TokenTable (12289 buckets) indexes them; the
-// DeclarationTable (5003 buckets) holds the Declaration entries of
-// symtab/declarations.h. Both are built before main, on first use if another
+// copies are never freed. The TokenTable (12289 buckets to start with, more
+// as it fills) indexes them; the DeclarationTable (5003 to start with) holds
+// the Declaration entries of symtab/declarations.h. Both are built before main, on first use if another
 // translation unit's static initialisation gets there earlier, and destroyed
 // at exit, the DeclarationTable first.
 #ifndef QUASTOR_SYMTAB_TOKENS_H
@@ -14,6 +14,7 @@
 
 namespace quastor {
 
+// The tables' buckets at the start; each grows as it fills.
 constexpr uint32_t tokenTableSize = 12289;
 constexpr uint32_t declarationTableSize = 5003;
 

@@ -1,5 +1,6 @@
 """A scene written with the block context managers: each block's End is
-written when its with statement is left, even when the block raises.
+written when its with statement ends (a block left by an exception writes
+none, and the export is given up).
 
     python3 block_scene.py [OUT]
 

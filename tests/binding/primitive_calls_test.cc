@@ -170,6 +170,82 @@ TEST(PrimitiveCalls, EachFunctionWritesItsStatement) {
   }
 }
 
+// A client that sets the basis steps inside a block that saves the
+// attributes, then passes a primitive's values in arrays of exactly the size
+// the restored steps give: the writer reads those values and no more, so
+// the address sanitizer sees any read past the arrays in this frame. A
+// bicubic mesh of 5 x 4 points has 1 x 1 segments with steps 3 (4 varying
+// values), 2 x 1 with steps 1 (6); a cubic curve of 7 points 2 segments
+// with a v step of 3 (3 varying values), 4 with 1 (5).
+TEST(PrimitiveCalls, BasisStepsEndWithTheirBlock) {
+  struct Case {
+    const char* name;
+    void (*calls)();
+    const char* written;
+  };
+  const Case cases[] = {
+      {"PatchMesh after an attribute block",
+       [] {
+         RtFloat heights[20] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+         RtFloat t[4] = {0.5f, 1.5f, 2.5f, 3.5f};
+         RiAttributeBegin();
+         RiBasis(RiBSplineBasis, 1, RiBSplineBasis, 1);
+         RiAttributeEnd();
+         RiPatchMesh("bicubic", 5, "nonperiodic", 4, "nonperiodic", RI_PZ, heights,
+                     "varying float t", t, RI_NULL);
+       },
+       "AttributeBegin\n"
+       "Basis \"b-spline\" 1 \"b-spline\" 1\n"
+       "AttributeEnd\n"
+       "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
+       "[0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19] \"varying float t\" [0.5 1.5 2.5 "
+       "3.5]\n"},
+      {"Curves after a world block in a frame",
+       [] {
+         RtInt vertices[1] = {7};
+         RtPoint points[7] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
+                              {4, 0, 0}, {5, 0, 0}, {6, 0, 0}};
+         RtFloat widths[3] = {0.25f, 0.5f, 0.75f};
+         RiFrameBegin(1);
+         RiWorldBegin();
+         RiBasis(RiBezierBasis, 3, RiBSplineBasis, 1);
+         RiWorldEnd();
+         RiCurves("cubic", 1, vertices, "nonperiodic", RI_P, points, RI_WIDTH, widths, RI_NULL);
+         RiFrameEnd();
+       },
+       "FrameBegin 1\n"
+       "WorldBegin\n"
+       "Basis \"bezier\" 3 \"b-spline\" 1\n"
+       "WorldEnd\n"
+       "Curves \"cubic\"[7 ] \"nonperiodic\"  \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"width\" [0.25 0.5 0.75]\n"
+       "FrameEnd\n"},
+      {"PatchMesh after a frame with an attribute block left open",
+       [] {
+         RtFloat heights[20] = {0};
+         RtFloat t[4] = {1, 2, 3, 4};
+         RtToken tokens[2] = {RI_PZ, "varying float t"};
+         RtPointer values[2] = {heights, t};
+         RiFrameBegin(2);
+         RiAttributeBegin();
+         RiBasis(RiCatmullRomBasis, 1, RiCatmullRomBasis, 1);
+         RiFrameEnd();
+         RiPatchMeshV("bicubic", 5, "nonperiodic", 4, "nonperiodic", 2, tokens, values);
+       },
+       "FrameBegin 2\n"
+       "AttributeBegin\n"
+       "Basis \"catmull-rom\" 1 \"catmull-rom\" 1\n"
+       "FrameEnd\n"
+       "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
+       "[0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0] \"varying float t\" [1 2 3 4]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::string(ribHeader) + c.written + "\n", CaptureRib(c.calls));
+  }
+}
+
 TEST(RiObjectBegin, ReturnsTheHandleWritten) {
   RtObjectHandle first = nullptr, second = nullptr;
   EXPECT_EQ(std::string(ribHeader) + "ObjectBegin 1\nObjectEnd\nObjectBegin 2\nObjectEnd\n" +

@@ -83,6 +83,12 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
           test::FromHex("A6 01 80 02 85 01 80 A4 3F 80 00 00") +
           test::FromHex("C9 00 03 3F 80 00 00 40 00 00 00 40 40 00 00 CD 07 93") + "abc" +
           test::FromHex("CF 07 A1 00 04") + "wxyz" + test::FromHex("A5 3F F8 00 00 00 00 00 00"),
+      // Line ends of every kind, in strings, escapes, comments and arrays;
+      // runs of bad bytes; letters after numbers; numbers beyond a float.
+      "Sides 1\r\nSides 2\rSides 3\n\r\"a\\\r\nb\r\nc\"# x\r[1\r2\r\n3]\r\n" +
+          std::string(40, '\x01') + "\r0x10 1e 2nd 1e300 [1 2x] -1e39",
+      test::FromHex("CC 02 93") + "a b" + test::FromHex("A6 02 94") + "p" + std::string(1, '\0') +
+          "q",
   };
   // Long integer and float arrays as the writer writes them.
   std::string mesh = "PointsPolygons [";

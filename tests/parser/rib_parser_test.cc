@@ -100,11 +100,10 @@ TEST(AsciiInput, TokenRules) {
       // Brackets and quotes end a token; a number ends where its syntax does.
       {"PointsPolygons[4][0 1 2 3]\"P\"[0 0 0 1 0 0 1 1 0 0 1 0]",
        "PointsPolygons[4 ] [0 1 2 3 ]  \"P\" [0 0 0 1 0 0 1 1 0 0 1 0]\n"},
-      {"Translate 1 2 3Sphere 1 -1 1 360", "Translate 1 2 3 \nSphere 1 -1 1 360\n"},
       {"Translate 1 2 3\"x\"", ""},  // the string belongs to Translate: an error
       {"Translate +1 -.5 1e1 Translate 1.5E-1 .25 -0 Translate 5. 2e+2 -3E-2",
        "Translate 1 -0.5 10 \nTranslate 0.15 0.25 -0 \nTranslate 5 200 -0.03 \n"},
-      {"Translate inf -inf nan Translate -nan 0 1Exposure 1 2",
+      {"Translate inf -inf nan Translate -nan 0 1 Exposure 1 2",
        "Translate inf -inf nan \nTranslate -nan 0 1 \nExposure 1 2\n"},
       {"Translate 0.1234567890123456789012 1e-50 3e38", "Translate 0.123457 0 3e+38 \n"},
       // Escapes; a backslash-newline joins the lines.
@@ -117,10 +116,17 @@ TEST(AsciiInput, TokenRules) {
       // scalar argument.
       {"Surface \"s\" \"Ka\" 1 \"Kd\" [2] Sides [2] Format [640] 480 1",
        "Surface \"s\" \"Ka\" [1] \"Kd\" [2]\nSides 2\nFormat 640 480 1\n"},
-      // A declaration of no values takes whatever array is given, and
-      // reads none of it.
-      {"Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" [1.5 2]",
-       "Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" []\n"},
+      // A backslash before a line end of either kind joins the lines.
+      {"Surface \"a\\\r\nb\\\rc\\\nd\"", "Surface \"abcd\"\n"},
+      // A structure comment like the header, but not at the start, is kept.
+      {"WorldBegin\n##RenderMan RIB-Structure 1.0 Entity\nWorldEnd",
+       "WorldBegin\n##RenderMan RIB-Structure 1.0 Entity\nWorldEnd\n"},
+      // The v step is the fourth argument: periodic cubic curves of six
+      // vertices have two segments by the step of 3, so two widths.
+      {"Basis \"b-spline\" 1 \"bezier\" 3 Curves \"cubic\" [6] \"periodic\" "
+       "\"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0] \"width\" [0.1 0.2]",
+       "Basis \"b-spline\" 1 \"bezier\" 3\nCurves \"cubic\"[6 ] \"periodic\"  "
+       "\"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0] \"width\" [0.1 0.2]\n"},
       // Separate floats where the writer writes an array.
       {"Color 1 0 0 Bound -1 1 -1 1 -1 1", "Color [1 0 0]\nBound [-1 1 -1 1 -1 1]\n"},
   };
@@ -138,13 +144,24 @@ TEST(AsciiInput, TokenRules) {
 TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
   struct Case {
     std::string input;  // followed by "\nSphere 1 -1 1 360\n"
-    const char* messages;
+    std::string messages;
     int errors;
     const char* written;  // before the sphere
     bool last = false;    // the input ends with it: no sphere follows
+    size_t requestLimit = 0;  // the parser's request size limit, 0: its default
   };
+  // Many faults in one input: each counted, the first messagesShown
+  // printed, then how many there were.
+  std::string manyFaults, manyMessages;
+  for (int i = 1; i <= 150; ++i) {
+    manyFaults += "\x01\n";
+    if (i <= RibParser::messagesShown) manyMessages += "in.rib:" + std::to_string(i) + ": bad byte 0x01\n";
+  }
+  manyMessages += "in.rib: 150 messages, only the first 100 shown\n";
+  const std::string longName(300000, 'N');
   const Case cases[] = {
-      {"WorldBegin \x01", "in.rib:1: WorldBegin: bad byte 0x01\n", 1, ""},
+      // A bad byte after a whole request ends it and is reported on its own.
+      {"WorldBegin \x01", "in.rib:1: bad byte 0x01\n", 1, "WorldBegin\n"},
       {"\x7F", "in.rib:1: bad byte 0x7F\n", 1, ""},
       // A string may hold raw newlines, so an open one runs to the end.
       {"Surface \"abc", "in.rib:1: Surface: unterminated string\n", 1, "", true},
@@ -212,6 +229,89 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
        "in.rib:1: Procedural: argument 2 needs 2 entries, not 1\n", 1, ""},
       {"ErrorHandler \"loud\"", "in.rib:1: ErrorHandler: unknown error handler \"loud\"\n", 1, ""},
       {"1 2 3", "in.rib:1: value outside any request\n", 1, ""},
+      // A run of bad bytes is one message; a stray token after a whole
+      // request ends it and is reported on its own.
+      {"\x01\x02\x7F\x03 WorldBegin", "in.rib:1: 4 bad bytes in a row, the first 0x01\n", 1,
+       "WorldBegin\n"},
+      {std::string(10000, '\0'), "in.rib:1: 10000 bad bytes in a row, the first 0x00\n", 1, ""},
+      {"WorldBegin \xA6\x05 WorldEnd", "in.rib: byte 11: undefined request code 5\n", 1,
+       "WorldBegin\nWorldEnd\n"},
+      {manyFaults, manyMessages, 150, ""},
+      // Input text in a message is escaped: no line of its own.
+      {"ObjectInstance \"x\nin.rib:9: Sphere: forged\x1B[2J\"",
+       "in.rib:1: ObjectInstance: no object has the handle x\\nin.rib:9: Sphere: forged\\x1B[2J\n",
+       1, ""},
+      // Request names defined in binary must be names.
+      {"\xCC\x05\x9A" "a\nWorldEnd\xA6\x05",
+       "in.rib: byte 0: request code 5 defined as \"a\\nWorldEnd\", which is no request name\n"
+       "in.rib: byte 13: undefined request code 5\n",
+       2, ""},
+      {"\xCC\x05\x98Sphere 1\xA6\x05 -1 1 360",
+       "in.rib: byte 0: request code 5 defined as \"Sphere 1\", which is no request name\n"
+       "in.rib: byte 11: undefined request code 5\n"
+       "in.rib:1: value outside any request\n",
+       3, ""},
+      {"\xCC\x05\x90\xA6\x05",
+       "in.rib: byte 0: request code 5 defined as \"\", which is no request name\n"
+       "in.rib: byte 3: undefined request code 5\n",
+       2, ""},
+      {"\xCC\x05\x92" "12\xCC\x06\x93\"x\"\xA6\x06",
+       "in.rib: byte 0: request code 5 defined as \"12\", which is no request name\n"
+       "in.rib: byte 5: request code 6 defined as \"\"x\"\", which is no request name\n"
+       "in.rib: byte 11: undefined request code 6\n",
+       3, ""},
+      // A NUL in a binary string, as in an ASCII one.
+      {std::string("Surface \x94pl\0s", 13), "in.rib: byte 8: Surface: NUL byte in a string\n", 1, ""},
+      {"Surface \"a\\400\"", "in.rib:1: Surface: escape \\400 beyond a byte\n", 1, ""},
+      // Lines end at CR, LF or CRLF; once an LF was met, at LF only.
+      {"\r\rSides 1.5", "in.rib:3: Sides: argument 1 must be an integer, not a float\n", 1, ""},
+      {"\r\n\r\nSides 1.5", "in.rib:3: Sides: argument 1 must be an integer, not a float\n", 1,
+       ""},
+      {"Surface \"a\r\nb\rc\"\r\nSides 1.5",
+       "in.rib:3: Sides: argument 1 must be an integer, not a float\n", 1,
+       "Surface \"a\r\\nb\rc\"\n"},
+      {"# note\rSides 1.5", "in.rib:2: Sides: argument 1 must be an integer, not a float\n", 1,
+       "# note\n"},
+      {"\n# a\rb\r\nSides 1.5", "in.rib:3: Sides: argument 1 must be an integer, not a float\n",
+       1, "# a\rb\r\n"},
+      {"Points \"P\" [0 0 0\n1 1 1\n2 2 2]\nSides 1.5",
+       "in.rib:4: Sides: argument 1 must be an integer, not a float\n", 1,
+       "Points  \"P\" [0 0 0 1 1 1 2 2 2]\n"},
+      // A name longer than half the reader's window is read whole.
+      {longName, "in.rib:1: " + longName + ": unknown request\n", 1, ""},
+      // A declaration of no values reads none: said, not dropped in silence.
+      {"Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" [1.5 2]",
+       "in.rib:1: Surface: parameter \"uniform integer[0] z\" is declared with no values; its 2 "
+       "values are left out\n",
+       1, "Surface \"s\" \"Ka\" [0.5] \"uniform integer[0] z\" []\n"},
+      {"Declare \"k\" \"float[]\" Surface \"s\" \"k\" [1]",
+       "in.rib:1: Surface: parameter \"k\" is declared with no values; its 1 value is left out\n",
+       1, "Declare \"k\" \"float[]\"\nSurface \"s\" \"k\" []\n"},
+      // Beyond the request size limit: reported and passed over, nothing
+      // of it kept, and the next request read as usual.
+      {"Surface \"" + std::string(200, 'a') + "\"",
+       "in.rib:1: Surface: a string beyond the size limit of one request\n", 1, "",
+       false, 100},
+      {"Translate 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20",
+       "in.rib:1: Translate: holds more than 100 bytes, the limit of one request: passed over\n", 1,
+       "", false, 100},
+      {"Color [" + [] { std::string t; for (int i = 0; i < 100; ++i) t += "1 "; return t; }() + "]",
+       "in.rib:1: Color: holds more than 100 bytes, the limit of one request: passed over\n", 1, "",
+       false, 100},
+      {"Color \xC8\x40" + std::string(256, '\x3F'),
+       "in.rib:1: Color: holds more than 100 bytes, the limit of one request: passed over\n", 1, "",
+       false, 100},
+      // Letters right after a number make one bad token, not a number and a
+      // request.
+      {"Sides 0x10", "in.rib:1: Sides: bad number \"0x10\"\n", 1, ""},
+      {"Sides 1e", "in.rib:1: Sides: bad number \"1e\"\n", 1, ""},
+      {"Translate 1 2 3Sphere 1 -1 1 360", "in.rib:1: Translate: bad number \"3Sphere\"\n", 1, ""},
+      {"Color [1 2x 3]", "in.rib:1: Color: bad number \"2x\"\n", 1, ""},
+      {"Color [1 2 3] Translate 1e300 0 0",
+       "in.rib:1: Translate: number 1e300 beyond the range of a float\n", 1, "Color [1 2 3]\n"},
+      {"Color [1 -1e39 3]", "in.rib:1: Color: number -1e39 beyond the range of a float\n", 1, ""},
+      {"Translate \xA5\x7F\xEF\xFF\xFF\xFF\xFF\xFF\xFF 0 0",
+       "in.rib: byte 10: Translate: double 1.79769e+308 beyond the range of a float\n", 1, ""},
       {"Sides 1 Sides \"a\" Sides",
        "in.rib:1: Sides: argument 1 must be an integer, not a string\n"
        "in.rib:1: Sides: takes 1 argument (an integer), not 0\n",
@@ -220,7 +320,9 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Legible(c.input));
     const std::string sphere = c.last ? "" : "\nSphere 1 -1 1 360\n";
-    test::Parsed parsed = ParseInto(c.input + sphere, Encoding::ascii);
+    test::Parsed parsed = ParseInto(c.input + sphere, Encoding::ascii, [&c](RibParser& parser) {
+      if (c.requestLimit != 0) parser.SetRequestSizeLimit(c.requestLimit);
+    });
     EXPECT_EQ(c.messages, parsed.messages);
     EXPECT_EQ(c.errors, parsed.errors);
     EXPECT_EQ(Legible(header + c.written + (c.last ? "" : "Sphere 1 -1 1 360\n") + "\n"),
@@ -281,6 +383,24 @@ TEST(MalformedInputDeathTest, LengthFieldsAloneAllocateNothing) {
                           "in.rib: byte 8: Surface: binary string cut short\n"));
 }
 
+// Memory that runs out while a request is read is reported as an error of
+// that request, and the parser returns: nothing throws out of it, and the
+// next input is read as usual.
+TEST(MalformedInputDeathTest, RunningOutOfMemoryIsAnErrorNotAThrow) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr size_t headroom = 64 << 20, probe = 256 << 20;
+  const std::vector<std::string> inputs = {
+      "WorldBegin\nSurface \"" + std::string(size_t{160} << 20, 'a') + "\"\nWorldEnd\n",
+      "Sphere 1 -1 1 360\n",
+  };
+  EXPECT_EXIT(
+      ParseShortOfMemory(inputs, headroom, probe), testing::ExitedWithCode(1),
+      testing::Eq("in.rib:2: Surface: out of memory: the rest of the input is not read\n"));
+}
+
 std::string Gzip(const std::string& bytes) {
   z_stream stream = {};
   deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
@@ -334,6 +454,51 @@ TEST(CompressedInput, GzipByItsMagicBytes) {
   EXPECT_EQ("in.rib:3: gzip data cut short\n", parsed.messages);
 }
 
+// The gzip data of bytes, flushed but never finished: a stream cut right
+// after bytes, with no end of the member.
+std::string GzipCut(const std::string& bytes) {
+  z_stream stream = {};
+  deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()) + 64, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(Z_OK, deflate(&stream, Z_SYNC_FLUSH));
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// Zero padding after a member is no error, as for gzip; a cut stream hands
+// on no token that reached the cut, and no request that such a token ends.
+TEST(CompressedInput, PaddingAndCutStreams) {
+  struct Case {
+    std::string input;
+    std::string messages;
+    int errors;
+    std::string written;  // after the header, before the final newline
+  };
+  const Case cases[] = {
+      {Gzip("WorldBegin\n") + std::string(4096, '\0'), "", 0, "WorldBegin\n"},
+      {Gzip("WorldBegin\n") + std::string(7, '\0') + Gzip("WorldEnd\n") + std::string(1, '\0'),
+       "", 0, "WorldBegin\nWorldEnd\n"},
+      {GzipCut("WorldBegin\nTranslat"),
+       "in.rib:2: cut short where the input failed\nin.rib:2: gzip data cut short\n", 2,
+       "WorldBegin\n"},
+      {GzipCut("WorldBegin\nSphere 1 -1 1 36"),
+       "in.rib:2: Sphere: cut short where the input failed\nin.rib:2: gzip data cut short\n", 2,
+       "WorldBegin\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Legible(c.written));
+    test::Parsed parsed = ParseInto(c.input, Encoding::ascii);
+    EXPECT_EQ(c.messages, parsed.messages);
+    EXPECT_EQ(c.errors, parsed.errors);
+    EXPECT_EQ(header + c.written + "\n", parsed.rib);
+  }
+}
+
 TEST(StreamInput, FilesAndStreamsReadInChunks) {
   for (Encoding encoding : {Encoding::ascii, Encoding::binary}) {
     std::string plain = LargeScene(encoding);
@@ -379,7 +544,7 @@ TEST(Hooks, UnknownRequestsVersionAndComments) {
         text += " " + std::to_string(static_cast<int>(v.kind)) + "(";
         for (RtInt i : v.ints) text += std::to_string(i) + ",";
         for (RtFloat f : v.floats) text += std::to_string(f) + ",";
-        for (const std::string& s : v.strings) text += s + ",";
+        for (const char* s : v.strings) text += std::string(s) + ",";
         text += ")";
       }
       seen.push_back(text);
@@ -491,6 +656,40 @@ TEST(Hooks, MessagesReachTheMessageHook) {
       "/nonexistent/scene.rib|cannot open: No such file or directory\n",
       seen);
   EXPECT_EQ(4, parser.ErrorCount());
+}
+
+// Thousands of handles, by number and by name, the empty name among
+// them, each redefined once: every one still maps to the context's latest.
+TEST(Handles, ManyHandlesKeepTheirLatestDefinition) {
+  std::string input, expected = header;
+  const int count = 3000;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < count; ++i) {
+      input += "LightSource \"l\" " + std::to_string(i) + " LightSource \"l\" \"n" +
+               std::to_string(i) + "\"\n";
+    }
+  }
+  input += "LightSource \"l\" \"\"\n";
+  for (int i = 0; i < count; ++i) {
+    input += "Illuminate " + std::to_string(i) + " 1 Illuminate \"n" + std::to_string(i) + "\" 0\n";
+  }
+  input += "Illuminate \"\" 1\n";
+  // The handles are written as the stream gave them; every Illuminate finds
+  // its light, the empty name's too.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < count; ++i) {
+      expected += "LightSource \"l\" " + std::to_string(i) + "\nLightSource \"l\" \"n" +
+                  std::to_string(i) + "\"\n";
+    }
+  }
+  expected += "LightSource \"l\" \"\"\n";
+  for (int i = 0; i < count; ++i) {
+    expected += "Illuminate " + std::to_string(i) + " 1\nIlluminate \"n" + std::to_string(i) + "\" 0\n";
+  }
+  expected += "Illuminate \"\" 1\n\n";
+  test::Parsed parsed = ParseInto(input, Encoding::ascii);
+  EXPECT_EQ("", parsed.messages);
+  EXPECT_EQ(expected, parsed.rib);
 }
 
 // Lists are typed by the stream's declarations, inline ones included, and

@@ -161,8 +161,10 @@ static RtVoid Patches(void) {
   RtInt ncurves[1] = {1}, order[1] = {3}, n[1] = {3};
   RtFloat tknot[6] = {0, 0, 0, 1, 1, 1}, tmin[1] = {0}, tmax[1] = {1};
   RtFloat u[3] = {0, 1, 0.5f}, v[3] = {0, 0, 1}, w[3] = {1, 1, 1};
+  RtFloat heights[20], t[4] = {1, 2, 3, 4};
   int i;
   for (i = 0; i < 48; ++i) bicubic[i] = nurbs[i] = (RtFloat)(i % 7) * 0.5f;
+  for (i = 0; i < 20; ++i) heights[i] = (RtFloat)i;
   for (i = 0; i < 18; ++i) mesh[i] = (RtFloat)i;
   for (i = 0; i < 12; ++i) cs[i] = (RtFloat)(i % 2);
   RiBasis(RiBezierBasis, RI_BEZIERSTEP, RiBSplineBasis, RI_BSPLINESTEP);
@@ -175,6 +177,12 @@ static RtVoid Patches(void) {
   RiPatchMesh("bicubic", 4, "nonperiodic", 4, "nonperiodic", "P", bicubic, "Cs", cs, RI_NULL);
   RiTrimCurve(1, ncurves, order, tknot, tmin, tmax, n, u, v, w);
   RiNuPatch(4, 4, knots, 0, 1, 4, 4, knots, 0, 1, "P", nurbs, RI_NULL);
+  RiAttributeBegin();
+  RiBasis(RiBSplineBasis, 1, RiBSplineBasis, 1);
+  RiAttributeEnd();
+  /* The steps are 3 again: 1 x 1 segments of 5 x 4 points, 4 varying values. */
+  RiPatchMesh("bicubic", 5, "nonperiodic", 4, "nonperiodic", "Pz", heights, "varying float t", t,
+              RI_NULL);
 }
 
 static RtVoid CurvesAndPoints(void) {

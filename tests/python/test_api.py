@@ -5,9 +5,13 @@ stub lists exactly what the module has."""
 import ast
 import os
 import re
+import subprocess
+import sys
+
+import pytest
 
 import quastor
-from test_shared_library import declared_names
+from test_shared_library import SOURCE, declared_names
 
 STUB = os.path.join(os.path.dirname(quastor.__file__), "__init__.pyi")
 
@@ -68,7 +72,8 @@ def test_the_stub_lists_what_the_module_has():
     module, ri = stub_names()
     assert public(ri) == public(dir(quastor.Ri)) - {"mro"}
     runtime = public(name for name in dir(quastor) if name not in {"quastor"})
-    assert public(module) - {"Values", "ParamList", "Filter", "Basis"} == runtime
+    # (The type aliases are assignments, which name nothing of the module.)
+    assert public(module) == runtime
 
 
 # The primitives of ri.h that take a parameter list (Geometry's own counts
@@ -88,3 +93,62 @@ def test_every_primitive_says_how_many_values_each_storage_class_takes():
         if len(said) != 5:
             missing[name] = said
     assert missing == {}
+
+
+USES = '''
+import io
+import pathlib
+import numpy as np
+import quastor
+
+ri = quastor.Ri(pathlib.Path("scene.rib"), binary=False)
+with ri.World(), ri.Attribute():
+    light: quastor.LightHandle = ri.LightSource(quastor.POINTLIGHT, {"intensity": 2})
+    ri.Illuminate(light, True)
+    ri.Surface("plastic", {b"Ka": 0.5, "constant color Cs": (1, 0, 0)})
+    ri.PointsPolygons(np.array([3], np.int32), [0, 1, 2], {"P": np.zeros((3, 3), np.float32)})
+    ri.Basis(ri.BEZIERBASIS, quastor.BEZIERSTEP, np.eye(4), 1)
+    ri.PixelFilter(quastor.GaussianFilter, 2, 2)
+ri.End()
+quastor.Ri(io.BytesIO(), gzip=True).End()
+version: str = quastor.__version__
+'''
+
+# Each a misuse the stub must make mypy refuse.
+MISUSES = [
+    "ri.Sphere(1, -1, 1)",
+    "ri.Illuminate(3, True)",
+    "ri.Format('640', 480, 1)",
+    "n: int = ri.LightSource('pointlight')",
+    "ri.NoSuchCall()",
+]
+
+
+def run_mypy(tmp_path, text):
+    if subprocess.run([sys.executable, "-c", "import mypy"], capture_output=True).returncode:
+        pytest.skip("mypy is not installed (Debian: python3-mypy)")
+    program = tmp_path / "uses.py"
+    program.write_text(text)
+    environment = dict(os.environ, MYPYPATH=os.path.dirname(os.path.dirname(STUB)))
+    # One cache for both runs of a test: the second checks only the program.
+    return subprocess.run([sys.executable, "-m", "mypy", "--cache-dir", str(tmp_path / "cache"),
+                           "--ignore-missing-imports", "--follow-imports=silent",
+                           str(program)], capture_output=True, text=True, env=environment,
+                          cwd=tmp_path)
+
+
+def test_mypy_accepts_the_stub_and_its_uses_and_refuses_misuses(tmp_path):
+    accepted = run_mypy(tmp_path, USES)
+    assert accepted.returncode == 0, accepted.stdout
+    refused = run_mypy(tmp_path, USES + "\n".join(MISUSES) + "\n")
+    errors = [line for line in refused.stdout.splitlines() if ": error:" in line]
+    first = USES.count("\n") + 1
+    assert sorted({int(line.split(":")[1]) for line in errors}) == list(
+        range(first, first + len(MISUSES))), refused.stdout
+
+
+def test_the_stub_is_written_by_the_build_from_the_module():
+    # The source tree keeps the script, not a stub of its own.
+    assert os.path.exists(STUB)
+    assert not os.path.exists(os.path.join(SOURCE, "python", "quastor", "__init__.pyi"))
+    compile(open(STUB).read(), STUB, "exec")

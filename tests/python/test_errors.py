@@ -1,6 +1,7 @@
 """Mistakes raise exceptions that name the culprit, write nothing, and leave
 the stream well-formed; the interpreter always goes on."""
 
+import errno
 import os
 import subprocess
 import sys
@@ -117,11 +118,37 @@ def test_a_failed_write_raises_once_the_buffer_is_written():
         ri.End()
 
 
-def test_a_command_that_fails_raises_at_end(capfd):
-    ri = quastor.Ri("|exit 3")
-    with pytest.raises(quastor.RiError, match='^End: writing to command "exit 3" failed'):
+# (command, how End says it ended): the command is this module's own child,
+# so the exception says what became of it.
+COMMANDS = [
+    ("exit 3", 'End: the command "exit 3" ended with exit status 3'),
+    ("kill -TERM $$", 'End: the command "kill -TERM $$" was ended by signal 15 (Terminated)'),
+    ("cat > /dev/null; exit 1", 'End: the command "cat > /dev/null; exit 1" ended with exit status 1'),
+]
+
+
+@pytest.mark.parametrize("command, message", COMMANDS, ids=[c for c, _ in COMMANDS])
+def test_a_command_that_fails_raises_at_end_saying_how_it_ended(command, message, capfd):
+    ri = quastor.Ri("|" + command)
+    ri.WorldBegin()
+    with pytest.raises(quastor.RiError) as raised:
         ri.End()
-    assert 'command "exit 3" ended with exit status 3' in capfd.readouterr().err
+    assert str(raised.value) == message
+    assert raised.value.errno is None
+    assert not ri.open
+
+
+def test_a_failed_write_carries_its_errno_and_reason():
+    ri = quastor.Ri("/dev/full")
+    with pytest.raises(quastor.RiError) as raised:
+        for _ in range(100000):
+            ri.Sphere(1, -1, 1, 360)
+    assert isinstance(raised.value, OSError)
+    assert raised.value.errno == errno.ENOSPC
+    assert str(raised.value) == 'Sphere: writing "/dev/full" failed: No space left on device'
+    with pytest.raises(quastor.RiError) as raised:
+        ri.End()
+    assert str(raised.value).startswith('End: writing "/dev/full" failed')
 
 
 # (call, the message's text): each names the token, the expected and the
@@ -306,45 +333,93 @@ def test_values_of_the_wrong_kind_raise_type_error(call, message, tmp_path):
     ri.End()
 
 
-def test_a_block_that_raises_still_writes_its_end(python_rib):
-    def scene(ri):
-        with pytest.raises(KeyError):
-            with ri.World(), ri.Attribute(), ri.Transform():
-                ri.Sphere(1, -1, 1, 360)
-                raise KeyError("inside")
-
-    assert python_rib(scene) == HEADER + (
-        b"WorldBegin\nAttributeBegin\nTransformBegin\nSphere 1 -1 1 360\n"
-        b"TransformEnd\nAttributeEnd\nWorldEnd\n\n")
-
-
 BLOCKS = [
-    ("Frame", (3,), b"FrameBegin 3\n", b"FrameEnd\n"),
-    ("Motion", (0, 1), b"MotionBegin [0 1]\n", b"MotionEnd\n"),
-    ("Solid", ("union",), b'SolidBegin "union"\n', b"SolidEnd\n"),
-    ("Object", (), b"ObjectBegin 1\n", b"ObjectEnd\n"),
+    ("World", (), b"WorldBegin\n"),
+    ("Frame", (3,), b"FrameBegin 3\n"),
+    ("Attribute", (), b"AttributeBegin\n"),
+    ("Transform", (), b"TransformBegin\n"),
+    ("Motion", (0, 1), b"MotionBegin [0 1]\n"),
+    ("Solid", ("union",), b'SolidBegin "union"\n'),
+    ("Object", (), b"ObjectBegin 1\n"),
 ]
 
+INTERRUPTIONS = [KeyError("inside"), KeyboardInterrupt()]
 
-@pytest.mark.parametrize("name, args, begin, end", BLOCKS, ids=[b[0] for b in BLOCKS])
-def test_every_block_writes_its_end_when_it_raises(name, args, begin, end, python_rib):
+
+@pytest.mark.parametrize("exception", INTERRUPTIONS, ids=lambda e: type(e).__name__)
+@pytest.mark.parametrize("name, args, begin", BLOCKS, ids=[b[0] for b in BLOCKS])
+def test_a_block_left_by_an_exception_writes_no_end(name, args, begin, exception, tmp_path):
+    # A command reads what was written as it was written: the block's begin
+    # and its statement, and no end.
+    path = tmp_path / "seen.rib"
+    ri = quastor.Ri(f"|cat > {path}")
+    with pytest.raises(type(exception)):
+        with getattr(ri, name)(*args):
+            ri.Sphere(1, -1, 1, 360)
+            raise exception
+    with pytest.raises(quastor.RiError) as raised:
+        ri.End()
+    assert str(raised.value) == (
+        f"End: the export was cut short by an exception that left a {name} block; nothing was "
+        "finished under the destination's name")
+    assert not ri.open
+    assert path.read_bytes() == HEADER + begin + b"Sphere 1 -1 1 360\n\n"
+
+
+@pytest.mark.parametrize("exception", INTERRUPTIONS, ids=lambda e: type(e).__name__)
+def test_an_export_cut_short_leaves_no_file_under_its_name(exception, tmp_path):
+    path = tmp_path / "scene.rib"
+    path.write_bytes(b"what was there before\n")
+    with pytest.raises(type(exception)):
+        with quastor.Ri(str(path)) as ri:
+            with ri.World():
+                for mesh in range(20):
+                    with ri.Attribute():
+                        ri.Sphere(1, -1, 1, 360)
+                        if mesh == 1:
+                            raise exception
+    assert not ri.open
+    assert path.read_bytes() == b"what was there before\n"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["scene.rib"]
+
+
+def test_a_file_holds_nothing_new_under_its_name_until_end(tmp_path):
+    path = tmp_path / "scene.rib"
+    ri = quastor.Ri(path)
+    ri.WorldBegin()
+    ri.WorldEnd()
+    assert not path.exists()
+    ri.End()
+    assert path.read_bytes() == HEADER + b"WorldBegin\nWorldEnd\n\n"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["scene.rib"]
+
+
+def test_an_exception_caught_inside_the_block_leaves_the_export_whole(python_rib):
     def scene(ri):
-        with pytest.raises(KeyError):
-            with getattr(ri, name)(*args):
-                ri.Sphere(1, -1, 1, 360)
-                raise KeyError("inside")
+        with ri.World():
+            for mesh in range(3):
+                with ri.Attribute():
+                    try:
+                        if mesh == 1:
+                            raise KeyError(mesh)
+                        ri.Sphere(mesh + 1, -1, 1, 360)
+                    except KeyError:
+                        pass
 
-    assert python_rib(scene) == HEADER + begin + b"Sphere 1 -1 1 360\n" + end + b"\n"
+    assert python_rib(scene) == HEADER + (
+        b"WorldBegin\nAttributeBegin\nSphere 1 -1 1 360\nAttributeEnd\nAttributeBegin\n"
+        b"AttributeEnd\nAttributeBegin\nSphere 3 -1 1 360\nAttributeEnd\nWorldEnd\n\n")
 
 
-def test_with_ri_begins_and_ends_even_when_the_block_raises(tmp_path):
+def test_with_ri_gives_the_export_up_when_the_block_raises(tmp_path):
     path = tmp_path / "scene.rib"
     with pytest.raises(ZeroDivisionError):
         with quastor.Ri(str(path)) as ri:
             ri.WorldBegin()
             1 / 0
     assert not ri.open
-    assert path.read_bytes() == HEADER + b"WorldBegin\n\n"
+    assert not path.exists()
+    assert list(tmp_path.iterdir()) == []
 
 
 def test_with_ri_and_no_name_writes_standard_output():

@@ -40,3 +40,13 @@ def test_the_binary_mesh_is_the_ascii_one_with_binary_floats(tmp_path):
     binary = (tmp_path / "binary.rib").read_bytes()
     assert b"\xc8\x30" in binary  # 48 floats of "P" (and of "N")
     assert len(binary) < len((tmp_path / "ascii.rib").read_bytes())
+
+
+def test_the_filter_drops_every_surface_and_makes_the_first_color_red(tmp_path):
+    pinned = os.path.join(os.path.dirname(__file__), "block_scene.rib")
+    run("filter.py", pinned, str(tmp_path / "filtered.rib"))
+    lines = open(pinned, "rb").read().split(b"\n")
+    first = lines.index(next(line for line in lines if line.startswith(b"Color ")))
+    expected = [b"Color [1 0 0]" if i == first else line for i, line in enumerate(lines)
+                if not line.startswith(b"Surface ")]
+    assert (tmp_path / "filtered.rib").read_bytes() == b"\n".join(expected)

@@ -155,6 +155,12 @@ def patches(ri):
     ri.TrimCurve([1], [3], [0, 0, 0, 1, 1, 1], [0], [1], [3], [0, 1, 0.5], [0, 0, 1], [1, 1, 1])
     knots = [0, 0, 0, 0, 1, 1, 1, 1]
     ri.NuPatch(4, 4, knots, 0, 1, 4, 4, knots, 0, 1, {ri.P: bicubic})
+    ri.AttributeBegin()
+    ri.Basis(ri.BSPLINEBASIS, 1, ri.BSPLINEBASIS, 1)
+    ri.AttributeEnd()
+    # The steps are 3 again: 1 x 1 segments of 5 x 4 points, 4 varying values.
+    ri.PatchMesh(ri.BICUBIC, 5, ri.NONPERIODIC, 4, ri.NONPERIODIC,
+                 {ri.PZ: range(20), "varying float t": [1, 2, 3, 4]})
 
 
 def curves_points(ri):

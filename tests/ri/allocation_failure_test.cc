@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ri/ri.h"
+#include "symtab/basis_steps.h"
 #include "symtab/declarations.h"
 #include "symtab/param_list.h"
 #include "symtab/standard_declarations.h"
@@ -80,6 +81,9 @@ void Calls(const char* path) {
   if (RiGetContext() == nullptr) return;
   RiDeclare("a rather long declared name", "uniform float[3]");
   RiSurface("s", "a rather long declared name", lut, "uniform color tint", tint, RI_NULL);
+  RiAttributeBegin();
+  RiBasis(RiBSplineBasis, 1, RiBSplineBasis, 1);
+  RiAttributeEnd();
   RiEnd();
 }
 
@@ -128,7 +132,8 @@ TEST(AllocationFailure, EveryAllocationFailingInTurnIsReportedNeverThrown) {
   EXPECT_EQ(std::string(quastor::test::ribHeader) +
                 "Declare \"a rather long declared name\" \"uniform float[3]\"\n"
                 "Surface \"s\" \"a rather long declared name\" [1 2 3] \"uniform color tint\" "
-                "[0.5 0.25 0.125]\n\n",
+                "[0.5 0.25 0.125]\n"
+                "AttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n\n",
             quastor::test::ReadFile(path));
 }
 
@@ -180,6 +185,40 @@ TEST(AllocationFailure, SymbolTablesReturnNull) {
   EXPECT_EQ(0u, empty.Size());
   EXPECT_EQ(nullptr, quastor::ParseDeclaration(empty, "Ka", "color", nullptr, 0));
   EXPECT_FALSE(quastor::DeclareStandardTokens(empty));
+}
+
+// The basis steps: steps that no room can be had for saving are set all the
+// same and not restored; a block that no room can be had for is counted but
+// saves nothing, nor do the blocks begun inside it, and the blocks recorded
+// before it restore their steps as ever.
+TEST(AllocationFailure, BasisStepsWithoutRoomSaveNothing) {
+  quastor::BasisSteps steps;
+  ASSERT_TRUE(steps.WorldBegin());
+  allocationsBeforeFailure = 0;
+  EXPECT_FALSE(steps.Set(1, 1));
+  allocationsBeforeFailure = -1;
+  steps.WorldEnd();
+  EXPECT_EQ(1, steps.U());
+  EXPECT_EQ(0u, steps.OpenBlocks());
+
+  // The first room holds 16 blocks; the 17th needs more.
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(steps.AttributeBegin());
+  ASSERT_TRUE(steps.Set(2, 2));
+  allocationsBeforeFailure = 0;
+  EXPECT_FALSE(steps.AttributeBegin());
+  allocationsBeforeFailure = -1;
+  EXPECT_FALSE(steps.FrameBegin());
+  EXPECT_TRUE(steps.Set(4, 4));
+  EXPECT_EQ(18u, steps.OpenBlocks());
+  // The two blocks without room end first and restore nothing, whatever
+  // their kind.
+  steps.WorldEnd();
+  steps.AttributeEnd();
+  EXPECT_EQ(4, steps.U());
+  EXPECT_EQ(16u, steps.OpenBlocks());
+  steps.AttributeEnd();
+  EXPECT_EQ(1, steps.U());
+  EXPECT_EQ(1, steps.V());
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST(Basis, StandardBasesByNameAndStepsKept) {
       EXPECT_EQ(c.expected, CaptureWriter(
                                 [&](RibWriter& w) {
                                   w.Basis(c.u, c.uStep, c.v, c.vStep);
-                                  EXPECT_EQ(c.uStep, w.uStep);
-                                  EXPECT_EQ(c.vStep, w.vStep);
+                                  EXPECT_EQ(c.uStep, w.basisSteps.U());
+                                  EXPECT_EQ(c.vStep, w.basisSteps.V());
                                 },
                                 encoding));
     }
@@ -110,8 +110,7 @@ TEST(PatchStatements, PatchMeshCountsByTypeWrapAndStep) {
     ClassProbe probe;
     EXPECT_EQ(head + ClassProbe::Expected(c.vertex, c.varying, c.uniform),
               CaptureWriter([&](RibWriter& w) {
-                w.uStep = c.uStep;
-                w.vStep = c.vStep;
+                w.basisSteps.Set(c.uStep, c.vStep);
                 w.PatchMeshV(c.type, c.nu, c.uwrap, c.nv, c.vwrap, probe.n, probe.tokens,
                              probe.values);
               }));
@@ -129,6 +128,101 @@ TEST(PatchStatements, PatchMeshUsesTheStepsOfBasis) {
         w.PatchMeshV("bicubic", 7, "nonperiodic", 4, "nonperiodic", probe.n, probe.tokens,
                      probe.values);
       }));
+}
+
+// The steps belong to the attributes: a frame, world or attribute block
+// restores the steps it began with, so a bicubic 7 x 4 mesh after one takes
+// the counts of steps 3 (2 x 1 segments) whatever the block's Basis set,
+// and those of steps 1 (4 x 1) where nothing restored them. Transform,
+// solid and object blocks save no attributes; an end without its begin
+// changes nothing; an end closes the blocks left open inside its own.
+void StepsOne(RibWriter& w) { w.Basis(RiBSplineBasis, 1, RiBSplineBasis, 1); }
+
+TEST(PatchStatements, BlocksThatSaveAttributesRestoreTheSteps) {
+  struct Case {
+    const char* blocks;
+    void (*calls)(RibWriter&);
+    int varying, uniform;
+  };
+  const char basis[] = "Basis \"b-spline\" 1 \"b-spline\" 1\n";
+  const Case cases[] = {
+      {"AttributeBegin\n%AttributeEnd\n",
+       [](RibWriter& w) {
+         w.AttributeBegin();
+         StepsOne(w);
+         w.AttributeEnd();
+       },
+       6, 2},
+      {"FrameBegin 1\n%FrameEnd\n",
+       [](RibWriter& w) {
+         w.FrameBegin(1);
+         StepsOne(w);
+         w.FrameEnd();
+       },
+       6, 2},
+      {"WorldBegin\n%WorldEnd\n",
+       [](RibWriter& w) {
+         w.WorldBegin();
+         StepsOne(w);
+         w.WorldEnd();
+       },
+       6, 2},
+      {"WorldBegin\nAttributeBegin\n%WorldEnd\n",
+       [](RibWriter& w) {
+         w.WorldBegin();
+         w.AttributeBegin();
+         StepsOne(w);
+         w.WorldEnd();
+       },
+       6, 2},
+      {"TransformBegin\n%TransformEnd\n",
+       [](RibWriter& w) {
+         w.TransformBegin();
+         StepsOne(w);
+         w.TransformEnd();
+       },
+       10, 4},
+      {"SolidBegin \"union\"\n%SolidEnd\n",
+       [](RibWriter& w) {
+         w.SolidBegin("union");
+         StepsOne(w);
+         w.SolidEnd();
+       },
+       10, 4},
+      {"ObjectBegin 1\n%ObjectEnd\n",
+       [](RibWriter& w) {
+         w.ObjectBegin();
+         StepsOne(w);
+         w.ObjectEnd();
+       },
+       10, 4},
+      {"%AttributeEnd\n",
+       [](RibWriter& w) {
+         StepsOne(w);
+         w.AttributeEnd();
+       },
+       10, 4},
+      {"WorldBegin\n%AttributeEnd\n",
+       [](RibWriter& w) {
+         w.WorldBegin();
+         StepsOne(w);
+         w.AttributeEnd();
+       },
+       10, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    std::string blocks = c.blocks;
+    blocks.replace(blocks.find('%'), 1, basis);
+    ClassProbe probe;
+    EXPECT_EQ(blocks + "PatchMesh \"bicubic\" 7 \"nonperiodic\" 4 \"nonperiodic\"" +
+                  ClassProbe::Expected(28, c.varying, c.uniform),
+              CaptureWriter([&](RibWriter& w) {
+                c.calls(w);
+                w.PatchMeshV("bicubic", 7, "nonperiodic", 4, "nonperiodic", probe.n, probe.tokens,
+                             probe.values);
+              }));
+  }
 }
 
 // Extreme arguments give counts far below 0, which take no values: the
@@ -182,8 +276,7 @@ TEST(PatchStatements, PatchMeshRefusedWritesNothing) {
     ClassProbe probe;
     testing::internal::CaptureStderr();
     std::string written = CaptureWriter([&](RibWriter& w) {
-      w.uStep = c.uStep;
-      w.vStep = c.vStep;
+      w.basisSteps.Set(c.uStep, c.vStep);
       w.PatchMeshV(c.type, 4, "nonperiodic", 4, "nonperiodic", probe.n, probe.tokens, probe.values);
       w.WorldBegin();
     });

@@ -87,7 +87,7 @@ TEST(PrimitiveCounts, NegativeDimensionsCountAsZero) {
       // With step 1 one point makes -2 segments per direction: none.
       {"bicubic patch mesh of 1 x 1, steps 1",
        [](RibWriter& w, SmallArrays& a) {
-         w.uStep = w.vStep = 1;
+         w.basisSteps.Set(1, 1);
          w.PatchMeshV("bicubic", 1, "nonperiodic", 1, "nonperiodic", a.n, a.tokens, a.values);
        },
        "PatchMesh \"bicubic\" 1 \"nonperiodic\" 1 \"nonperiodic\"" +

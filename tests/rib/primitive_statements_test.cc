@@ -49,14 +49,14 @@ TEST(CurvesStatement, CountsByTypeWrapAndStep) {
     std::vector<RtInt> vertices = c.vertices;
     EXPECT_EQ(head + ClassProbe::Expected(c.vertex, c.varying, c.uniform),
               CaptureWriter([&](RibWriter& w) {
-                w.vStep = c.vStep;
+                w.basisSteps.Set(BasisSteps::defaultStep, c.vStep);
                 w.CurvesV(c.type, static_cast<RtInt>(vertices.size()), vertices.data(), c.wrap,
                           probe.n, probe.tokens, probe.values);
               }));
   }
 }
 
-// Cubic curves divide by the v step of the last Basis; the u step plays no
+// Cubic curves divide by the v step of the current Basis; the u step plays no
 // part.
 TEST(CurvesStatement, CubicCurvesUseTheVStepOfBasis) {
   RtInt vertices[] = {7};

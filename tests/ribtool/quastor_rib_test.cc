@@ -317,6 +317,63 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
   EXPECT_EQ(0, binary.status + back.status);
 }
 
+// Each input beside the whole output, the messages and the status of
+// convert.
+TEST(QuastorRibConvert, InputBytesToOutputBytes) {
+  // A bicubic mesh of 5 x 4 points: 1 x 1 segments with steps 3 (4 varying
+  // values), 2 x 1 with steps 1 (6).
+  const std::string mesh =
+      "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
+      "[0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19] ";
+  struct Case {
+    const char* why;
+    const char* arguments;
+    std::string input;
+    std::string output;  // after the header
+    const char* messages;
+    int status;
+  };
+  const Case cases[] = {
+      {"steps set in an attribute block end with it", "convert",
+       "AttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n" + mesh +
+           "\"varying float t\" [1 2 3 4]\n",
+       "AttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n" + mesh +
+           "\"varying float t\" [1 2 3 4]\n",
+       "", 0},
+      {"a frame block restores the steps before it", "convert",
+       "Basis \"b-spline\" 1 \"b-spline\" 1\nFrameBegin 1\nBasis \"bezier\" 3 \"bezier\" 3\n"
+       "FrameEnd\n" +
+           mesh + "\"varying float t\" [1 2 3 4 5 6]\n",
+       "Basis \"b-spline\" 1 \"b-spline\" 1\nFrameBegin 1\nBasis \"bezier\" 3 \"bezier\" 3\n"
+       "FrameEnd\n" +
+           mesh + "\"varying float t\" [1 2 3 4 5 6]\n",
+       "", 0},
+      {"a world block restores the steps, for curves too", "convert",
+       "WorldBegin\nBasis \"bezier\" 3 \"b-spline\" 1\nWorldEnd\n"
+       "Curves \"cubic\" [7] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"width\" [0.25 0.5 0.75]\n",
+       "WorldBegin\nBasis \"bezier\" 3 \"b-spline\" 1\nWorldEnd\n"
+       "Curves \"cubic\"[7 ] \"nonperiodic\"  \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0 0] "
+       "\"width\" [0.25 0.5 0.75]\n",
+       "", 0},
+      {"the v step is the fourth argument of Basis", "convert",
+       "Basis \"b-spline\" 1 \"bezier\" 3\n"
+       "Curves \"cubic\" [5] \"nonperiodic\" \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0] \"width\" [1 "
+       "2]\n",
+       "Basis \"b-spline\" 1 \"bezier\" 3\n"
+       "Curves \"cubic\"[5 ] \"nonperiodic\"  \"P\" [0 0 0 1 0 0 2 0 0 3 0 0 4 0 0] \"width\" [1 "
+       "2]\n",
+       "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ToolRun run = RunTool(c.arguments, c.input);
+    EXPECT_EQ(std::string(ribHeader) + c.output + "\n", run.out);
+    EXPECT_EQ(c.messages, run.err);
+    EXPECT_EQ(c.status, run.status);
+  }
+}
+
 // Every value of the input is in the output, or a message names what was
 // left out and the status is 1; writer messages count as well. The input
 // cannot change the output's encoding: a "rib" option is kept as a request.
@@ -383,9 +440,11 @@ TEST(QuastorRibConvert, EveryValueIsWrittenOrReported) {
        "WorldBegin\n  Option \"RIB\" \"binary\" [1 ]\n  Translate 1 2 3 \nWorldEnd\n", ""},
       {"convert --binary", "Option \"rib\" \"binary\" [0]\nTranslate 1 2 3\n",
        "Option \"rib\" \"binary\" [0 ]\n" + translateBinary, ""},
-      // "format" is no standard parameter of the stream: left out, and said.
+      // Kept as written, whatever parameters they hold.
       {"convert", "Option \"rib\" \"format\" \"binary\"\nTranslate 1 2 3\n",
-       "Option \"rib\"\nTranslate 1 2 3 \n", "-:1: Option: undeclared parameter \"format\" left out\n"},
+       "Option \"rib\" \"format\" \"binary\"\nTranslate 1 2 3 \n", ""},
+      {"print", "Option \"RIB\" \"format\" \"binary\" \"binary\" [1]\nTranslate 1 2 3\n",
+       "Option \"RIB\" \"format\" \"binary\" \"binary\" [1 ]\nTranslate 1 2 3 \n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.arguments) + " < " + c.input);
@@ -1132,7 +1191,12 @@ TEST(QuastorRib, UsageErrorsExitTwo) {
       "       quastor-rib check [--archive] [--references] [--searchpath KIND=DIRS]\n"
       "                         [--shader-ext EXT] [--quiet | --verbose] [--strict] [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
-      "       quastor-rib --help\n";
+      "       quastor-rib convert [OPTIONS] --output-dir DIR [-j N] IN...\n"
+      "       quastor-rib stats [--json] [IN... | -]\n"
+      "       quastor-rib diff [--tolerance T] [--max N] A B\n"
+      "       quastor-rib split [--ascii | --binary] [-o PATTERN] [--frame N] [IN | -]\n"
+      "       quastor-rib COMMAND --help\n"
+      "       quastor-rib --help | --version\n";
   const std::string input = WriteTemporary("input.rib", "WorldBegin\nWorldEnd\n");
   const std::string faulty = WriteTemporary("faulty.rib", "WorldBegin\n");
   const std::string directory = TemporaryPath("inputs");
@@ -1292,9 +1356,9 @@ TEST(QuastorRib, ReadmeExamples) {
 TEST(QuastorRib, HelpGoesToStandardOutput) {
   const std::string help =
       "quastor-rib: reads RIB (ASCII, binary or both mixed, gzip-compressed or not)\n"
-      "and converts, checks or prints it. Without IN, or with -, standard input is\n"
-      "read. convert and print read several inputs in order as one stream; check\n"
-      "checks each input on its own.\n"
+      "and converts, checks, prints, counts, compares or splits it. Without IN, or\n"
+      "with -, standard input is read. convert and print read several inputs in\n"
+      "order as one stream; check and stats take each input on its own.\n"
       "\n"
       "  convert   writes the inputs as one RIB stream, with one header\n"
       "    --ascii   all values as text (the default)\n"
@@ -1336,22 +1400,129 @@ TEST(QuastorRib, HelpGoesToStandardOutput) {
       "    --strict      warnings, too, make the status 1\n"
       "  print     writes ASCII RIB with nested blocks indented\n"
       "    --indent N  spaces per level (default 2), for at most 32 levels\n"
+      "              (no --binary: the indentation is for reading, and binary\n"
+      "              floats are not text; convert --binary writes them)\n"
+      "  convert --output-dir DIR  converts each input on its own into DIR, under\n"
+      "            its own base name, with the options above but -o\n"
+      "    -j N      run N conversions at once (default 1); each one's messages\n"
+      "              come together, and the status is the worst of them\n"
+      "  stats     counts, for each input, every request and the bytes each kind\n"
+      "            takes (from its start to the next request's, uncompressed),\n"
+      "            the primitives and their vertices (the points of P, Pw or Pz),\n"
+      "            the frames and the archives read (ReadArchive, Procedural\n"
+      "            DelayedReadArchive); heaviest first\n"
+      "    --json    the same as one JSON object\n"
+      "  diff      compares two RIB streams request by request, whatever their\n"
+      "            encodings, and reports the first differing requests with their\n"
+      "            lines (byte offsets in binary RIB) in both; comments and\n"
+      "            version requests do not count; a value may stand alone or as\n"
+      "            an array of one; status 0 when equal, 1 when not, 2 when an\n"
+      "            input is unreadable or malformed\n"
+      "    --tolerance T  numbers may differ by T relative to the larger\n"
+      "              (default 0: exactly equal)\n"
+      "    --max N   report at most N requests (default 10), then how many more\n"
+      "  split     writes each frame (FrameBegin to FrameEnd) of one input to a\n"
+      "            file of its own, a whole RIB stream with its header, headed by\n"
+      "            the requests before the frame (before the first frame and\n"
+      "            between earlier frames); each file is written under a new name\n"
+      "            and renamed when complete\n"
+      "    --ascii, --binary  the encoding, as for convert\n"
+      "    -o PATTERN  the file names: one %d conversion (flags 0, -, + or space\n"
+      "              and a width allowed; %% is a percent sign) for the frame\n"
+      "              number; default frame.%04d.rib\n"
+      "    --frame N  write only frame N\n"
       "\n"
-      "Exit status: 0 success (check: no error found), 1 errors in the input\n"
-      "(check: an error, or with --strict a warning), 2 usage error or\n"
-      "unreadable input.\n"
+      "Options that take a value take it as the next argument or after =\n"
+      "(--indent=4); -- ends the options, so that a name after it may begin\n"
+      "with -. convert -o - writes to standard output.\n"
+      "\n"
+      "Exit status: 0 success (check: no error found; diff: no difference), 1\n"
+      "errors in the input (check: an error, or with --strict a warning; diff: a\n"
+      "difference), 2 usage error or unreadable input.\n"
       "\n"
       "usage: quastor-rib convert [--ascii | --binary] [--gzip] [--gzip-level N] [-o OUT] [IN... | -]\n"
       "       quastor-rib check [--archive] [--references] [--searchpath KIND=DIRS]\n"
       "                         [--shader-ext EXT] [--quiet | --verbose] [--strict] [IN... | -]\n"
       "       quastor-rib print [--indent N] [IN... | -]\n"
-      "       quastor-rib --help\n";
+      "       quastor-rib convert [OPTIONS] --output-dir DIR [-j N] IN...\n"
+      "       quastor-rib stats [--json] [IN... | -]\n"
+      "       quastor-rib diff [--tolerance T] [--max N] A B\n"
+      "       quastor-rib split [--ascii | --binary] [-o PATTERN] [--frame N] [IN | -]\n"
+      "       quastor-rib COMMAND --help\n"
+      "       quastor-rib --help | --version\n";
   for (const char* option : {"--help", "-h"}) {
     SCOPED_TRACE(option);
     const ToolRun run = RunTool(option);
     EXPECT_EQ(help, run.out);
     EXPECT_EQ("", run.err);
     EXPECT_EQ(0, run.status);
+  }
+}
+
+}  // namespace
+}  // namespace quastor
+
+namespace quastor {
+namespace {
+
+std::string GzipOf(const std::string& bytes) {
+  z_stream stream = {};
+  deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()) + 64, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// What the input holds comes out whole or is named on standard error with
+// exit status 1; no input forges a request or a message line, floods the
+// messages, or is cut in silence. Each output that converted cleanly
+// converts to itself again.
+TEST(QuastorRibConvert, InputFaultsAreRowsOfOneTable) {
+  const std::string header = ribHeader;
+  const std::string longName(300000, 'N');
+  const std::string cut = GzipOf("WorldBegin\nTranslate 1 2 3\n").substr(0, 30);
+  struct Case {
+    std::string input;
+    std::string out;  // after the header
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      // Floats of a request the library has no operation for stay floats.
+      {"Frob \"d\" [1.0 2.0] 3.0 [1 2]\n", "Frob \"d\" [1.0 2.0] 3.0 [1 2 ]\n", "", 0},
+      // A defined request name holding a line end forges no request.
+      {std::string("\xCC\x05\x9A" "a\nWorldEnd\xA6\x05"), "",
+       "-: byte 0: request code 5 defined as \"a\\nWorldEnd\", which is no request name\n"
+       "-: byte 13: undefined request code 5\n",
+       1},
+      // A stray token after a whole request is reported on its own.
+      {"WorldBegin \xA6\x05 WorldEnd\n", "WorldBegin\nWorldEnd\n",
+       "-: byte 11: undefined request code 5\n", 1},
+      // A megabyte of zeros, compressed: one message.
+      {GzipOf(std::string(1000000, '\0')), "", "-:1: 1000000 bad bytes in a row, the first 0x00\n",
+       1},
+      {"Sides 0x10\n", "", "-:1: Sides: bad number \"0x10\"\n", 1},
+      // A cut stream writes no part of a request.
+      {cut, "WorldBegin\n", "-:2: cut short where the input failed\n-:2: gzip data cut short\n",
+       1},
+      // A name longer than half the reader's window comes through whole.
+      {longName + "\n", longName + "\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(test::Legible(c.input.substr(0, 80)));
+    const ToolRun run = RunTool("convert", c.input);
+    EXPECT_EQ(test::Legible(header + c.out + "\n"), test::Legible(run.out));
+    EXPECT_EQ(c.err, run.err);
+    EXPECT_EQ(c.status, run.status);
+    if (c.status == 0) {
+      EXPECT_EQ(run.out, RunTool("convert", run.out).out);
+    }
   }
 }
 

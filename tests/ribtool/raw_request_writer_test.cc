@@ -14,22 +14,50 @@ using test::CaptureWriter;
 using test::Encoding;
 using test::Legible;
 
-RibValue Int(RtInt value) { return {RibValue::Kind::Integer, {value}, {}, {}}; }
-RibValue Float(RtFloat value) { return {RibValue::Kind::Float, {}, {value}, {}}; }
-RibValue Str(const char* value) { return {RibValue::Kind::String, {}, {}, {value}}; }
-RibValue Ints(std::vector<RtInt> values) { return {RibValue::Kind::IntegerArray, values, {}, {}}; }
-RibValue Floats(std::vector<RtFloat> values) {
-  return {RibValue::Kind::FloatArray, {}, values, {}};
-}
-RibValue Strs(std::vector<std::string> values) {
+// A value with storage of its own, made a RibValue when the request is
+// written.
+struct Value {
+  RibValue::Kind kind;
+  std::vector<RtInt> ints;
+  std::vector<RtFloat> floats;
+  std::vector<std::string> strings;
+};
+struct Request {
+  std::string name;
+  std::vector<Value> arguments;
+};
+
+Value Int(RtInt value) { return {RibValue::Kind::Integer, {value}, {}, {}}; }
+Value Float(RtFloat value) { return {RibValue::Kind::Float, {}, {value}, {}}; }
+Value Str(const char* value) { return {RibValue::Kind::String, {}, {}, {value}}; }
+Value Ints(std::vector<RtInt> values) { return {RibValue::Kind::IntegerArray, values, {}, {}}; }
+Value Floats(std::vector<RtFloat> values) { return {RibValue::Kind::FloatArray, {}, values, {}}; }
+Value Strs(std::vector<std::string> values) {
   return {RibValue::Kind::StringArray, {}, {}, values};
+}
+
+void WriteRaw(RibWriter& writer, const Request& request) {
+  std::vector<std::vector<RtString>> strings;
+  for (const Value& v : request.arguments) {
+    strings.emplace_back();
+    for (const std::string& s : v.strings) strings.back().push_back(const_cast<RtString>(s.c_str()));
+  }
+  std::vector<RibValue> values;
+  for (size_t i = 0; i < request.arguments.size(); ++i) {
+    const Value& v = request.arguments[i];
+    values.push_back({v.kind,
+                      {v.ints.data(), v.ints.size()},
+                      {v.floats.data(), v.floats.size()},
+                      {strings[i].data(), strings[i].size()}});
+  }
+  WriteRawRequest(writer, RawRequest{request.name, RibValueList(values)});
 }
 
 // Each request as one statement in both encodings: values as the writer's
 // parameter lists write them, arrays after a declared token typed by it.
 TEST(WriteRawRequest, EveryKindOfValueInBothEncodings) {
   struct Case {
-    RawRequest request;
+    Request request;
     const char* ascii;
     const char* binary;  // Legible
   };
@@ -62,22 +90,22 @@ TEST(WriteRawRequest, EveryKindOfValueInBothEncodings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ascii);
     EXPECT_EQ(c.ascii,
-              CaptureWriter([&](RibWriter& writer) { WriteRawRequest(writer, c.request); }));
+              CaptureWriter([&](RibWriter& writer) { WriteRaw(writer, c.request); }));
     EXPECT_EQ(c.binary,
-              Legible(CaptureWriter([&](RibWriter& writer) { WriteRawRequest(writer, c.request); },
+              Legible(CaptureWriter([&](RibWriter& writer) { WriteRaw(writer, c.request); },
                                     Encoding::binary)));
   }
 }
 
 // A token declared by Declare types the array after it like an inline one.
 TEST(WriteRawRequest, DeclaredTokensTypeTheirArrays) {
-  const RawRequest request{"Light", {Str("raw_request_point"), Ints({1, 2, 3})}};
+  const Request request{"Light", {Str("raw_request_point"), Ints({1, 2, 3})}};
   EXPECT_EQ(
       "Declare \"raw_request_point\" \"uniform point\"\n"
       "Light \"raw_request_point\" [1 2 3]\n",
       CaptureWriter([&](RibWriter& writer) {
         writer.Declare("raw_request_point", "uniform point");
-        WriteRawRequest(writer, request);
+        WriteRaw(writer, request);
       }));
 }
 

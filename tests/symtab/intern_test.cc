@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "symtab/declarations.h"
 #include "symtab/tokens.h"
@@ -44,6 +45,33 @@ void FillNewestChunkTo(int target) {
     const int length = remaining >= 20 ? 15 : remaining <= 16 ? remaining - 1 : 10;
     const char* copy = InternToken(FreshString(length).c_str());
     ASSERT_EQ(LocateInPool(copy).chunk, 0);
+  }
+}
+
+// Many strings of every pooled length: each lands where a walk of the
+// chunks from the newest to the oldest puts it, the first chunk with
+// used + n + 2 below the chunk size, though the pool finds it by an index
+// of the chunks' room.
+TEST(InternToken, PoolPlacesAsTheWalkFromTheNewestChunk) {
+  std::vector<int> used;  // the model: bytes used per chunk, newest first
+  for (int i = 0; i < PoolChunkCount(); ++i) used.push_back(PoolChunkUsed(i));
+  unsigned seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int length = 8 + static_cast<int>((seed >> 16) % 8);  // 8 to 15
+    size_t chunk = 0;
+    while (chunk < used.size() && used[chunk] + length + 2 >= poolChunkSize) ++chunk;
+    int offset;
+    if (chunk == used.size()) {
+      used.insert(used.begin(), 0);
+      chunk = 0;
+    }
+    offset = used[chunk];
+    used[chunk] += length + 1;
+    const char* copy = InternToken(FreshString(length).c_str());
+    const PoolPlace place = LocateInPool(copy);
+    ASSERT_EQ(static_cast<int>(chunk), place.chunk) << "string " << i;
+    ASSERT_EQ(offset, place.offset) << "string " << i;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace quastor {
 namespace {
@@ -138,7 +139,7 @@ TEST(SymbolTable, InnerScopeHidesOuterEntries) {
 }
 
 TEST(SymbolTable, LookupCountsChainSteps) {
-  SymbolTable oneBucket(1);
+  SymbolTable oneBucket(1, SymbolTable::Growth::fixed);
   SymbolEntry* a = new SymbolEntry("a");
   oneBucket.Insert(a, 0);
   oneBucket.Insert(new SymbolEntry("b"), 0);
@@ -168,7 +169,7 @@ TEST(SymbolTable, CountersStopAtTheirLargestValue) {
 #endif
   constexpr int64_t entries = 4096;
   constexpr int64_t lookups = (int64_t{INT32_MAX} + entries) / entries + 1;
-  SymbolTable oneBucket(1);
+  SymbolTable oneBucket(1, SymbolTable::Growth::fixed);
   for (int64_t i = 0; i < entries; ++i) oneBucket.Insert(new SymbolEntry("same"), 1);
   for (int64_t i = 0; i < lookups; ++i) ASSERT_EQ(nullptr, oneBucket.Lookup("missing"));
   EXPECT_EQ(INT32_MAX, oneBucket.Stats().chainSteps);
@@ -286,6 +287,76 @@ TEST(SymbolTable, PopBelowMinusOneDoesNothing) {
   table.PushScope();
   EXPECT_EQ(table.Depth(), 0);
   EXPECT_NE(table.Lookup("outer"), nullptr);  // scope 0 is in slot 0 again
+}
+
+// A table that grows finds what one of fixed size finds: the same entry
+// for every name, and the same entries of one name after it, through
+// duplicates, scopes and levels.
+TEST(SymbolTable, GrowingFindsWhatAFixedTableFinds) {
+  SymbolTable fixed(7, SymbolTable::Growth::fixed);
+  SymbolTable growing(7);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("name" + std::to_string(i % 1000));
+  std::vector<SymbolEntry*> inFixed, inGrowing;  // by insertion
+  int32_t level = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i % 500 == 0) {
+      fixed.PushScope();
+      growing.PushScope();
+    }
+    if (i % 700 == 0) {
+      level = fixed.RaiseLevel();
+      growing.RaiseLevel();
+    }
+    SymbolEntry* a = new SymbolEntry(names[i].c_str());
+    SymbolEntry* b = new SymbolEntry(names[i].c_str());
+    const int allow = i % 3 == 0 ? 0 : 1;
+    const int fixedResult = fixed.Insert(a, allow);
+    ASSERT_EQ(fixedResult, growing.Insert(b, allow));
+    if (allow == 0 && fixedResult != 0) {
+      delete a;
+      delete b;
+      continue;
+    }
+    inFixed.push_back(a);
+    inGrowing.push_back(b);
+  }
+  EXPECT_GT(growing.Size(), 7u);
+  EXPECT_EQ(7u, fixed.Size());
+  // The position of each entry in insertion order names it in both tables.
+  auto Index = [](const std::vector<SymbolEntry*>& all, const SymbolEntry* e) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all[i] == e) return static_cast<long>(i);
+    }
+    return -1L;
+  };
+  auto Compare = [&]() {
+    for (int i = 0; i < 1001; ++i) {
+      const std::string name = "name" + std::to_string(i);
+      SymbolEntry* f = fixed.Lookup(name.c_str());
+      SymbolEntry* g = growing.Lookup(name.c_str());
+      ASSERT_EQ(f == nullptr, g == nullptr) << name;
+      while (f != nullptr) {
+        ASSERT_EQ(Index(inFixed, f), Index(inGrowing, g)) << name;
+        f = fixed.LookupNext(f);
+        g = growing.LookupNext(g);
+        ASSERT_EQ(f == nullptr, g == nullptr) << name;
+      }
+    }
+  };
+  Compare();
+  fixed.PopScope(0);
+  growing.PopScope(0);
+  Compare();
+  for (std::vector<SymbolEntry*>* all : {&inFixed, &inGrowing}) {
+    for (SymbolEntry*& e : *all) {
+      if (e->level == level) e = nullptr;  // about to be destroyed
+    }
+  }
+  fixed.RemoveLevel(level);
+  growing.RemoveLevel(level);
+  Compare();
+  EXPECT_EQ(fixed.Entries(), growing.Entries());
 }
 
 }  // namespace
