@@ -181,6 +181,11 @@ class RibWriter final : public RenderContext {
   // file, waits until it is written; returns 0, or the errno of the failure.
   int FlushStream();
 
+  // Whether handle is one this writer gave out as a name (a light or object
+  // named by "__handleid", a Light plugin's handle), which Illuminate and
+  // ObjectInstance write quoted.
+  bool IsNamedHandle(const void* handle) const { return namedHandles_.count(handle) != 0; }
+
  private:
   // The declarations this context writes with: the standard ones (entered
   // as it opens), its own Declare calls and the inline declarations it met.

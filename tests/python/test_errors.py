@@ -482,7 +482,10 @@ class Recorder:
     """Passes every call on to an open Ri object and keeps the statement
     calls, so that each can be made again without a context."""
 
-    BLOCKS = {"World", "Frame", "Attribute", "Transform", "Motion", "Solid", "Object"}
+    BLOCKS = {"World", "Frame", "Attribute", "Transform", "Motion", "Solid", "Object", "Archive",
+              "If", "Resource", "Edit", "EditWorld", "EditAttribute"}
+    # Blocks that are statements when given arguments.
+    STATEMENTS = ("Attribute", "Transform", "Resource")
 
     def __init__(self, ri):
         self.ri = ri
@@ -496,8 +499,8 @@ class Recorder:
 
         def call(*args, **kwargs):
             # A block without arguments is its Begin and End; with them,
-            # Attribute and Transform are statements.
-            if name not in self.BLOCKS or (args and name in ("Attribute", "Transform")):
+            # Attribute, Transform and Resource are statements.
+            if name not in self.BLOCKS or (args and name in self.STATEMENTS):
                 self.calls.append((name, args, kwargs))
             return attribute(*args, **kwargs)
 
@@ -519,7 +522,7 @@ def test_every_call_without_a_context_raises_naming_itself(tmp_path):
                if name[0].isupper() and callable(getattr(quastor.Ri, name))}
     standard = {name for name in dir(quastor) if callable(getattr(quastor, name))}
     assert {name for name, _, _ in calls} == (
-        methods - standard - Recorder.BLOCKS - {"Begin", "End"}) | {"Attribute", "Transform"}
+        methods - standard - Recorder.BLOCKS - {"Begin", "End"}) | set(Recorder.STATEMENTS)
     closed = quastor.Ri()
     for name, args, kwargs in calls:
         if name == "Option" and args[0] in ("rib", "RIB"):

@@ -221,7 +221,7 @@ def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
     ri.End()
 
 
-LATER = (b'WorldBegin\nResource "shadow" "create" ["a" "b"] 1 2.5 [1 2 3] [0.5 1]\n'
+LATER = (b'WorldBegin\nShadowCache "shadow" "create" ["a" "b"] 1 2.5 [1 2 3] [0.5 1]\n'
          b"Lookahead 7\nWorldEnd\n")
 
 
@@ -231,14 +231,14 @@ def test_unknown_requests_reach_a_method_of_their_own_which_may_write_them():
     class Later(quastor.Filter):
         def UnknownRequest(self, name, arguments):
             seen.append((name, [a.tolist() if hasattr(a, "tolist") else a for a in arguments]))
-            if name == "Resource":
+            if name == "ShadowCache":
                 self.write_request(name, arguments)
 
     output = io.BytesIO()
     ri = quastor.Ri(output)
     assert quastor.read(LATER, Later(ri)) == 0
     ri.End()
-    assert seen == [("Resource", ["shadow", "create", ["a", "b"], 1, 2.5, [1, 2, 3], [0.5, 1]]),
+    assert seen == [("ShadowCache", ["shadow", "create", ["a", "b"], 1, 2.5, [1, 2, 3], [0.5, 1]]),
                     ("Lookahead", [7])]
     plain = io.BytesIO()
     ri = quastor.Ri(plain)
@@ -326,8 +326,9 @@ def test_a_filter_dropping_a_light_has_its_illuminate_written_of_no_light():
     quastor.read(b'LightSource "pointlight" 1\nLightSource "spotlight" 2\nIlluminate 2 0\n'
                  b"Illuminate 1 0\n", NoPointLights(ri))
     ri.End()
-    # The spot light is the target's first; the dropped one has no number.
-    assert output.getvalue() == HEADER + (b'LightSource "spotlight" 1\nIlluminate 1 0\n'
+    # The spot light keeps the stream's handle, which rides in its list as
+    # the "__handleid" pair; the dropped one has no number.
+    assert output.getvalue() == HEADER + (b'LightSource "spotlight" 2\nIlluminate 2 0\n'
                                           b"Illuminate 0 0\n\n")
 
 
