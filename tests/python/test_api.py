@@ -109,6 +109,16 @@ with ri.World(), ri.Attribute():
     ri.PointsPolygons(np.array([3], np.int32), [0, 1, 2], {"P": np.zeros((3, 3), np.float32)})
     ri.Basis(ri.BEZIERBASIS, quastor.BEZIERSTEP, np.eye(4), 1)
     ri.PixelFilter(quastor.GaussianFilter, 2, 2)
+    key: quastor.LightHandle = ri.Light("rect_light", "key", {"float[2] size": [2, 1]})
+    ri.Illuminate(ri.LightSource("spotlight", handle="spot"), False)
+    ri.Illuminate(key, True)
+    with ri.Archive("floor") as floor, ri.If("$pass == 1"), ri.Resource():
+        ri.ReadArchive(floor)
+    ri.Resource("tex", "attributes")
+    with ri.Object("tree") as tree:
+        ri.Volume("box", (0, 1, 0, 1, 0, 1), [1, 1, 1])
+    ri.ObjectInstance(tree)
+    ri.Procedural2(quastor.Proc2DelayedReadArchive, quastor.SimpleBound)
 ri.End()
 quastor.Ri(io.BytesIO(), gzip=True).End()
 version: str = quastor.__version__
@@ -121,6 +131,9 @@ MISUSES = [
     "ri.Format('640', 480, 1)",
     "n: int = ri.LightSource('pointlight')",
     "ri.NoSuchCall()",
+    "ri.Volume('box', range(6))",
+    "ri.Illuminate('key', True)",
+    "name: int = ri.ArchiveBegin('floor')",
 ]
 
 

@@ -506,6 +506,22 @@ def test_the_path_tracing_scene_is_the_example_s(python_rib):
     assert python_rib(path_tracing) == open(pinned, "rb").read()
 
 
+def test_handles_are_equal_by_kind_and_by_name_or_number():
+    ri = quastor.Ri(os.devnull)
+    named = ri.LightSource("spotlight", handle="key")
+    numbered = ri.AreaLightSource("arealight")
+    plugin = ri.Light("rect_light", "key")
+    given = ri.LightSource("spotlight", None, 1)
+    tree = ri.ObjectBegin("key")
+    ri.ObjectEnd()
+    assert (named, given) == (plugin, numbered)
+    assert len({named, numbered, plugin, given}) == 2
+    assert named != numbered and named != tree
+    assert [repr(h) for h in (named, numbered, tree)] == [
+        "LightHandle('key')", "LightHandle(1)", "ObjectHandle('key')"]
+    ri.End()
+
+
 def test_binary_floats_follow_the_encoding(python_rib):
     # Color's three floats are a binary array; the statement stays text.
     rib = python_rib(lambda ri: ri.Color((1, 0, 0)), binary=True)
