@@ -614,9 +614,11 @@ void DefineModernBlocks(py::class_<Ri>& ri) {
       "by which ReadArchive reads the archive later in the stream.");
   DefineNoArguments(ri, "ArchiveEnd", &RibWriter::ArchiveEnd, "Writes ArchiveEnd.");
   DefineNamedList(ri, "IfBegin", &RibWriter::IfBeginV,
-                  "Writes IfBegin with the condition's expression and the parameters.", "expression");
+                  "Writes IfBegin with the condition's expression and the parameters.",
+                  "expression");
   DefineNamedList(ri, "ElseIf", &RibWriter::ElseIfV,
-                  "Writes ElseIf with the condition's expression and the parameters.", "expression");
+                  "Writes ElseIf with the condition's expression and the parameters.",
+                  "expression");
   DefineNoArguments(ri, "Else", &RibWriter::Else, "Writes Else.");
   DefineNoArguments(ri, "IfEnd", &RibWriter::IfEnd, "Writes IfEnd.");
   DefineCall(

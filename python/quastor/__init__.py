@@ -286,7 +286,11 @@ class Filter:
             quastor.read("in.rib", NoSurfaces(ri))
 
     The requests that can be overridden are those of OVERRIDABLE; the rest
-    are written at the speed of a conversion, without Python. A request the
+    are written at the speed of a conversion, without Python. The handle
+    the stream wrote reaches ObjectBegin as its handle (a str or an int),
+    and LightSource and AreaLightSource in their parameter list as the
+    "string __handleid" or "int __handleid" pair: passed on to the target,
+    either writes the stream's handle again. A request the
     writer has no operation for (a later RI request) is written as read,
     or, when the subclass defines UnknownRequest(self, name, arguments),
     reaches that method instead, which may write it with write_request.
