@@ -80,7 +80,8 @@ def test_the_stub_lists_what_the_module_has():
 # are not known; its docstring says so).
 PRIMITIVES = ["Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch",
               "PatchMesh", "NuPatch", "Sphere", "Cone", "Cylinder", "Hyperboloid", "Paraboloid",
-              "Disk", "Torus", "Points", "Curves", "SubdivisionMesh", "Blobby"]
+              "Disk", "Torus", "Points", "Curves", "SubdivisionMesh", "Blobby", "Volume",
+              "HierarchicalSubdivisionMesh"]
 
 
 def test_every_primitive_says_how_many_values_each_storage_class_takes():

@@ -634,11 +634,25 @@ def counts_changed_by_a_later_value(kind):
                                               nargs, [changing], [], {"P": range(9)}),
                 r'^SubdivisionMesh: intargs takes 50 values \(the integer counts of nargs\), '
                 r'given 1$')
+    if kind == "volume dimensions":
+        dimensions = np.array([2, 2, 2], dtype=np.int32)
+        changing = Changing(set_item(dimensions, 0, 100), 0)
+        return (lambda ri: ri.Volume("box", range(6), dimensions,
+                                     {"vertex float d": [changing] + [0] * 7}),
+                r'^Volume: "vertex float d" takes 400 values, given 8$')
+    if kind == "tag strings":
+        nargs = np.array([1, 0, 0], dtype=np.int32)
+        changing = Changing(set_item(nargs, 2, 5), 1)
+        return (lambda ri: ri.HierarchicalSubdivisionMesh(
+                    "catmull-clark", [3], [0, 1, 2], ["interpolateboundary"], nargs, [changing]),
+                r'^HierarchicalSubdivisionMesh: stringargs takes 5 values \(the string counts of '
+                r'nargs\), given 0$')
     raise AssertionError(kind)
 
 
 @pytest.mark.parametrize("kind", ["sum of nvertices", "largest index", "negative count",
-                                  "curve vertices", "trim curves", "tag arguments"])
+                                  "curve vertices", "trim curves", "tag arguments",
+                                  "volume dimensions", "tag strings"])
 def test_counts_are_checked_after_every_value_is_read(kind, tmp_path):
     # An int32 numpy array is read in place; a value read after it may run
     # Python code that changes it. The counts it decides are checked on what
