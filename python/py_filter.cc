@@ -473,10 +473,8 @@ class FilterContext : public ForwardingContext {
       return ForwardingContext::ObjectBeginV(n, tokens, values);
     }
     py::gil_scoped_acquire acquired;
-    return HandleFromPython<ObjectHandle>(Invoke("ObjectBegin", [&] {
-      WithoutHandle list(writer_, n, tokens, values);
-      return py::make_tuple(list.handle);
-    }));
+    return HandleFromPython<ObjectHandle>(
+        Invoke("ObjectBegin", [&] { return py::make_tuple(GivenHandle(n, tokens, values)); }));
   }
   RtVoid ObjectInstance(RtObjectHandle handle) override {
     if (Stopped() || !overridden_[bitObjectInstance]) {
@@ -786,31 +784,19 @@ class FilterContext : public ForwardingContext {
     return Floats(&basis[0][0], 16);
   }
   // The handle the parser gives an object in its list's "__handleid" pair,
-  // as the handle= of Ri.ObjectBegin (a str or an int; None when there is
-  // none), and the list without it.
-  struct WithoutHandle {
-    WithoutHandle(RibWriter& writer, RtInt count, RtToken given[], RtPointer givenValues[]) {
-      for (RtInt i = 0; i < count; ++i) {
-        const size_t length = std::strlen(given[i]);
-        const bool named = length >= 10 && std::strcmp(given[i] + length - 10, "__handleid") == 0;
-        const Declaration* declaration = named ? writer.FindDeclaration(given[i]) : nullptr;
-        if (handle.is_none() && declaration != nullptr && declaration->type == typeString) {
-          handle = py::str(*static_cast<RtString*>(givenValues[i]));
-        } else if (handle.is_none() && declaration != nullptr &&
-                   declaration->type == typeInteger) {
-          handle = py::int_(*static_cast<RtInt*>(givenValues[i]));
-        } else {
-          tokens.push_back(given[i]);
-          values.push_back(givenValues[i]);
-        }
-      }
-      n = static_cast<RtInt>(tokens.size());
+  // as the handle of Ri.ObjectBegin: a str or an int; None when there is
+  // none.
+  py::object GivenHandle(RtInt n, RtToken tokens[], RtPointer values[]) {
+    for (RtInt i = 0; i < n; ++i) {
+      const size_t length = std::strlen(tokens[i]);
+      if (length < 10 || std::strcmp(tokens[i] + length - 10, "__handleid") != 0) continue;
+      const Declaration* declaration = writer_.FindDeclaration(tokens[i]);
+      if (declaration == nullptr) continue;
+      if (declaration->type == typeString) return py::str(*static_cast<RtString*>(values[i]));
+      if (declaration->type == typeInteger) return py::int_(*static_cast<RtInt*>(values[i]));
     }
-    py::object handle = py::none();
-    std::vector<RtToken> tokens;
-    std::vector<RtPointer> values;
-    RtInt n = 0;
-  };
+    return py::none();
+  }
   // The writer's handle of a LightHandle or ObjectHandle a method returned:
   // null for anything else, and for a name the writer gave out no handle of.
   template <typename Handle>
