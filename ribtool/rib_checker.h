@@ -3,7 +3,8 @@
 // balanced, requests where the RenderMan Interface does not allow them,
 // primitives without positions, parameters whose values are more or fewer
 // than their class counts take (a primitive's own, one value set
-// elsewhere), and requests it has no operation for. What the parser itself
+// elsewhere), references to nodes no Pattern, Bxdf or Shader gave before,
+// and requests it has no operation for. What the parser itself
 // finds (undeclared parameters, too few values by its reading) the parser
 // reports. Each request costs the same whatever the depth of the blocks
 // open around it. Each finding is an error (a renderer will refuse the

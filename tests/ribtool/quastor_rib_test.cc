@@ -778,7 +778,13 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
        "WorldBegin\nIntegrator \"path_tracer\" \"i\"\nDisplayFilter \"f\" \"f\"\nSampleFilter \"s\" \"s\"\n"
        "DisplayChannel \"varying color diffuse\"\nCamera \"fisheye\"\nPixelSampleImager \"p\"\n"
        "VolumePixelSamples 2 2\nPattern \"noise\" \"n\"\nLight \"rect_light\" \"l2\"\n"
-       "Displace \"bump\" \"d\"\nShader \"co\" \"s\"\nWorldEnd\n",
+       "Displace \"bump\" \"d\"\nShader \"co\" \"s\"\n"
+       "MotionBegin [0 1]\nProcedural2 \"DelayedReadArchive2\" \"SimpleBound\" "
+       "\"string filename\" [\"a.rib\"] \"float[6] bound\" [0 1 0 1 0 1]\n"
+       "Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" "
+       "\"string filename\" [\"a.rib\"] \"float[6] bound\" [0 1 0 1 0 1]\nMotionEnd\nWorldEnd\n"
+       "Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" "
+       "\"string filename\" [\"a.rib\"] \"float[6] bound\" [0 1 0 1 0 1]\n",
        "-:2: error: Bxdf: a shading or light plugin, not allowed outside a world block\n"
        "-:3: error: Pattern: a shading or light plugin, not allowed outside a world block\n"
        "-:4: error: Light: a shading or light plugin, not allowed outside a world block\n"
@@ -791,7 +797,10 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
        "-:20: error: DisplayChannel: an option, not allowed in a world block\n"
        "-:21: error: Camera: an option, not allowed in a world block\n"
        "-:22: error: PixelSampleImager: an option, not allowed in a world block\n"
-       "-:23: error: VolumePixelSamples: an option, not allowed in a world block\n"},
+       "-:23: error: VolumePixelSamples: an option, not allowed in a world block\n"
+       "-:29: error: Procedural2: not allowed in a motion block\n"
+       "-:30: error: Procedural2: not allowed in a motion block\n"
+       "-:33: error: Procedural2: a primitive, not allowed outside a world block\n"},
       {"Integrator \"path_tracer\" \"i\"\nDisplayFilter \"f\" \"f\"\nSampleFilter \"s\" \"s\"\n"
        "DisplayChannel \"varying color diffuse\"\nCamera \"fisheye\"\nPixelSampleImager \"p\"\n"
        "VolumePixelSamples 2 2\nWorldBegin\nWorldEnd\n",
@@ -1054,9 +1063,12 @@ TEST(QuastorRibCheck, ArchiveFragments) {
 // found at its line, and only it.
 TEST(QuastorRibCheck, PathTracingSceneAndPlantedFaults) {
   const std::string golden = ReadFile(PATH_TRACING_GOLDEN);
-  const ToolRun clean = RunTool(std::string("check ") + PATH_TRACING_GOLDEN);
-  EXPECT_EQ("", clean.out + clean.err);
-  EXPECT_EQ(0, clean.status);
+  // Its ReadArchive reads the archive it defines inline: no file is looked up.
+  for (const char* check : {"check ", "check --references "}) {
+    const ToolRun clean = RunTool(check + std::string(PATH_TRACING_GOLDEN));
+    EXPECT_EQ("", clean.out + clean.err);
+    EXPECT_EQ(0, clean.status);
+  }
   struct Case {
     const char* from;  // replaced, once, by to
     const char* to;
