@@ -108,9 +108,17 @@ Role RoleOf(const char* request) {
 
 // Primitives whose shape is their "P" (or "Pw", "Pz") values.
 bool NeedsPositions(const char* request) {
-  static const char* const names[] = {
-      "Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch", "PatchMesh",
-      "NuPatch", "Curves",         "Points",         "SubdivisionMesh", "HierarchicalSubdivisionMesh"};
+  static const char* const names[] = {"Polygon",
+                                      "GeneralPolygon",
+                                      "PointsPolygons",
+                                      "PointsGeneralPolygons",
+                                      "Patch",
+                                      "PatchMesh",
+                                      "NuPatch",
+                                      "Curves",
+                                      "Points",
+                                      "SubdivisionMesh",
+                                      "HierarchicalSubdivisionMesh"};
   for (const char* name : names) {
     if (std::strcmp(request, name) == 0) return true;
   }
@@ -374,8 +382,15 @@ void RibChecker::Begin(Block block) {
   const bool transparent = block == Block::condition;
   const long innermost = block == Block::frame || transparent ? outside : here;
   const long innermostOrFrame = transparent ? outsideOrFrame : here;
-  OpenBlock open{block,     where,    where.source ? where.source : "-", 0, 0, std::string(),
-                 innermost, innermostOrFrame, std::string()};
+  OpenBlock open{block,
+                 where,
+                 where.source ? where.source : "-",
+                 0,
+                 0,
+                 std::string(),
+                 innermost,
+                 innermostOrFrame,
+                 std::string()};
   if (block == Block::motion) open.motionTimes = pendingMotionTimes_;
   open_.push_back(std::move(open));
   ++openOf_[static_cast<int>(block)];
@@ -585,9 +600,9 @@ RtVoid RibChecker::VolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtI
 
 RtVoid RibChecker::HierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
                                                 RtInt vertices[], RtInt ntags, RtToken tags[],
-                                                RtInt nargs[], RtInt intargs[],
-                                                RtFloat floatargs[], RtToken stringargs[],
-                                                RtInt n, RtToken tokens[], RtPointer values[]) {
+                                                RtInt nargs[], RtInt intargs[], RtFloat floatargs[],
+                                                RtToken stringargs[], RtInt n, RtToken tokens[],
+                                                RtPointer values[]) {
   ObservingContext::HierarchicalSubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags,
                                                  nargs, intargs, floatargs, stringargs, n, tokens,
                                                  values);
@@ -818,23 +833,23 @@ void RibChecker::AddNode(const char* handle) {
 }
 
 // A node's own references come before its handle: none may name itself.
-#define QUASTOR_CHECKED_NODE(Request)                                                            \
-  RtVoid RibChecker::Request##V(RtToken name, RtToken handle, RtInt n, RtToken tokens[],        \
-                                RtPointer values[]) {                                           \
-    ObservingContext::Request##V(name, handle, n, tokens, values);                              \
-    CheckReferences(#Request, n, tokens, values);                                               \
-    AddNode(handle);                                                                            \
+#define QUASTOR_CHECKED_NODE(Request)                                                    \
+  RtVoid RibChecker::Request##V(RtToken name, RtToken handle, RtInt n, RtToken tokens[], \
+                                RtPointer values[]) {                                    \
+    ObservingContext::Request##V(name, handle, n, tokens, values);                       \
+    CheckReferences(#Request, n, tokens, values);                                        \
+    AddNode(handle);                                                                     \
   }
 QUASTOR_CHECKED_NODE(Bxdf)
 QUASTOR_CHECKED_NODE(Pattern)
 QUASTOR_CHECKED_NODE(Shader)
 #undef QUASTOR_CHECKED_NODE
 
-#define QUASTOR_CHECKED_PLUGIN(Request)                                                          \
-  RtVoid RibChecker::Request##V(RtToken name, RtToken handle, RtInt n, RtToken tokens[],        \
-                                RtPointer values[]) {                                           \
-    ObservingContext::Request##V(name, handle, n, tokens, values);                              \
-    CheckReferences(#Request, n, tokens, values);                                               \
+#define QUASTOR_CHECKED_PLUGIN(Request)                                                  \
+  RtVoid RibChecker::Request##V(RtToken name, RtToken handle, RtInt n, RtToken tokens[], \
+                                RtPointer values[]) {                                    \
+    ObservingContext::Request##V(name, handle, n, tokens, values);                       \
+    CheckReferences(#Request, n, tokens, values);                                        \
   }
 QUASTOR_CHECKED_PLUGIN(Integrator)
 QUASTOR_CHECKED_PLUGIN(DisplayFilter)

@@ -186,7 +186,7 @@ class RibChecker final : public ObservingContext {
     solid,
     object,
     motion,
-    archive,  // ArchiveBegin: an archive defined inline
+    archive,    // ArchiveBegin: an archive defined inline
     condition,  // IfBegin, with its ElseIf and Else branches
     resource,
     edit,
