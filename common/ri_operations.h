@@ -144,7 +144,41 @@
   OP(RtToken, Declare, "Declare", quiet, own, (const char* name, const char* declaration), (name, declaration)) \
   VARARGS(RtVoid, ArchiveRecord, VArchiveRecord, "ArchiveRecord", call, none, format, (RtToken type, const char* format), (type, format), (va_list args), (args), (QUASTOR_PRINTF_FORMAT(3, 4)), (QUASTOR_PRINTF_FORMAT(3, 0))) \
   PAIRS(RtVoid, ReadArchive, "ReadArchive", call, own, callback, (RtToken name, RtArchiveCallback callback), (name, callback)) \
-  OP(RtVoid, ErrorHandler, "ErrorHandler", call, own, (RtErrorHandler handler), (handler))
+  OP(RtVoid, ErrorHandler, "ErrorHandler", call, own, (RtErrorHandler handler), (handler)) \
+  OP(RtObjectHandle, ObjectBeginV, "ObjectBegin", call, none, (RtInt n, RtToken tokens[], RtPointer values[]), (n, tokens, values)) \
+  PAIRS(RtVoid, Bxdf, "Bxdf", call, list, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtVoid, Pattern, "Pattern", call, list, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtLightHandle, Light, "Light", call, own, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtVoid, Integrator, "Integrator", call, list, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtVoid, DisplayFilter, "DisplayFilter", call, list, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtVoid, SampleFilter, "SampleFilter", call, list, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtVoid, Displace, "Displace", call, list, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtVoid, Shader, "Shader", call, list, handle, (RtToken name, RtToken handle), (name, handle)) \
+  PAIRS(RtVoid, Camera, "Camera", call, list, name, (RtToken name), (name)) \
+  PAIRS(RtVoid, DisplayChannel, "DisplayChannel", call, list, channel, (RtToken channel), (channel)) \
+  PAIRS(RtVoid, PixelSampleImager, "PixelSampleImager", call, list, name, (RtToken name), (name)) \
+  OP(RtVoid, VolumePixelSamples, "VolumePixelSamples", call, plain, (RtFloat xsamples, RtFloat ysamples), (xsamples, ysamples)) \
+  PAIRS(RtArchiveHandle, ArchiveBegin, "ArchiveBegin", call, list, name, (RtToken name), (name)) \
+  OP(RtVoid, ArchiveEnd, "ArchiveEnd", call, plain, (), ()) \
+  PAIRS(RtVoid, IfBegin, "IfBegin", call, list, expression, (RtString expression), (expression)) \
+  PAIRS(RtVoid, ElseIf, "ElseIf", call, list, expression, (RtString expression), (expression)) \
+  OP(RtVoid, Else, "Else", call, plain, (), ()) \
+  OP(RtVoid, IfEnd, "IfEnd", call, plain, (), ()) \
+  PAIRS(RtVoid, Resource, "Resource", call, list, type, (RtToken handle, RtToken type), (handle, type)) \
+  OP(RtVoid, ResourceBegin, "ResourceBegin", call, plain, (), ()) \
+  OP(RtVoid, ResourceEnd, "ResourceEnd", call, plain, (), ()) \
+  PAIRS(RtVoid, EditBegin, "EditBegin", call, list, name, (RtToken name), (name)) \
+  OP(RtVoid, EditEnd, "EditEnd", call, plain, (), ()) \
+  PAIRS(RtVoid, EditWorldBegin, "EditWorldBegin", call, list, name, (RtToken name), (name)) \
+  OP(RtVoid, EditWorldEnd, "EditWorldEnd", call, plain, (), ()) \
+  OP(RtVoid, EditAttributeBegin, "EditAttributeBegin", call, plain, (RtToken name), (name)) \
+  OP(RtVoid, EditAttributeEnd, "EditAttributeEnd", call, plain, (), ()) \
+  OP(RtVoid, ScopedCoordinateSystem, "ScopedCoordinateSystem", call, plain, (RtToken space), (space)) \
+  OP(RtVoid, System, "System", call, plain, (RtString command), (command)) \
+  PAIRS(RtVoid, Volume, "Volume", call, own, dimensions, (RtToken type, RtBound bound, RtInt dimensions[3]), (type, bound, dimensions)) \
+  PAIRS(RtVoid, HierarchicalSubdivisionMesh, "HierarchicalSubdivisionMesh", call, own, stringargs, (RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[], RtToken stringargs[]), (scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs, stringargs)) \
+  PAIRS(RtVoid, Procedural2, "Procedural2", call, own, boundfunc, (RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc), (subdivfunc, boundfunc)) \
+  PAIRS(RtVoid, MakeBrickMap, "MakeBrickMap", call, own, bkmname, (RtInt nptc, RtString ptcnames[], RtString bkmname), (nptc, ptcnames, bkmname))
 // clang-format on
 
 // Declares every operation as an override, for a context that defines them

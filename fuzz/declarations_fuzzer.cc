@@ -62,6 +62,10 @@ Model ParseModel(const std::string& text) {
     }
   }
   at = SkipSpaces(text, at);
+  // "reference" before the type makes the values strings, one an element.
+  const bool reference = StartsWith(text, at, "reference") &&
+                         (at + 9 == text.size() || text[at + 9] == ' ');
+  if (reference) at = SkipSpaces(text, at + 9);
   model.typeAt = at;
   const struct {
     const char* word;
@@ -76,6 +80,7 @@ Model ParseModel(const std::string& text) {
       break;
     }
   }
+  if (reference && model.type != quastor::typeNone) model.type = quastor::typeString;
   at = SkipSpaces(text, at);
   if (at < text.size() && text[at] == '[') {
     ++at;
@@ -98,7 +103,7 @@ Model ParseModel(const std::string& text) {
 
 size_t PrefixLengthModel(const std::string& text) {
   const char* const words[] = {"constant",   "uniform", "varying", "vertex", "facevarying",
-                               "facevertex", "float",   "integer", "int",    "point",
+                               "facevertex", "reference", "float", "integer", "int", "point",
                                "vector",     "normal",  "hpoint",  "color",  "string",
                                "matrix",     "mpoint"};
   size_t at = 0;

@@ -226,7 +226,7 @@ float Float(FuzzedDataProvider& input) {
 void Call(Run& run, RibWriter& writer) {
   FuzzedDataProvider& input = run.input;
   static const RtInt unitCounts[] = {1, 1, 1, 1, 1};
-  switch (input.ConsumeIntegralInRange<int>(0, 11)) {
+  switch (input.ConsumeIntegralInRange<int>(0, 13)) {
     case 0: {
       std::string name = "d" + Hostile(input);
       std::string text;
@@ -405,6 +405,85 @@ void Call(Run& run, RibWriter& writer) {
       Expect(run, block, {}, 0, nullptr);
       break;
     }
+    case 11: {
+      // The requests of a name and a list that came after the 3.2 binding.
+      static const char* const kinds[] = {"Camera",  "DisplayChannel", "PixelSampleImager",
+                                          "IfBegin", "ElseIf",         "EditBegin",
+                                          "EditWorldBegin", "ArchiveBegin"};
+      const char* kind = input.PickValueInArray(kinds);
+      std::string name = Hostile(input);
+      ParameterList list = MakeParameters(run, unitCounts);
+      RtInt n = static_cast<RtInt>(list.tokens.size());
+      RtToken* tokens = list.tokens.data();
+      RtPointer* values = list.values.data();
+      const char* s = name.c_str();
+      if (!std::strcmp(kind, "Camera"))
+        writer.CameraV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "DisplayChannel"))
+        writer.DisplayChannelV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "PixelSampleImager"))
+        writer.PixelSampleImagerV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "IfBegin"))
+        writer.IfBeginV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "ElseIf"))
+        writer.ElseIfV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "EditBegin"))
+        writer.EditBeginV(s, n, tokens, values);
+      else if (!std::strcmp(kind, "EditWorldBegin"))
+        writer.EditWorldBeginV(s, n, tokens, values);
+      else
+        writer.ArchiveBeginV(s, n, tokens, values);
+      Expect(run, kind, {name}, 1, &list);
+      break;
+    }
+    case 12: {
+      // Plugins: a name, a handle and a list.
+      static const char* const kinds[] = {"Bxdf",         "Pattern", "Light",    "Integrator",
+                                          "DisplayFilter", "SampleFilter", "Displace", "Shader",
+                                          "Resource"};
+      const char* kind = input.PickValueInArray(kinds);
+      std::string name = Hostile(input), handle = Hostile(input);
+      ParameterList list = MakeParameters(run, unitCounts);
+      RtInt n = static_cast<RtInt>(list.tokens.size());
+      RtToken* tokens = list.tokens.data();
+      RtPointer* values = list.values.data();
+      const char *a = name.c_str(), *b = handle.c_str();
+      if (!std::strcmp(kind, "Bxdf"))
+        writer.BxdfV(a, b, n, tokens, values);
+      else if (!std::strcmp(kind, "Pattern"))
+        writer.PatternV(a, b, n, tokens, values);
+      else if (!std::strcmp(kind, "Light"))
+        writer.LightV(a, b, n, tokens, values);
+      else if (!std::strcmp(kind, "Integrator"))
+        writer.IntegratorV(a, b, n, tokens, values);
+      else if (!std::strcmp(kind, "DisplayFilter"))
+        writer.DisplayFilterV(a, b, n, tokens, values);
+      else if (!std::strcmp(kind, "SampleFilter"))
+        writer.SampleFilterV(a, b, n, tokens, values);
+      else if (!std::strcmp(kind, "Displace"))
+        writer.DisplaceV(a, b, n, tokens, values);
+      else if (!std::strcmp(kind, "Shader"))
+        writer.ShaderV(a, b, n, tokens, values);
+      else
+        writer.ResourceV(a, b, n, tokens, values);
+      Expect(run, kind, {name, handle}, 2, &list);
+      break;
+    }
+    case 13: {
+      // A volume: its vertex parameters take the product of its dimensions.
+      RtBound bound;
+      for (RtFloat& value : bound) value = Float(input);
+      RtInt dimensions[3];
+      for (RtInt& d : dimensions) d = input.ConsumeIntegralInRange<int>(0, 3);
+      const RtInt points = dimensions[0] * dimensions[1] * dimensions[2];
+      const RtInt counts[] = {1, 1, 1, 8, points};
+      std::string type = Hostile(input);
+      ParameterList list = MakeParameters(run, counts);
+      writer.VolumeV(type.c_str(), bound, dimensions, static_cast<RtInt>(list.tokens.size()),
+                     list.tokens.data(), list.values.data());
+      Expect(run, "Volume", {type}, 3, &list);
+      break;
+    }
     default: {
       RtInt frame = input.ConsumeIntegral<RtInt>();
       writer.FrameBegin(frame);
@@ -432,7 +511,8 @@ void CheckStatement(const Run& run, const ExpectedStatement& expected, const Rib
     if (argument.kind == RibValue::Kind::string)
       head.push_back(argument.text);
     else
-      Check(argument.kind == RibValue::Kind::number, "head argument kind");
+      Check(argument.kind == RibValue::Kind::number || argument.kind == RibValue::Kind::array,
+            "head argument kind");
   }
   Check(head == expected.headStrings, "head strings");
   std::vector<RibParameter> parameters;

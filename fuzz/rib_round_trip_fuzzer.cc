@@ -16,7 +16,7 @@
 #include "fuzz/scratch_files.h"
 #include "parser/rib_parser.h"
 #include "rib/rib_writer.h"
-#include "symtab/class_counts.h"
+#include "symtab/class_counts.h"  // the counts of volumes, meshes, patches and curves
 
 namespace {
 
@@ -114,7 +114,7 @@ class Calls {
     std::vector<RtToken> t;
     std::vector<RtPointer> v;
     auto n = [&]() { return static_cast<RtInt>(t.size()); };
-    switch (in_.ConsumeIntegralInRange<int>(0, 36)) {
+    switch (in_.ConsumeIntegralInRange<int>(0, 50)) {
       case 0:
         w.WorldBegin();
         break;
@@ -280,6 +280,99 @@ class Calls {
         }
         Params(counts, &t, &v);
         w.CurvesV("cubic", curves, nverts, wrap, n(), t.data(), v.data());
+        break;
+      }
+      // The requests of RIB after the 3.2 binding.
+      case 37:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.BxdfV(String(), String(), n(), t.data(), v.data());
+        break;
+      case 38:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.LightV(String(), String(), n(), t.data(), v.data());
+        break;
+      case 39:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.DisplayChannelV(String(), n(), t.data(), v.data());
+        break;
+      case 40:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.ArchiveBeginV(String(), n(), t.data(), v.data());
+        break;
+      case 41:
+        w.ArchiveEnd();
+        break;
+      case 42:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.IfBeginV(String(), n(), t.data(), v.data());
+        break;
+      case 43:
+        w.Else();
+        break;
+      case 44:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.ResourceV(String(), String(), n(), t.data(), v.data());
+        break;
+      case 45:
+        w.VolumePixelSamples(Float(), Float());
+        break;
+      case 46: {
+        RtInt* dimensions = Ints(3, -1, 3);
+        Params(quastor::VolumeClassCounts(dimensions), &t, &v);
+        w.VolumeV(String(), Floats(6), dimensions, n(), t.data(), v.data());
+        break;
+      }
+      case 47: {
+        RtInt faces = Count(3);
+        RtInt* nverts = Ints(static_cast<size_t>(faces), 3, 4);
+        RtInt total = 0;
+        for (RtInt i = 0; i < faces; ++i) total += nverts[i];
+        RtInt* verts = Ints(static_cast<size_t>(total), 0, 6);
+        RtInt ntags = Count(2);
+        RtInt* nargs = Ints(static_cast<size_t>(3 * ntags), 0, 2);
+        RtInt integers = 0, floats = 0, strings = 0;
+        for (RtInt i = 0; i < ntags; ++i) {
+          integers += nargs[3 * i];
+          floats += nargs[3 * i + 1];
+          strings += nargs[3 * i + 2];
+        }
+        pool_.stringArrays.emplace_back();
+        for (RtInt i = 0; i < ntags; ++i) pool_.stringArrays.back().push_back(String());
+        RtString* tags = pool_.stringArrays.back().data();
+        pool_.stringArrays.emplace_back();
+        for (RtInt i = 0; i < strings; ++i) pool_.stringArrays.back().push_back(String());
+        RtString* stringargs = pool_.stringArrays.back().data();
+        Params(quastor::SubdivisionMeshClassCounts(faces, nverts, verts), &t, &v);
+        w.HierarchicalSubdivisionMeshV("catmull-clark", faces, nverts, verts, ntags, tags, nargs,
+                                       Ints(static_cast<size_t>(integers), -3, 3),
+                                       Floats(static_cast<size_t>(floats)), stringargs, n(),
+                                       t.data(), v.data());
+        break;
+      }
+      case 48:
+        Params(quastor::ClassCounts(), &t, &v);
+        w.Procedural2V(in_.ConsumeBool() ? RiProc2DelayedReadArchive : RiProc2DynamicLoad,
+                       RiSimpleBound, n(), t.data(), v.data());
+        break;
+      case 49: {
+        pool_.stringArrays.emplace_back();
+        RtInt count = Count(3);
+        for (RtInt i = 0; i < count; ++i) pool_.stringArrays.back().push_back(String());
+        RtString* names = pool_.stringArrays.back().data();
+        Params(quastor::ClassCounts(), &t, &v);
+        w.MakeBrickMapV(count, names, String(), n(), t.data(), v.data());
+        break;
+      }
+      case 50: {
+        // A handle given by name: written quoted, read back as the same.
+        RtString name = String();
+        RtToken token = "string __handleid";
+        RtPointer value = &name;
+        if (in_.ConsumeBool()) {
+          w.ObjectBeginV(1, &token, &value);
+        } else {
+          w.LightSourceV(String(), 1, &token, &value);
+        }
         break;
       }
     }

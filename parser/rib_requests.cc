@@ -55,9 +55,26 @@ bool AtLeast(RibRequest& r, size_t i, long long n) {
                 " entries, not " + std::to_string(r.Size(i)));
 }
 
+// The handle of argument i as the stream wrote it, added to list as its
+// "__handleid" pair, so that a writing context writes the same handle: a
+// number as an "int __handleid", a string as a "string __handleid". number
+// holds the integer while the list is in use.
+void AddGivenHandle(RibRequest& r, size_t i, RtInt* number, RibParamList* list) {
+  if (r.At(i).kind == RibArgument::Kind::String) {
+    list->tokens.push_back("string __handleid");
+    list->values.push_back(&r.strings[r.At(i).first]);
+  } else {
+    *number = r.Int(i);
+    list->tokens.push_back("int __handleid");
+    list->values.push_back(number);
+  }
+}
+
 void Light(RibRequest& r, RenderContext& c, bool area) {
   RibParamList list;
   if (!r.Check("shP") || !r.Params(2, ClassCounts(), &list)) return;
+  RtInt number;
+  AddGivenHandle(r, 1, &number, &list);
   RtLightHandle handle =
       area ? c.AreaLightSourceV(r.String(0), list.Count(), list.Tokens(), list.Values())
            : c.LightSourceV(r.String(0), list.Count(), list.Tokens(), list.Values());
@@ -199,12 +216,12 @@ T Argument(RibRequest& r, size_t i) {
 }
 
 // The number of fixed parameters of an operation.
-template <typename... Parameters>
-constexpr size_t OperandCount(RtVoid (RenderContext::*)(Parameters...)) {
+template <typename Result, typename... Parameters>
+constexpr size_t OperandCount(Result (RenderContext::*)(Parameters...)) {
   return sizeof...(Parameters);
 }
-template <typename... Parameters>
-constexpr size_t OperandCount(RtVoid (RenderContext::*)(Parameters..., ...)) {
+template <typename Result, typename... Parameters>
+constexpr size_t OperandCount(Result (RenderContext::*)(Parameters..., ...)) {
   return sizeof...(Parameters);
 }
 
@@ -222,8 +239,8 @@ void ReplayPlain(RibRequest& r, RenderContext& c) {
 
 // Checks the arguments against the fixed parameters of the vararg form,
 // reads the parameter list for the class counts and calls the V form.
-template <typename... Parameters, typename V, size_t... i>
-void ReplayList(RibRequest& r, RenderContext& c, RtVoid (RenderContext::*)(Parameters..., ...),
+template <typename Result, typename... Parameters, typename V, size_t... i>
+void ReplayList(RibRequest& r, RenderContext& c, Result (RenderContext::*)(Parameters..., ...),
                 V operationV, const ClassCounts& counts, std::index_sequence<i...>) {
   static constexpr char signature[] = {Letter<Parameters>()..., 'P', '\0'};
   RibParamList list;
@@ -478,7 +495,11 @@ void ReplayBlobby(RibRequest& r, RenderContext& c) {
 }
 
 void ReplayObjectBegin(RibRequest& r, RenderContext& c) {
-  if (r.Check("h")) r.stream->objects[r.HandleKey(0)] = c.ObjectBegin();
+  if (!r.Check("h")) return;
+  RibParamList list;
+  RtInt number;
+  AddGivenHandle(r, 0, &number, &list);
+  r.stream->objects[r.HandleKey(0)] = c.ObjectBeginV(list.Count(), list.Tokens(), list.Values());
 }
 
 void ReplayObjectInstance(RibRequest& r, RenderContext& c) {
@@ -542,6 +563,72 @@ void ReplayErrorHandler(RibRequest& r, RenderContext& c) {
   } else {
     r.Fail("unknown error handler \"" + std::string(name) + "\"");
   }
+}
+
+// ---- Requests of RIB after the 3.2 binding ---------------------------------------
+
+// A light plugin's handle names it for Illuminate, as a light source's does.
+void ReplayLight(RibRequest& r, RenderContext& c) {
+  RibParamList list;
+  if (!r.Check("ssP") || !r.Params(2, ClassCounts(), &list)) return;
+  r.stream->lights[r.HandleKey(1)] =
+      c.LightV(r.String(0), r.String(1), list.Count(), list.Tokens(), list.Values());
+}
+
+void ReplayVolume(RibRequest& r, RenderContext& c) {
+  if (!r.Check("sFIP") || !AtLeast(r, 1, 6) || !AtLeast(r, 2, 3)) return;
+  RibParamList list;
+  if (!r.Params(3, VolumeClassCounts(r.Ints(2)), &list)) return;
+  c.VolumeV(r.String(0), r.Floats(1), r.Ints(2), list.Count(), list.Tokens(), list.Values());
+}
+
+// scheme, nvertices, vertices, tags, nargs (three a tag), intargs,
+// floatargs, stringargs, then the list: every array in its place.
+void ReplayHierarchicalSubdivisionMesh(RibRequest& r, RenderContext& c) {
+  if (!r.Check("sIISIIFSP") || !NoNegative(r, 1) ||
+      !AtLeast(r, 2, SumOfCounts(r.Ints(1), r.Size(1))) || !AtLeast(r, 4, 3LL * r.Size(3)) ||
+      !NoNegative(r, 4)) {
+    return;
+  }
+  const RtInt ntags = r.Size(3);
+  const RtInt* nargs = r.Ints(4);
+  long long integers = 0, floats = 0, strings = 0;
+  for (RtInt k = 0; k < ntags; ++k) {
+    integers += nargs[3 * k];
+    floats += nargs[3 * k + 1];
+    strings += nargs[3 * k + 2];
+  }
+  if (!AtLeast(r, 5, integers) || !AtLeast(r, 6, floats) || !AtLeast(r, 7, strings)) return;
+  RibParamList list;
+  const ClassCounts counts = SubdivisionMeshClassCounts(r.Size(1), r.Ints(1), r.Ints(2));
+  if (!r.Params(8, counts, &list)) return;
+  c.HierarchicalSubdivisionMeshV(r.String(0), r.Size(1), r.Ints(1), r.Ints(2), ntags,
+                                 r.Strings(3), r.Ints(4), r.Ints(5), r.Floats(6), r.Strings(7),
+                                 list.Count(), list.Tokens(), list.Values());
+}
+
+void ReplayProcedural2(RibRequest& r, RenderContext& c) {
+  RibParamList list;
+  if (!r.Check("ssP")) return;
+  RtProc2SubdivFunc subdivide = Procedural2SubdivByName(r.String(0));
+  RtProc2BoundFunc bound = Procedural2BoundByName(r.String(1));
+  if (subdivide == nullptr) {
+    r.Fail("unknown procedural \"" + std::string(r.String(0)) + "\"");
+    return;
+  }
+  if (bound == nullptr) {
+    r.Fail("unknown bound function \"" + std::string(r.String(1)) + "\"");
+    return;
+  }
+  if (!r.Params(2, ClassCounts(), &list)) return;
+  c.Procedural2V(subdivide, bound, list.Count(), list.Tokens(), list.Values());
+}
+
+void ReplayMakeBrickMap(RibRequest& r, RenderContext& c) {
+  RibParamList list;
+  if (!r.Check("SsP") || !r.Params(2, ClassCounts(), &list)) return;
+  c.MakeBrickMapV(r.Size(0), r.Strings(0), r.String(1), list.Count(), list.Tokens(),
+                  list.Values());
 }
 
 // Every request the parser reads, by its name.

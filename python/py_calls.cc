@@ -3,8 +3,9 @@
 // archives and error handlers.
 #include <pybind11/pybind11.h>
 
-#include <cstdint>  // intptr_t: light handles
 #include <cstring>  // strcmp: the "rib" options
+#include <deque>    // the plugins' docstrings
+#include <vector>
 
 #include "python/py_ri.h"
 #include "symtab/declarations.h"  // FindUnknownDeclarationWord
@@ -18,7 +19,8 @@ bool IsRibOption(const std::string& name) { return name == "rib" || name == "RIB
 // Shader-like calls: a name, then a parameter list of no primitive.
 using NamedListCall = RtVoid (RibWriter::*)(RtToken, RtInt, RtToken[], RtPointer[]);
 
-void DefineNamedList(py::class_<Ri>& ri, const char* name, NamedListCall write, const char* doc) {
+void DefineNamedList(py::class_<Ri>& ri, const char* name, NamedListCall write, const char* doc,
+                     const char* argument = "name") {
   DefineCall(
       ri, name,
       [write](Call& call, const std::string& shader, ParamList params) {
@@ -29,7 +31,7 @@ void DefineNamedList(py::class_<Ri>& ri, const char* name, NamedListCall write, 
             },
             list.ValueCount());
       },
-      py::arg("name"), py::arg("params") = py::none(), doc);
+      py::arg(argument), py::arg("params") = py::none(), doc);
 }
 
 void DefineNoArguments(py::class_<Ri>& ri, const char* name, RtVoid (RibWriter::*write)(),
@@ -64,23 +66,26 @@ void DefineFixedFloats(py::class_<Ri>& ri, const char* name, RtVoid (RibWriter::
       py::arg(argument), doc);
 }
 
-// Light sources return their handle.
+// Light sources return their handle: a new number, or the name handle=
+// gives.
 using LightCall = RtLightHandle (RibWriter::*)(RtToken, RtInt, RtToken[], RtPointer[]);
 
 void DefineLight(py::class_<Ri>& ri, const char* name, LightCall write, const char* doc) {
   DefineCall(
       ri, name,
-      [write](Call& call, const std::string& shader, ParamList params) {
-        ParamDict list(call.Writer(), params, call.name);
-        RtLightHandle handle = call.Write(
+      [write](Call& call, const std::string& shader, ParamList params,
+              const GivenHandleArg& handle) {
+        ParamDict dict(call.Writer(), params, call.name);
+        HandledList list(handle, call.name, &dict);
+        RtLightHandle written = call.Write(
             [&](RibWriter& w) {
               return (w.*write)(Token(shader, call.name), list.Size(), list.Tokens(),
                                 list.Values());
             },
-            list.ValueCount());
-        return LightHandle{static_cast<RtInt>(reinterpret_cast<intptr_t>(handle))};
+            dict.ValueCount());
+        return HandleOf<LightHandle>(call.Writer(), written);
       },
-      py::arg("name"), py::arg("params") = py::none(), doc);
+      py::arg("name"), py::arg("params") = py::none(), py::arg("handle") = py::none(), doc);
 }
 
 // The "rib" options as the binding reads them: "format" with a str,
@@ -422,21 +427,21 @@ void DefineShaders(py::class_<Ri>& ri) {
   DefineLight(ri, "LightSource", &RibWriter::LightSourceV,
               "Writes LightSource with the shader's name, a new handle and the parameters, and "
               "returns the handle. Handles count from 1 in each context, shared with "
-              "AreaLightSource.");
+              "AreaLightSource; handle=\"key\" names the light instead: written as \"key\", "
+              "which Illuminate then writes (an int handle= is written as that number).");
   DefineLight(ri, "AreaLightSource", &RibWriter::AreaLightSourceV,
-              "Writes AreaLightSource with the shader's name, a new handle and the parameters, "
-              "and returns the handle.");
+              "Writes AreaLightSource with the shader's name, a new handle (or the name "
+              "handle= gives, quoted) and the parameters, and returns the handle.");
   DefineCall(
       ri, "Illuminate",
       [](Call& call, const LightHandle& light, bool onoff) {
-        call.Write([&](RibWriter& w) {
-          w.Illuminate(reinterpret_cast<RtLightHandle>(static_cast<intptr_t>(light.number)),
-                       onoff ? RI_TRUE : RI_FALSE);
-        });
+        RtLightHandle handle = WriterHandle(call.Writer(), light, call.name);
+        call.Write([&](RibWriter& w) { w.Illuminate(handle, onoff ? RI_TRUE : RI_FALSE); });
       },
       py::arg("light"), py::arg("onoff"),
-      "Writes Illuminate with the number of a handle LightSource or AreaLightSource returned, "
-      "and 1 or 0.");
+      "Writes Illuminate with a handle LightSource, AreaLightSource or Light returned (its "
+      "number, or its name quoted), and 1 or 0. ValueError for a name this context gave out "
+      "no handle of.");
 }
 
 // A declaration the writer would refuse is refused here, before anything is
@@ -527,6 +532,129 @@ void DefineArchives(py::class_<Ri>& ri) {
       "ErrorAbort; the library's own errors raise RiError whatever the handler.");
 }
 
+// The plugins of path-tracing renderers and co-shaders: a name, a handle
+// and a parameter list of no primitive.
+using PluginCall = RtVoid (RibWriter::*)(RtToken, RtToken, RtInt, RtToken[], RtPointer[]);
+
+void DefinePlugin(py::class_<Ri>& ri, const char* name, PluginCall write, const char* what) {
+  static std::deque<std::string> docs;
+  docs.push_back(std::string("Writes ") + name + " with the " + what +
+                 "'s name, its handle (a str, by which other nodes name it) and its parameters, "
+                 "each with its declared number of values (a \"reference\" declaration takes "
+                 "one str per element, naming another node's output).");
+  DefineCall(
+      ri, name,
+      [write](Call& call, const std::string& plugin, const std::string& handle,
+              ParamList params) {
+        ParamDict list(call.Writer(), params, call.name);
+        call.Write(
+            [&](RibWriter& w) {
+              (w.*write)(Token(plugin, call.name), Token(handle, call.name), list.Size(),
+                         list.Tokens(), list.Values());
+            },
+            list.ValueCount());
+      },
+      py::arg("name"), py::arg("handle"), py::arg("params") = py::none(), docs.back().c_str());
+}
+
+void DefinePlugins(py::class_<Ri>& ri) {
+  DefinePlugin(ri, "Bxdf", &RibWriter::BxdfV, "bxdf");
+  DefinePlugin(ri, "Pattern", &RibWriter::PatternV, "pattern");
+  DefinePlugin(ri, "Integrator", &RibWriter::IntegratorV, "integrator");
+  DefinePlugin(ri, "DisplayFilter", &RibWriter::DisplayFilterV, "display filter");
+  DefinePlugin(ri, "SampleFilter", &RibWriter::SampleFilterV, "sample filter");
+  DefinePlugin(ri, "Displace", &RibWriter::DisplaceV, "displacement plugin");
+  DefinePlugin(ri, "Shader", &RibWriter::ShaderV, "co-shader");
+  DefineCall(
+      ri, "Light",
+      [](Call& call, const std::string& plugin, const std::string& handle, ParamList params) {
+        ParamDict list(call.Writer(), params, call.name);
+        RtLightHandle written = call.Write(
+            [&](RibWriter& w) {
+              return w.LightV(Token(plugin, call.name), Token(handle, call.name), list.Size(),
+                              list.Tokens(), list.Values());
+            },
+            list.ValueCount());
+        return HandleOf<LightHandle>(call.Writer(), written);
+      },
+      py::arg("name"), py::arg("handle"), py::arg("params") = py::none(),
+      "Writes Light with the light plugin's name, its handle and its parameters, and returns "
+      "the handle as a LightHandle of that name, which Illuminate writes quoted.");
+  DefineNamedList(ri, "Camera", &RibWriter::CameraV,
+                  "Writes Camera with the camera projection plugin's name and its parameters.");
+  DefineNamedList(ri, "DisplayChannel", &RibWriter::DisplayChannelV,
+                  "Writes DisplayChannel with the channel (its inline declaration, such as "
+                  "\"varying color Ci\") and its parameters.",
+                  "channel");
+  DefineNamedList(ri, "PixelSampleImager", &RibWriter::PixelSampleImagerV,
+                  "Writes PixelSampleImager with the imager's name and its parameters.");
+  DefineCall(
+      ri, "VolumePixelSamples",
+      [](Call& call, Real x, Real y) {
+        call.Write([&](RibWriter& w) { w.VolumePixelSamples(x, y); });
+      },
+      py::arg("xsamples"), py::arg("ysamples"), "Writes VolumePixelSamples xsamples ysamples.");
+}
+
+// The blocks of RIB after 3.2: inline archives, conditional RIB,
+// resources and edits.
+void DefineModernBlocks(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "ArchiveBegin",
+      [](Call& call, const std::string& name, ParamList params) {
+        ParamDict list(call.Writer(), params, call.name);
+        RtArchiveHandle archive = call.Write([&](RibWriter& w) {
+          return w.ArchiveBeginV(Token(name, call.name), list.Size(), list.Tokens(),
+                                 list.Values());
+        });
+        return std::string(static_cast<const char*>(archive));
+      },
+      py::arg("name"), py::arg("params") = py::none(),
+      "Writes ArchiveBegin with the archive's name and the parameters, and returns the name, "
+      "by which ReadArchive reads the archive later in the stream.");
+  DefineNoArguments(ri, "ArchiveEnd", &RibWriter::ArchiveEnd, "Writes ArchiveEnd.");
+  DefineNamedList(ri, "IfBegin", &RibWriter::IfBeginV,
+                  "Writes IfBegin with the condition's expression and the parameters.",
+                  "expression");
+  DefineNamedList(ri, "ElseIf", &RibWriter::ElseIfV,
+                  "Writes ElseIf with the condition's expression and the parameters.",
+                  "expression");
+  DefineNoArguments(ri, "Else", &RibWriter::Else, "Writes Else.");
+  DefineNoArguments(ri, "IfEnd", &RibWriter::IfEnd, "Writes IfEnd.");
+  DefineCall(
+      ri, "Resource",
+      [](Call& call, const std::string& handle, const std::string& type, ParamList params) {
+        ParamDict list(call.Writer(), params, call.name);
+        call.Write([&](RibWriter& w) {
+          w.ResourceV(Token(handle, call.name), Token(type, call.name), list.Size(),
+                      list.Tokens(), list.Values());
+        });
+      },
+      py::arg("handle"), py::arg("type"), py::arg("params") = py::none(),
+      "Writes Resource with the resource's handle, its type and the parameters.");
+  DefineNoArguments(ri, "ResourceBegin", &RibWriter::ResourceBegin, "Writes ResourceBegin.");
+  DefineNoArguments(ri, "ResourceEnd", &RibWriter::ResourceEnd, "Writes ResourceEnd.");
+  DefineNamedList(ri, "EditBegin", &RibWriter::EditBeginV,
+                  "Writes EditBegin with the edit's name and the parameters.");
+  DefineNoArguments(ri, "EditEnd", &RibWriter::EditEnd, "Writes EditEnd.");
+  DefineNamedList(ri, "EditWorldBegin", &RibWriter::EditWorldBeginV,
+                  "Writes EditWorldBegin with the edit's name and the parameters.");
+  DefineNoArguments(ri, "EditWorldEnd", &RibWriter::EditWorldEnd, "Writes EditWorldEnd.");
+  DefineOneToken(ri, "EditAttributeBegin", &RibWriter::EditAttributeBegin, "name",
+                 "Writes EditAttributeBegin with the name of the attribute block edited.");
+  DefineNoArguments(ri, "EditAttributeEnd", &RibWriter::EditAttributeEnd,
+                    "Writes EditAttributeEnd.");
+  DefineOneToken(ri, "ScopedCoordinateSystem", &RibWriter::ScopedCoordinateSystem, "space",
+                 "Writes ScopedCoordinateSystem with the space's name.");
+  DefineCall(
+      ri, "System",
+      [](Call& call, const std::string& command) {
+        call.Write([&](RibWriter& w) { w.System(Token(command, call.name)); });
+      },
+      py::arg("command"),
+      "Writes System with the command, quoted, for the renderer to run; nothing is run here.");
+}
+
 }  // namespace
 
 void DefineCalls(py::class_<Ri>& ri) {
@@ -540,6 +668,8 @@ void DefineCalls(py::class_<Ri>& ri) {
   DefineShaders(ri);
   DefineDeclarations(ri);
   DefineArchives(ri);
+  DefinePlugins(ri);
+  DefineModernBlocks(ri);
 }
 
 }  // namespace python

@@ -9,10 +9,11 @@
 #include <bitset>   // the requests a filter overrides
 #include <cstdio>   // FILE
 #include <cstdint>  // intptr_t: light handles
-#include <cstring>  // strncmp: the input's header
+#include <cstring>  // strncmp: the input's header; strcmp: given handles
 #include <memory>   // unique_ptr: the failure kept
 #include <string>
 #include <utility>  // move, pair: the standard functions by address
+#include <vector>
 
 #include "parser/forwarding_context.h"
 #include "parser/rib_parser.h"
@@ -32,9 +33,13 @@ namespace {
 // primitive or a colour; the rest always go straight to the target.
 #define QUASTOR_FILTER_NAMED_LISTS(X)                                                         \
   X(Projection) X(Hider) X(Option) X(Attribute) X(Surface) X(Displacement) X(Atmosphere)     \
-  X(Interior) X(Exterior) X(Imager) X(Geometry)
+  X(Interior) X(Exterior) X(Imager) X(Geometry) X(Camera) X(DisplayChannel)                \
+  X(PixelSampleImager) X(IfBegin) X(ElseIf) X(EditBegin) X(EditWorldBegin)
+// Plugins and co-shaders: a name, a handle and a parameter list.
+#define QUASTOR_FILTER_PLUGINS(X) \
+  X(Bxdf) X(Pattern) X(Integrator) X(DisplayFilter) X(SampleFilter) X(Displace) X(Shader)
 #define QUASTOR_FILTER_COLORS(X) X(Color) X(Opacity)
-#define QUASTOR_FILTER_LIGHTS(X) X(LightSource) X(AreaLightSource) X(Illuminate)
+#define QUASTOR_FILTER_LIGHTS(X) X(LightSource) X(AreaLightSource) X(Illuminate) X(Light)
 // Requests of arrays, each with a method of its own below.
 #define QUASTOR_FILTER_ARRAYS(X)                                                        \
   X(Bound) X(Detail) X(ConcatTransform) X(Transform) X(MotionBegin) X(Display) X(Polygon) \
@@ -42,7 +47,8 @@ namespace {
   X(PatchMesh) X(Curves) X(Hyperboloid) X(Basis) X(NuPatch) X(TrimCurve) X(SubdivisionMesh)  \
   X(Blobby) X(ObjectBegin) X(ObjectInstance) X(PixelFilter) X(ColorSamples) X(ErrorHandler)  \
   X(Procedural) X(Declare) X(ReadArchive) X(MakeTexture) X(MakeLatLongEnvironment)           \
-  X(MakeCubeFaceEnvironment) X(MakeShadow)
+  X(MakeCubeFaceEnvironment) X(MakeShadow) X(ArchiveBegin) X(Resource) X(Volume)             \
+  X(HierarchicalSubdivisionMesh) X(Procedural2) X(MakeBrickMap)
 // Requests of numbers and tokens alone: (name, parameters, arguments).
 #define QUASTOR_FILTER_SCALARS(X)                                                                 \
   X(FrameBegin, (RtInt frame), (frame))                                                           \
@@ -92,7 +98,19 @@ namespace {
   X(MotionEnd, (), ())                                                                            \
   X(SolidBegin, (RtToken operation), (operation))                                                 \
   X(SolidEnd, (), ())                                                                             \
-  X(ObjectEnd, (), ())
+  X(ObjectEnd, (), ())                                                                            \
+  X(VolumePixelSamples, (RtFloat x, RtFloat y), (x, y))                                           \
+  X(ArchiveEnd, (), ())                                                                           \
+  X(Else, (), ())                                                                                 \
+  X(IfEnd, (), ())                                                                                \
+  X(ResourceBegin, (), ())                                                                        \
+  X(ResourceEnd, (), ())                                                                          \
+  X(EditEnd, (), ())                                                                              \
+  X(EditWorldEnd, (), ())                                                                         \
+  X(EditAttributeBegin, (RtToken name), (name))                                                   \
+  X(EditAttributeEnd, (), ())                                                                     \
+  X(ScopedCoordinateSystem, (RtToken space), (space))                                             \
+  X(System, (RtString command), (command))
 // Quadrics: their numbers, then a parameter list of a quadric's counts.
 #define QUASTOR_FILTER_QUADRICS(X)                                                                \
   X(Sphere, (RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax),                       \
@@ -109,7 +127,8 @@ namespace {
 enum Overridable : unsigned {
 #define QUASTOR_FILTER_BIT(name) bit##name,
 #define QUASTOR_FILTER_BIT3(name, parameters, arguments) bit##name,
-  QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_BIT)
+  QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_PLUGINS(QUASTOR_FILTER_BIT)
+  QUASTOR_FILTER_COLORS(QUASTOR_FILTER_BIT)
   QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_BIT) QUASTOR_FILTER_ARRAYS(QUASTOR_FILTER_BIT)
   QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_BIT3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_BIT3)
 #undef QUASTOR_FILTER_BIT
@@ -120,7 +139,8 @@ enum Overridable : unsigned {
 const char* const overridableNames[] = {
 #define QUASTOR_FILTER_NAME(name) #name,
 #define QUASTOR_FILTER_NAME3(name, parameters, arguments) #name,
-    QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_COLORS(QUASTOR_FILTER_NAME)
+    QUASTOR_FILTER_NAMED_LISTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_PLUGINS(QUASTOR_FILTER_NAME)
+    QUASTOR_FILTER_COLORS(QUASTOR_FILTER_NAME)
     QUASTOR_FILTER_LIGHTS(QUASTOR_FILTER_NAME) QUASTOR_FILTER_ARRAYS(QUASTOR_FILTER_NAME)
     QUASTOR_FILTER_SCALARS(QUASTOR_FILTER_NAME3) QUASTOR_FILTER_QUADRICS(QUASTOR_FILTER_NAME3)
 #undef QUASTOR_FILTER_NAME
@@ -169,9 +189,27 @@ class FilterContext : public ForwardingContext {
   QUASTOR_FILTER_COLORS(QUASTOR_FILTER_COLOR)
 #undef QUASTOR_FILTER_COLOR
 
+  // A plugin: its name, its handle and its parameter list.
+#define QUASTOR_FILTER_PLUGIN(name)                                                           \
+  RtVoid name##V(RtToken plugin, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]) \
+      override {                                                                              \
+    if (Stopped() || !overridden_[bit##name]) {                                               \
+      ForwardingContext::name##V(plugin, handle, n, tokens, values);                          \
+      return;                                                                                 \
+    }                                                                                         \
+    CallPython(#name, [&] {                                                                   \
+      return py::make_tuple(py::str(plugin), py::str(handle), Params(n, tokens, values));     \
+    });                                                                                       \
+  }
+  QUASTOR_FILTER_PLUGINS(QUASTOR_FILTER_PLUGIN)
+#undef QUASTOR_FILTER_PLUGIN
+
   // A light's handle is the one the method returns (a LightHandle of the
   // target's), by which the stream's later Illuminate finds it; a method
-  // that returns none (a light dropped) gives a null handle.
+  // that returns none (a light dropped) gives a null handle. The handle the
+  // stream wrote stays in the list as the "__handleid" pair the parser
+  // hands it on in ("int __handleid" or "string __handleid"), so that the
+  // target's LightSource, given the list, writes that handle again.
 #define QUASTOR_FILTER_LIGHT(name)                                                          \
   RtLightHandle name##V(RtToken shader, RtInt n, RtToken tokens[], RtPointer values[])      \
       override {                                                                            \
@@ -181,13 +219,23 @@ class FilterContext : public ForwardingContext {
     py::gil_scoped_acquire acquired;                                                        \
     py::object handle = Invoke(                                                             \
         #name, [&] { return py::make_tuple(py::str(shader), Params(n, tokens, values)); }); \
-    if (!handle || !py::isinstance<LightHandle>(handle)) return nullptr;                    \
-    return reinterpret_cast<RtLightHandle>(                                                 \
-        static_cast<intptr_t>(handle.cast<const LightHandle&>().number));                   \
+    return HandleFromPython<LightHandle>(handle);                                           \
   }
   QUASTOR_FILTER_LIGHT(LightSource)
   QUASTOR_FILTER_LIGHT(AreaLightSource)
 #undef QUASTOR_FILTER_LIGHT
+
+  RtLightHandle LightV(RtToken plugin, RtToken handle, RtInt n, RtToken tokens[],
+                       RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitLight]) {
+      return ForwardingContext::LightV(plugin, handle, n, tokens, values);
+    }
+    py::gil_scoped_acquire acquired;
+    py::object returned = Invoke("Light", [&] {
+      return py::make_tuple(py::str(plugin), py::str(handle), Params(n, tokens, values));
+    });
+    return HandleFromPython<LightHandle>(returned);
+  }
 
   RtVoid Illuminate(RtLightHandle light, RtBoolean onoff) override {
     if (Stopped() || !overridden_[bitIlluminate]) {
@@ -195,8 +243,7 @@ class FilterContext : public ForwardingContext {
       return;
     }
     CallPython("Illuminate", [&] {
-      return py::make_tuple(LightHandle{static_cast<RtInt>(reinterpret_cast<intptr_t>(light))},
-                            onoff != 0);
+      return py::make_tuple(HandleOf<LightHandle>(writer_, light), onoff != 0);
     });
   }
 
@@ -412,22 +459,116 @@ class FilterContext : public ForwardingContext {
     });
   }
   // An object's handle is the one the method returns (an ObjectHandle of
-  // the target's), by which the stream's later ObjectInstance finds it.
+  // the target's), by which the stream's later ObjectInstance finds it; the
+  // handle the stream wrote (a number or a name) reaches the method as its
+  // handle argument.
   RtObjectHandle ObjectBegin() override {
     if (Stopped() || !overridden_[bitObjectBegin]) return ForwardingContext::ObjectBegin();
     py::gil_scoped_acquire acquired;
-    py::object handle = Invoke("ObjectBegin", [] { return py::make_tuple(); });
-    if (!handle || !py::isinstance<ObjectHandle>(handle)) return nullptr;
-    return reinterpret_cast<RtObjectHandle>(
-        static_cast<intptr_t>(handle.cast<const ObjectHandle&>().number));
+    return HandleFromPython<ObjectHandle>(
+        Invoke("ObjectBegin", [] { return py::make_tuple(py::none()); }));
+  }
+  RtObjectHandle ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitObjectBegin]) {
+      return ForwardingContext::ObjectBeginV(n, tokens, values);
+    }
+    py::gil_scoped_acquire acquired;
+    return HandleFromPython<ObjectHandle>(
+        Invoke("ObjectBegin", [&] { return py::make_tuple(GivenHandle(n, tokens, values)); }));
   }
   RtVoid ObjectInstance(RtObjectHandle handle) override {
     if (Stopped() || !overridden_[bitObjectInstance]) {
       ForwardingContext::ObjectInstance(handle);
       return;
     }
-    CallPython("ObjectInstance", [&] {
-      return py::make_tuple(ObjectHandle{static_cast<RtInt>(reinterpret_cast<intptr_t>(handle))});
+    CallPython("ObjectInstance",
+               [&] { return py::make_tuple(HandleOf<ObjectHandle>(writer_, handle)); });
+  }
+
+  // An inline archive's name is what the method returns (the name the
+  // target's ArchiveBegin returns); a method that returns none gives null.
+  RtArchiveHandle ArchiveBeginV(RtToken name, RtInt n, RtToken tokens[],
+                                RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitArchiveBegin]) {
+      return ForwardingContext::ArchiveBeginV(name, n, tokens, values);
+    }
+    py::gil_scoped_acquire acquired;
+    py::object archive = Invoke(
+        "ArchiveBegin", [&] { return py::make_tuple(py::str(name), Params(n, tokens, values)); });
+    if (!archive || !PyUnicode_Check(archive.ptr())) return nullptr;
+    return const_cast<char*>(InternToken(archive.cast<std::string>().c_str()));
+  }
+  RtVoid ResourceV(RtToken handle, RtToken type, RtInt n, RtToken tokens[],
+                   RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitResource]) {
+      ForwardingContext::ResourceV(handle, type, n, tokens, values);
+      return;
+    }
+    CallPython("Resource", [&] {
+      return py::make_tuple(py::str(handle), py::str(type), Params(n, tokens, values));
+    });
+  }
+  RtVoid VolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n, RtToken tokens[],
+                 RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitVolume]) {
+      ForwardingContext::VolumeV(type, bound, dimensions, n, tokens, values);
+      return;
+    }
+    CallPython("Volume", [&] {
+      return py::make_tuple(py::str(type), Floats(bound, 6), Integers(dimensions, 3),
+                            Params(n, tokens, values, VolumeClassCounts(dimensions)));
+    });
+  }
+  RtVoid HierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                      RtInt vertices[], RtInt ntags, RtToken tags[],
+                                      RtInt nargs[], RtInt intargs[], RtFloat floatargs[],
+                                      RtToken stringargs[], RtInt n, RtToken tokens[],
+                                      RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitHierarchicalSubdivisionMesh]) {
+      ForwardingContext::HierarchicalSubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags,
+                                                      tags, nargs, intargs, floatargs,
+                                                      stringargs, n, tokens, values);
+      return;
+    }
+    CallPython("HierarchicalSubdivisionMesh", [&] {
+      RtInt integers = 0, floats = 0, strings = 0;
+      for (RtInt i = 0; i < ntags; ++i) {
+        integers += nargs[3 * i];
+        floats += nargs[3 * i + 1];
+        strings += nargs[3 * i + 2];
+      }
+      return py::make_tuple(
+          py::str(scheme), Integers(nvertices, nfaces),
+          Integers(vertices, SumOfCounts(nvertices, nfaces)), StringList(tags, ntags),
+          Integers(nargs, 3 * ntags), Integers(intargs, integers), Floats(floatargs, floats),
+          StringList(stringargs, strings),
+          Params(n, tokens, values, SubdivisionMeshClassCounts(nfaces, nvertices, vertices)));
+    });
+  }
+  RtVoid Procedural2V(RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc, RtInt n,
+                      RtToken tokens[], RtPointer values[]) override {
+    const char* subdivide = subdivfunc == RiProc2DelayedReadArchive ? "Proc2DelayedReadArchive"
+                            : subdivfunc == RiProc2DynamicLoad      ? "Proc2DynamicLoad"
+                                                                    : nullptr;
+    if (Stopped() || !overridden_[bitProcedural2] || subdivide == nullptr ||
+        boundfunc != RiSimpleBound) {
+      ForwardingContext::Procedural2V(subdivfunc, boundfunc, n, tokens, values);
+      return;
+    }
+    CallPython("Procedural2", [&] {
+      return py::make_tuple(StandardObject(subdivide), StandardObject("SimpleBound"),
+                            Params(n, tokens, values));
+    });
+  }
+  RtVoid MakeBrickMapV(RtInt nptc, RtString ptcnames[], RtString bkmname, RtInt n,
+                       RtToken tokens[], RtPointer values[]) override {
+    if (Stopped() || !overridden_[bitMakeBrickMap]) {
+      ForwardingContext::MakeBrickMapV(nptc, ptcnames, bkmname, n, tokens, values);
+      return;
+    }
+    CallPython("MakeBrickMap", [&] {
+      return py::make_tuple(StringList(ptcnames, nptc), py::str(bkmname),
+                            Params(n, tokens, values));
     });
   }
 
@@ -642,6 +783,31 @@ class FilterContext : public ForwardingContext {
     }
     return Floats(&basis[0][0], 16);
   }
+  // The handle the parser gives an object in its list's "__handleid" pair,
+  // as the handle of Ri.ObjectBegin: a str or an int; None when there is
+  // none.
+  py::object GivenHandle(RtInt n, RtToken tokens[], RtPointer values[]) {
+    for (RtInt i = 0; i < n; ++i) {
+      const size_t length = std::strlen(tokens[i]);
+      if (length < 10 || std::strcmp(tokens[i] + length - 10, "__handleid") != 0) continue;
+      const Declaration* declaration = writer_.FindDeclaration(tokens[i]);
+      if (declaration == nullptr) continue;
+      if (declaration->type == typeString) return py::str(*static_cast<RtString*>(values[i]));
+      if (declaration->type == typeInteger) return py::int_(*static_cast<RtInt*>(values[i]));
+    }
+    return py::none();
+  }
+  // The writer's handle of a LightHandle or ObjectHandle a method returned:
+  // null for anything else, and for a name the writer gave out no handle of.
+  template <typename Handle>
+  RtPointer HandleFromPython(py::handle returned) {
+    if (!returned || !py::isinstance<Handle>(returned)) return nullptr;
+    const Handle& handle = returned.cast<const Handle&>();
+    if (!handle.named) return reinterpret_cast<RtPointer>(static_cast<intptr_t>(handle.number));
+    RtPointer named = const_cast<char*>(InternToken(handle.name.c_str()));
+    return writer_.IsNamedHandle(named) ? named : nullptr;
+  }
+
   // Copies of arrays, which the method may keep.
   static py::array_t<RtFloat> Floats(const RtFloat* values, RtInt count) {
     return py::array_t<RtFloat>(count, values);

@@ -4,8 +4,7 @@
 // against the counts the writer reads from it before anything is written.
 #include <pybind11/pybind11.h>
 
-#include <cstdint>    // intptr_t: object handles
-#include <deque>      // the docstrings made at run time
+#include <deque>     // the docstrings made at run time
 
 #include "python/py_ri.h"
 #include "symtab/class_counts.h"
@@ -742,23 +741,30 @@ void DefineSolidsAndObjects(py::class_<Ri>& ri) {
       "Writes SolidEnd.");
   DefineCall(
       ri, "ObjectBegin",
-      [](Call& call) {
-        RtObjectHandle handle = call.Write([&](RibWriter& w) { return w.ObjectBegin(); });
-        return ObjectHandle{static_cast<RtInt>(reinterpret_cast<intptr_t>(handle))};
+      [](Call& call, const GivenHandleArg& given) {
+        HandledList list(given, call.name);
+        RtObjectHandle handle = call.Write([&](RibWriter& w) {
+          return list.Size() > 0 ? w.ObjectBeginV(list.Size(), list.Tokens(), list.Values())
+                                 : w.ObjectBegin();
+        });
+        return HandleOf<ObjectHandle>(call.Writer(), handle);
       },
+      py::arg("handle") = py::none(),
       "Writes ObjectBegin with a new handle and returns it; handles count from 1 in each "
-      "context.");
+      "context. handle=\"tree\" names the object instead: written as \"tree\", which "
+      "ObjectInstance then writes (an int handle= is written as that number).");
   DefineCall(
       ri, "ObjectEnd", [](Call& call) { call.Write([&](RibWriter& w) { w.ObjectEnd(); }); },
       "Writes ObjectEnd.");
   DefineCall(
       ri, "ObjectInstance",
       [](Call& call, const ObjectHandle& handle) {
-        call.Write([&](RibWriter& w) {
-          w.ObjectInstance(reinterpret_cast<RtObjectHandle>(static_cast<intptr_t>(handle.number)));
-        });
+        RtObjectHandle written = WriterHandle(call.Writer(), handle, call.name);
+        call.Write([&](RibWriter& w) { w.ObjectInstance(written); });
       },
-      py::arg("handle"), "Writes ObjectInstance with the number of a handle ObjectBegin returned.");
+      py::arg("handle"),
+      "Writes ObjectInstance with a handle ObjectBegin returned (its number, or its name "
+      "quoted). ValueError for a name this context gave out no handle of.");
 }
 
 // The parameter list of a call that writes none: only its being a dict is
@@ -850,6 +856,181 @@ void DefineTextures(py::class_<Ri>& ri) {
       Doc(std::string("Writes MakeShadow with the two names.") + textureListNote));
 }
 
+// The tags of a hierarchical subdivision mesh, read and checked: three
+// argument counts per tag, and as many integer, float and string arguments
+// as they add up to.
+struct HierarchicalTags {
+  Strings names, strings;
+  Values<RtInt> argumentCounts, integers;
+  Values<RtFloat> floats;
+
+  void Read(Call& call, py::handle tags, py::handle nargs, py::handle intargs,
+            py::handle floatargs, py::handle stringargs) {
+    names.Read(tags, call.Named("tags"));
+    ReadIntegers(argumentCounts, nargs, call.name, "nargs");
+    ReadIntegers(integers, intargs, call.name, "intargs");
+    floats.Read(floatargs, call.Named("floatargs"));
+    strings.Read(stringargs, call.Named("stringargs"));
+  }
+  void Check(const char* call) {
+    argumentCounts.Own();
+    RequireCounts(argumentCounts, call, "nargs");
+    RequireLength(argumentCounts.Size(), 3LL * static_cast<long long>(names.Size()), call,
+                  "nargs", "three per tag");
+    long long integerCount = 0, floatCount = 0, stringCount = 0;
+    for (size_t i = 0; i + 2 < argumentCounts.Size(); i += 3) {
+      integerCount += argumentCounts.Data()[i];
+      floatCount += argumentCounts.Data()[i + 1];
+      stringCount += argumentCounts.Data()[i + 2];
+    }
+    RequireLength(integers.Size(), integerCount, call, "intargs", "the integer counts of nargs");
+    RequireLength(floats.Size(), floatCount, call, "floatargs", "the float counts of nargs");
+    RequireLength(strings.Size(), stringCount, call, "stringargs", "the string counts of nargs");
+  }
+};
+
+void DefineModernGeometry(py::class_<Ri>& ri) {
+  DefineCall(
+      ri, "Volume",
+      [](Call& call, const std::string& type, FloatArray bound, IntArray dimensions,
+         ParamList params) {
+        const char* name = call.name;
+        Values<RtFloat> box;
+        Values<RtInt> sizes;
+        ReadExactly(box, bound, 6, name, "bound");
+        ReadIntegers(sizes, dimensions, name, "dimensions");
+        ParamDict list(call.Writer(), params, name, nullptr);
+        sizes.Own();
+        RequireLength(sizes.Size(), 3, name, "dimensions", "nx ny nz");
+        RequireCounts(sizes, name, "dimensions");
+        const ClassCounts classes = VolumeClassCounts(sizes.Data());
+        list.Check(classes);
+        call.Write(
+            [&](RibWriter& w) {
+              w.VolumeV(Token(type, name), box.Data(), sizes.Data(), list.Size(), list.Tokens(),
+                        list.Values());
+            },
+            list.ValueCount());
+      },
+      py::arg("type"), py::arg("bound"), py::arg("dimensions"), py::arg("params") = py::none(),
+      "Writes Volume with the type, the 6 values of the bound (xmin xmax ymin ymax zmin zmax), "
+      "the 3 dimensions (nx ny nz) and the parameters. Elements per storage class: constant 1, "
+      "uniform 1, varying 8 (the bound's corners), vertex nx*ny*nz, facevarying 8.");
+  DefineCall(
+      ri, "HierarchicalSubdivisionMesh",
+      [](Call& call, const std::string& scheme, IntArray nvertices, IntArray vertices,
+         StringArray tags, IntArray nargs, IntArray intargs, FloatArray floatargs,
+         StringArray stringargs, ParamList params) {
+        const char* name = call.name;
+        Values<RtInt> counts, indices;
+        HierarchicalTags tagged;
+        ReadIntegers(counts, nvertices, name, "nvertices");
+        ReadIntegers(indices, vertices, name, "vertices");
+        tagged.Read(call, tags, nargs, intargs, floatargs, stringargs);
+        ParamDict list(call.Writer(), params, name, nullptr);
+        counts.Own();
+        const long long corners = RequireCounts(counts, name, "nvertices");
+        RequireIndices(indices, corners, name);
+        tagged.Check(name);
+        // The counts the writer writes the list by.
+        list.Check(SubdivisionMeshClassCounts(Count(counts.Size()), counts.Data(),
+                                              indices.Data()));
+        call.Write(
+            [&](RibWriter& w) {
+              w.HierarchicalSubdivisionMeshV(
+                  Token(scheme, name), Count(counts.Size()), counts.Data(), indices.Data(),
+                  Count(tagged.names.Size()), tagged.names.Data(), tagged.argumentCounts.Data(),
+                  tagged.integers.Data(), tagged.floats.Data(), tagged.strings.Data(),
+                  list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
+      },
+      py::arg("scheme"), py::arg("nvertices"), py::arg("vertices"), py::arg("tags") = py::tuple(),
+      py::arg("nargs") = py::tuple(), py::arg("intargs") = py::tuple(),
+      py::arg("floatargs") = py::tuple(), py::arg("stringargs") = py::tuple(),
+      py::arg("params") = py::none(),
+      "Writes HierarchicalSubdivisionMesh: the scheme, the vertex count of each face, the "
+      "vertex indices, the tags with three argument counts each (integers, floats, strings) "
+      "and their arguments, and the parameters; all seven arrays are always written. Elements "
+      "per storage class: constant 1, uniform one per face, varying and vertex one per point, "
+      "facevarying one per face corner (the sum of nvertices).");
+}
+
+// The standard functions of Procedural2, by which it writes their names.
+struct StandardProcedural2 {
+  const char* name;
+  RtProc2SubdivFunc subdivide;
+  RtProc2BoundFunc bound;
+  PyObject* object;
+};
+StandardProcedural2 standardProcedurals2[] = {
+    {"Proc2DelayedReadArchive", RiProc2DelayedReadArchive, nullptr, nullptr},
+    {"Proc2DynamicLoad", RiProc2DynamicLoad, nullptr, nullptr},
+    {"SimpleBound", nullptr, RiSimpleBound, nullptr},
+};
+
+void DefineProcedural2(py::module_& module, py::class_<Ri>& ri) {
+  for (StandardProcedural2& standard : standardProcedurals2) {
+    if (standard.bound != nullptr) {
+      module.def(
+          standard.name, [](py::object, FloatArray, ParamList) {}, py::arg("context"),
+          py::arg("bound"), py::arg("params") = py::none(),
+          "The standard bound function of Procedural2, which writes it by name. Calling it "
+          "does nothing, as the RIB stream leaves the bound to the renderer.");
+    } else {
+      module.def(
+          standard.name, [](py::object, Real, ParamList) {}, py::arg("context"),
+          py::arg("detail"), py::arg("params") = py::none(),
+          "A standard subdivide function of Procedural2, which writes it by name. Calling it "
+          "does nothing, as the RIB stream leaves the procedural to the renderer.");
+    }
+    standard.object = module.attr(standard.name).ptr();
+    ri.attr(standard.name) = module.attr(standard.name);
+  }
+  DefineCall(
+      ri, "Procedural2",
+      [](Call& call, ProceduralArg subdivfunc, ProceduralArg boundfunc, ParamList params) {
+        RtProc2SubdivFunc subdivide = nullptr;
+        RtProc2BoundFunc bound = nullptr;
+        for (const StandardProcedural2& standard : standardProcedurals2) {
+          if (subdivfunc.ptr() == standard.object) subdivide = standard.subdivide;
+          if (boundfunc.ptr() == standard.object) bound = standard.bound;
+        }
+        if (subdivide == nullptr) {
+          throw py::value_error(
+              "Procedural2: only Proc2DelayedReadArchive and Proc2DynamicLoad can be written as "
+              "subdivfunc");
+        }
+        if (bound == nullptr) {
+          throw py::value_error("Procedural2: only SimpleBound can be written as boundfunc");
+        }
+        ParamDict list(call.Writer(), params, call.name);
+        call.Write(
+            [&](RibWriter& w) {
+              w.Procedural2V(subdivide, bound, list.Size(), list.Tokens(), list.Values());
+            },
+            list.ValueCount());
+      },
+      py::arg("subdivfunc"), py::arg("boundfunc"), py::arg("params") = py::none(),
+      "Writes Procedural2 with the names of the standard functions (Proc2DelayedReadArchive "
+      "as \"DelayedReadArchive2\", Proc2DynamicLoad as \"DynamicLoad\"; SimpleBound as "
+      "\"SimpleBound\") and the parameters. Neither function is called.");
+  DefineCall(
+      ri, "MakeBrickMap",
+      [](Call& call, StringArray ptcnames, const std::string& bkmname, ParamList params) {
+        Strings clouds;
+        clouds.Read(ptcnames, call.Named("ptcnames"));
+        ParamDict list(call.Writer(), params, call.name);
+        call.Write([&](RibWriter& w) {
+          w.MakeBrickMapV(Count(clouds.Size()), clouds.Data(), Token(bkmname, call.name),
+                          list.Size(), list.Tokens(), list.Values());
+        });
+      },
+      py::arg("ptcnames"), py::arg("bkmname"), py::arg("params") = py::none(),
+      "Writes MakeBrickMap with the point cloud names, the brick map's name and the "
+      "parameters.");
+}
+
 }  // namespace
 
 void DefineGeometry(py::module_& module, py::class_<Ri>& ri) {
@@ -866,6 +1047,8 @@ void DefineGeometry(py::module_& module, py::class_<Ri>& ri) {
   DefineProcedurals(module, ri);
   DefineSolidsAndObjects(ri);
   DefineTextures(ri);
+  DefineModernGeometry(ri);
+  DefineProcedural2(module, ri);
 }
 
 }  // namespace python

@@ -7,6 +7,7 @@
 
 #include "python/py_ri.h"
 #include "ri/version.h"  // QUASTOR_VERSION_STRING: __version__
+#include "symtab/tokens.h"  // InternToken: named handles
 
 namespace quastor {
 namespace python {
@@ -247,34 +248,72 @@ void ReadExactly(Values<RtFloat>& values, py::handle object, size_t count, const
   }
 }
 
+RtPointer WriterHandleOf(const RibWriter& writer, bool named, const std::string& name,
+                         RtInt number, const char* call) {
+  if (!named) return reinterpret_cast<RtPointer>(static_cast<intptr_t>(number));
+  RtPointer handle = const_cast<char*>(InternToken(Token(name, call)));
+  if (!writer.IsNamedHandle(handle)) {
+    throw py::value_error(std::string(call) + ": this context gave out no handle named \"" +
+                          Shown(name) + "\"");
+  }
+  return handle;
+}
+
 namespace {
 
-// A handle class: its number, and equal to a handle of its kind with the
-// same number, to nothing else.
+// A handle class: its number or its name, and equal to a handle of its kind
+// with the same number or name, to nothing else.
 template <typename Handle>
-void DefineHandle(py::module_& module, const char* name, const char* doc, const char* numberDoc) {
+void DefineHandle(py::module_& module, const char* name, const char* doc, const char* numberDoc,
+                  const char* nameDoc) {
   const std::string prefix = std::string(name) + "(";
   py::class_<Handle>(module, name, doc)
-      .def_readonly("number", &Handle::number, numberDoc)
+      .def_property_readonly(
+          "number",
+          [](const Handle& h) -> py::object {
+            if (h.named) return py::none();
+            return py::int_(h.number);
+          },
+          numberDoc)
+      .def_property_readonly(
+          "name",
+          [](const Handle& h) -> py::object {
+            if (!h.named) return py::none();
+            return py::str(h.name);
+          },
+          nameDoc)
       .def("__repr__",
-           [prefix](const Handle& h) { return prefix + std::to_string(h.number) + ")"; })
+           [prefix](const Handle& h) {
+             if (h.named) return prefix + py::repr(py::str(h.name)).cast<std::string>() + ")";
+             return prefix + std::to_string(h.number) + ")";
+           })
       .def("__eq__",
            [](const Handle& a, py::handle b) -> py::object {
              if (!py::isinstance<Handle>(b)) {
                return py::reinterpret_borrow<py::object>(Py_NotImplemented);
              }
-             return py::bool_(a.number == b.cast<const Handle&>().number);
+             const Handle& other = b.cast<const Handle&>();
+             if (a.named != other.named) return py::bool_(false);
+             return py::bool_(a.named ? a.name == other.name : a.number == other.number);
            })
-      .def("__hash__", [](const Handle& h) { return py::hash(py::int_(h.number)); });
+      .def("__hash__", [](const Handle& h) {
+        return h.named ? py::hash(py::str(h.name)) : py::hash(py::int_(h.number));
+      });
 }
 
 void DefineHandles(py::module_& module) {
-  DefineHandle<LightHandle>(module, "LightHandle",
-                            "A light's handle, as LightSource and AreaLightSource return it.",
-                            "The number written for the light.");
-  DefineHandle<ObjectHandle>(module, "ObjectHandle",
-                             "A retained object's handle, as ObjectBegin returns it.",
-                             "The number written for the object.");
+  DefineHandle<LightHandle>(
+      module, "LightHandle",
+      "A light's handle, as LightSource, AreaLightSource and Light return it: a number, or a "
+      "name (LightSource's handle=, Light's handle).",
+      "The number written for the light; None for a named light.",
+      "The name written for the light; None for a numbered light.");
+  DefineHandle<ObjectHandle>(
+      module, "ObjectHandle",
+      "A retained object's handle, as ObjectBegin returns it: a number, or a name "
+      "(ObjectBegin's handle=).",
+      "The number written for the object; None for a named object.",
+      "The name written for the object; None for a numbered object.");
 }
 
 }  // namespace

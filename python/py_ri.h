@@ -5,14 +5,19 @@
 #define QUASTOR_PYTHON_PY_RI_H
 
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>  // optional, variant: given handles
 
 #include <cstddef>    // size_t
+#include <cstdint>    // intptr_t: handles
 #include <memory>     // unique_ptr: the writer
+#include <optional>
 #include <stdexcept>  // runtime_error
 #include <string>
 #include <thread>     // thread::id: the thread of a call under way
 #include <type_traits>  // is_void: what a statement returns
 #include <utility>    // forward, declval
+#include <variant>
+#include <vector>
 
 #include "python/py_destination.h"
 #include "python/py_param_dict.h"
@@ -35,13 +40,82 @@ class RiError : public std::runtime_error {
   int error;
 };
 
-// The handles LightSource and ObjectBegin return; Illuminate and
-// ObjectInstance take only these.
+// The handles LightSource, Light and ObjectBegin return; Illuminate and
+// ObjectInstance take only these. A handle given by name (the handle= of
+// LightSource, AreaLightSource and ObjectBegin, a Light plugin's handle)
+// holds its name, which the writer writes quoted; any other its number.
 struct LightHandle {
-  RtInt number;
+  RtInt number = 0;
+  std::string name;
+  bool named = false;
 };
 struct ObjectHandle {
-  RtInt number;
+  RtInt number = 0;
+  std::string name;
+  bool named = false;
+};
+
+// The Python handle of a handle writer returned: a name when the writer
+// gave it out as one, else its number.
+template <typename Handle>
+Handle HandleOf(const RibWriter& writer, const void* handle) {
+  Handle made;
+  if (handle != nullptr && writer.IsNamedHandle(handle)) {
+    made.named = true;
+    made.name = static_cast<const char*>(handle);
+  } else {
+    made.number = static_cast<RtInt>(reinterpret_cast<intptr_t>(handle));
+  }
+  return made;
+}
+
+// The writer's handle for a Python one: a number as it is; a name as the
+// writer's own handle of that name, or ValueError naming call when the
+// writer gave out no handle of the name (it would write it as a number).
+RtPointer WriterHandleOf(const RibWriter& writer, bool named, const std::string& name,
+                         RtInt number, const char* call);
+template <typename Handle>
+RtPointer WriterHandle(const RibWriter& writer, const Handle& handle, const char* call) {
+  return WriterHandleOf(writer, handle.named, handle.name, handle.number, call);
+}
+
+// The handle= of LightSource, AreaLightSource and ObjectBegin: a name, a
+// number, or None for the next number.
+using GivenHandleArg = std::optional<std::variant<RtInt, std::string>>;
+
+// A parameter list (none, or list) with, first, the "__handleid" pair the
+// writer takes a given handle from: a name is written quoted in place of a
+// number, a number as it is.
+class HandledList {
+ public:
+  HandledList(const GivenHandleArg& handle, const char* call, ParamDict* list = nullptr) {
+    if (handle.has_value()) {
+      if (const std::string* name = std::get_if<std::string>(&*handle)) {
+        name_ = Token(*name, call);
+        tokens_.push_back("__handleid");
+        values_.push_back(&name_);
+      } else {
+        number_ = std::get<RtInt>(*handle);
+        tokens_.push_back("int __handleid");
+        values_.push_back(&number_);
+      }
+    }
+    if (list != nullptr) {
+      tokens_.insert(tokens_.end(), list->Tokens(), list->Tokens() + list->Size());
+      values_.insert(values_.end(), list->Values(), list->Values() + list->Size());
+    }
+  }
+  HandledList(const HandledList&) = delete;
+  HandledList& operator=(const HandledList&) = delete;
+  RtInt Size() const { return static_cast<RtInt>(tokens_.size()); }
+  RtToken* Tokens() { return tokens_.data(); }
+  RtPointer* Values() { return values_.data(); }
+
+ private:
+  RtString name_ = nullptr;
+  RtInt number_ = 0;
+  std::vector<RtToken> tokens_;
+  std::vector<RtPointer> values_;
 };
 
 class Ri {

@@ -229,6 +229,87 @@ class RenderContext {
   virtual RtVoid ReadArchiveV(RtToken name, RtArchiveCallback callback, RtInt n, RtToken tokens[],
                               RtPointer values[]) = 0;
   virtual RtVoid ErrorHandler(RtErrorHandler handler) = 0;
+
+  // The requests of RIB after the RI 3.2 binding. A list's "__handleid"
+  // pair gives ObjectBeginV, LightSourceV and AreaLightSourceV the handle
+  // to write: a string, or an integer declared "int __handleid".
+  virtual RtObjectHandle ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid Bxdf(RtToken name, RtToken handle, ...) = 0;
+  virtual RtVoid BxdfV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                       RtPointer values[]) = 0;
+  virtual RtVoid Pattern(RtToken name, RtToken handle, ...) = 0;
+  virtual RtVoid PatternV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                          RtPointer values[]) = 0;
+  virtual RtLightHandle Light(RtToken name, RtToken handle, ...) = 0;
+  virtual RtLightHandle LightV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                               RtPointer values[]) = 0;
+  virtual RtVoid Integrator(RtToken name, RtToken handle, ...) = 0;
+  virtual RtVoid IntegratorV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                             RtPointer values[]) = 0;
+  virtual RtVoid DisplayFilter(RtToken name, RtToken handle, ...) = 0;
+  virtual RtVoid DisplayFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                                RtPointer values[]) = 0;
+  virtual RtVoid SampleFilter(RtToken name, RtToken handle, ...) = 0;
+  virtual RtVoid SampleFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                               RtPointer values[]) = 0;
+  virtual RtVoid Displace(RtToken name, RtToken handle, ...) = 0;
+  virtual RtVoid DisplaceV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                           RtPointer values[]) = 0;
+  virtual RtVoid Shader(RtToken name, RtToken handle, ...) = 0;
+  virtual RtVoid ShaderV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                         RtPointer values[]) = 0;
+  virtual RtVoid Camera(RtToken name, ...) = 0;
+  virtual RtVoid CameraV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid DisplayChannel(RtToken channel, ...) = 0;
+  virtual RtVoid DisplayChannelV(RtToken channel, RtInt n, RtToken tokens[],
+                                 RtPointer values[]) = 0;
+  virtual RtVoid PixelSampleImager(RtToken name, ...) = 0;
+  virtual RtVoid PixelSampleImagerV(RtToken name, RtInt n, RtToken tokens[],
+                                    RtPointer values[]) = 0;
+  virtual RtVoid VolumePixelSamples(RtFloat xsamples, RtFloat ysamples) = 0;
+  virtual RtArchiveHandle ArchiveBegin(RtToken name, ...) = 0;
+  virtual RtArchiveHandle ArchiveBeginV(RtToken name, RtInt n, RtToken tokens[],
+                                        RtPointer values[]) = 0;
+  virtual RtVoid ArchiveEnd() = 0;
+  virtual RtVoid IfBegin(RtString expression, ...) = 0;
+  virtual RtVoid IfBeginV(RtString expression, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid ElseIf(RtString expression, ...) = 0;
+  virtual RtVoid ElseIfV(RtString expression, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid Else() = 0;
+  virtual RtVoid IfEnd() = 0;
+  virtual RtVoid Resource(RtToken handle, RtToken type, ...) = 0;
+  virtual RtVoid ResourceV(RtToken handle, RtToken type, RtInt n, RtToken tokens[],
+                           RtPointer values[]) = 0;
+  virtual RtVoid ResourceBegin() = 0;
+  virtual RtVoid ResourceEnd() = 0;
+  virtual RtVoid EditBegin(RtToken name, ...) = 0;
+  virtual RtVoid EditBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid EditEnd() = 0;
+  virtual RtVoid EditWorldBegin(RtToken name, ...) = 0;
+  virtual RtVoid EditWorldBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid EditWorldEnd() = 0;
+  virtual RtVoid EditAttributeBegin(RtToken name) = 0;
+  virtual RtVoid EditAttributeEnd() = 0;
+  virtual RtVoid ScopedCoordinateSystem(RtToken space) = 0;
+  virtual RtVoid System(RtString command) = 0;
+  virtual RtVoid Volume(RtToken type, RtBound bound, RtInt dimensions[3], ...) = 0;
+  virtual RtVoid VolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n,
+                         RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid HierarchicalSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                             RtInt vertices[], RtInt ntags, RtToken tags[],
+                                             RtInt nargs[], RtInt intargs[], RtFloat floatargs[],
+                                             RtToken stringargs[], ...) = 0;
+  virtual RtVoid HierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                              RtInt vertices[], RtInt ntags, RtToken tags[],
+                                              RtInt nargs[], RtInt intargs[],
+                                              RtFloat floatargs[], RtToken stringargs[], RtInt n,
+                                              RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid Procedural2(RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc, ...) = 0;
+  virtual RtVoid Procedural2V(RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc, RtInt n,
+                              RtToken tokens[], RtPointer values[]) = 0;
+  virtual RtVoid MakeBrickMap(RtInt nptc, RtString ptcnames[], RtString bkmname, ...) = 0;
+  virtual RtVoid MakeBrickMapV(RtInt nptc, RtString ptcnames[], RtString bkmname, RtInt n,
+                               RtToken tokens[], RtPointer values[]) = 0;
 };
 
 // The current context as the C++ object; RiGetContext returns the same

@@ -56,5 +56,8 @@ RtFloat RiSincFilter(RtFloat x, RtFloat y, RtFloat /*xwidth*/, RtFloat /*ywidth*
 RtVoid RiProcDelayedReadArchive(RtPointer, RtFloat) {}
 RtVoid RiProcRunProgram(RtPointer, RtFloat) {}
 RtVoid RiProcDynamicLoad(RtPointer, RtFloat) {}
+RtVoid RiProc2DelayedReadArchive(RtContextHandle, RtFloat, RtInt, RtToken[], RtPointer[]) {}
+RtVoid RiProc2DynamicLoad(RtContextHandle, RtFloat, RtInt, RtToken[], RtPointer[]) {}
+RtVoid RiSimpleBound(RtContextHandle, RtBound, RtInt, RtToken[], RtPointer[]) {}
 
 }  // extern "C"

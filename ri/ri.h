@@ -72,6 +72,13 @@ typedef RtVoid (*RtErrorHandler)(RtInt code, RtInt severity, const char* message
 typedef RtVoid (*RtProcSubdivFunc)(RtPointer data, RtFloat detail);
 typedef RtVoid (*RtProcFreeFunc)(RtPointer data);
 typedef RtVoid (*RtArchiveCallback)(RtToken type, const char* format, ...);
+typedef RtPointer RtArchiveHandle; /* an inline archive: its name */
+/* The functions of RiProcedural2: the writer recognises the standard ones
+ * by address and calls neither. */
+typedef RtVoid (*RtProc2SubdivFunc)(RtContextHandle context, RtFloat detail, RtInt n,
+                                    RtToken tokens[], RtPointer values[]);
+typedef RtVoid (*RtProc2BoundFunc)(RtContextHandle context, RtBound bound, RtInt n,
+                                   RtToken tokens[], RtPointer values[]);
 
 /* ---- Constants -------------------------------------------------------- */
 
@@ -730,6 +737,106 @@ RtVoid RiErrorPrint(RtInt code, RtInt severity, const char* message);
  * or more. */
 RtVoid RiErrorAbort(RtInt code, RtInt severity, const char* message);
 
+/* ---- Requests of RIB after the RI 3.2 binding ---------------------------- */
+/* Each writes the request of its name: names, handles and expressions
+ * quoted, then the list, each token with its declared number of values (a
+ * "reference" declaration takes one string an element). RiLight returns its
+ * handle (the interned handle string) for RiIlluminate, RiArchiveBegin its
+ * name for RiReadArchive. A "__handleid" pair in the list of
+ * RiObjectBeginV, RiLightSource or RiAreaLightSource gives the handle to
+ * write and return: a string ("__handleid" or "string __handleid"), written
+ * quoted, which RiIlluminate and RiObjectInstance then write by name; or an
+ * integer ("int __handleid"), written as its number.
+ *
+ * Ends the program only when called without a context. */
+
+RtObjectHandle RiObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]);
+/* Plugins: Bxdf, Pattern, Light, Integrator, DisplayFilter, SampleFilter
+ * and Displace, and co-shaders (Shader): name, handle, list. */
+RtVoid RiBxdf(RtToken name, RtToken handle, ...);
+RtVoid RiBxdfV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiPattern(RtToken name, RtToken handle, ...);
+RtVoid RiPatternV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RtLightHandle RiLight(RtToken name, RtToken handle, ...);
+RtLightHandle RiLightV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                       RtPointer values[]);
+RtVoid RiIntegrator(RtToken name, RtToken handle, ...);
+RtVoid RiIntegratorV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiDisplayFilter(RtToken name, RtToken handle, ...);
+RtVoid RiDisplayFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                        RtPointer values[]);
+RtVoid RiSampleFilter(RtToken name, RtToken handle, ...);
+RtVoid RiSampleFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                       RtPointer values[]);
+RtVoid RiDisplace(RtToken name, RtToken handle, ...);
+RtVoid RiDisplaceV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiShader(RtToken name, RtToken handle, ...);
+RtVoid RiShaderV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+/* A camera projection plugin; a display channel (its inline declaration,
+ * such as "varying color Ci"); a pixel sample imager. */
+RtVoid RiCamera(RtToken name, ...);
+RtVoid RiCameraV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiDisplayChannel(RtToken channel, ...);
+RtVoid RiDisplayChannelV(RtToken channel, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiPixelSampleImager(RtToken name, ...);
+RtVoid RiPixelSampleImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+/* Writes both numbers as "%g" text. */
+RtVoid RiVolumePixelSamples(RtFloat xsamples, RtFloat ysamples);
+/* Blocks: an inline archive (read later by RiReadArchive with its name),
+ * conditional RIB, resources, and edits. */
+RtArchiveHandle RiArchiveBegin(RtToken name, ...);
+RtArchiveHandle RiArchiveBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiArchiveEnd(void);
+RtVoid RiIfBegin(RtString expression, ...);
+RtVoid RiIfBeginV(RtString expression, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiElseIf(RtString expression, ...);
+RtVoid RiElseIfV(RtString expression, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiElse(void);
+RtVoid RiIfEnd(void);
+RtVoid RiResource(RtToken handle, RtToken type, ...);
+RtVoid RiResourceV(RtToken handle, RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiResourceBegin(void);
+RtVoid RiResourceEnd(void);
+RtVoid RiEditBegin(RtToken name, ...);
+RtVoid RiEditBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiEditEnd(void);
+RtVoid RiEditWorldBegin(RtToken name, ...);
+RtVoid RiEditWorldBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RtVoid RiEditWorldEnd(void);
+RtVoid RiEditAttributeBegin(RtToken name);
+RtVoid RiEditAttributeEnd(void);
+RtVoid RiScopedCoordinateSystem(RtToken space);
+/* Writes the command quoted; nothing is run. */
+RtVoid RiSystem(RtString command);
+/* Writes Volume with type, the 6 floats of bound and the 3 dimensions; a
+ * parameter takes 1 value set when constant or uniform, 8 when varying (the
+ * bound's corners), nx*ny*nz when vertex. */
+RtVoid RiVolume(RtToken type, RtBound bound, RtInt dimensions[3], ...);
+RtVoid RiVolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n, RtToken tokens[],
+                 RtPointer values[]);
+/* As RiSubdivisionMesh, with three counts per tag in nargs (integers,
+ * floats, strings) and the tags' strings in stringargs; all seven arrays
+ * are always written. */
+RtVoid RiHierarchicalSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                     RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                     RtInt intargs[], RtFloat floatargs[], RtToken stringargs[],
+                                     ...);
+RtVoid RiHierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                      RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                      RtInt intargs[], RtFloat floatargs[], RtToken stringargs[],
+                                      RtInt n, RtToken tokens[], RtPointer values[]);
+/* Writes Procedural2 with the names of the standard functions
+ * (RiProc2DelayedReadArchive, RiProc2DynamicLoad; RiSimpleBound) and the
+ * list; any other function is refused with "libquastor error: procedural
+ * type" on standard error, and nothing is written. */
+RtVoid RiProcedural2(RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc, ...);
+RtVoid RiProcedural2V(RtProc2SubdivFunc subdivfunc, RtProc2BoundFunc boundfunc, RtInt n,
+                      RtToken tokens[], RtPointer values[]);
+/* Writes MakeBrickMap with the nptc point cloud names and the brick map. */
+RtVoid RiMakeBrickMap(RtInt nptc, RtString ptcnames[], RtString bkmname, ...);
+RtVoid RiMakeBrickMapV(RtInt nptc, RtString ptcnames[], RtString bkmname, RtInt n,
+                       RtToken tokens[], RtPointer values[]);
+
 /* ---- Standard filters and procedurals ----------------------------------- */
 
 RtFloat RiGaussianFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
@@ -742,6 +849,14 @@ RtFloat RiSincFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
 RtVoid RiProcDelayedReadArchive(RtPointer data, RtFloat detail);
 RtVoid RiProcRunProgram(RtPointer data, RtFloat detail);
 RtVoid RiProcDynamicLoad(RtPointer data, RtFloat detail);
+/* Written by name in Procedural2 statements ("DelayedReadArchive2",
+ * "DynamicLoad", "SimpleBound"); calling them does nothing. */
+RtVoid RiProc2DelayedReadArchive(RtContextHandle context, RtFloat detail, RtInt n,
+                                 RtToken tokens[], RtPointer values[]);
+RtVoid RiProc2DynamicLoad(RtContextHandle context, RtFloat detail, RtInt n, RtToken tokens[],
+                          RtPointer values[]);
+RtVoid RiSimpleBound(RtContextHandle context, RtBound bound, RtInt n, RtToken tokens[],
+                     RtPointer values[]);
 
 #ifdef __GNUC__
 #pragma GCC visibility pop

@@ -208,16 +208,34 @@ RtVoid RibWriter::SolidBegin(RtToken operation) {
 RtVoid RibWriter::SolidEnd() { WriteText("SolidEnd\n"); }
 
 // Handles count from 1 for the life of the writer; the handle written is
-// the handle returned.
+// the handle returned. ObjectBeginV's list may give the handle
+// ("__handleid", as for light sources): a name is written quoted.
 RtObjectHandle RibWriter::ObjectBegin() {
   WriteFormatted("ObjectBegin %d\n", nextObjectHandle);
   return ToObjectHandle(nextObjectHandle++);
 }
 
+RtObjectHandle RibWriter::ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) {
+  GivenHandle given;
+  const int at = FindGivenHandle(n, tokens, values, &given);
+  if (at >= 0) {
+    return WriteGivenHandleStatement("ObjectBegin", nullptr, n, tokens, values, at, given,
+                                     &nextObjectHandle);
+  }
+  WriteFormatted("ObjectBegin %d", nextObjectHandle);
+  WriteParamList(nullptr, 0, n, tokens, values);
+  return ToObjectHandle(nextObjectHandle++);
+}
+
 RtVoid RibWriter::ObjectEnd() { WriteText("ObjectEnd\n"); }
 
-// Any handle is written as its number, whether or not this writer issued it.
+// A handle this writer gave out as a name is written quoted; any other as
+// its number, whether or not this writer issued it.
 RtVoid RibWriter::ObjectInstance(RtObjectHandle handle) {
+  if (namedHandles_.count(handle) != 0) {
+    WriteFormatted("ObjectInstance \"%s\"\n", static_cast<const char*>(handle));
+    return;
+  }
   WriteFormatted("ObjectInstance %ld\n",
                  static_cast<long>(static_cast<RtInt>(reinterpret_cast<intptr_t>(handle))));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>  // uint32_t: bucket count
 #include <cstring>  // strlen: WriteText and the statement heads
 #include <memory>   // unique_ptr: TryOpen
+#include <unordered_set>  // the handles given out as names
 
 #include "common/ri_operations.h"  // QUASTOR_OVERRIDE_OPERATIONS
 #include "ri/context.h"
@@ -126,6 +127,11 @@ class RibWriter final : public RenderContext, public RibOutput {
   RtInt nextLightHandle = 1;
   RtInt nextObjectHandle = 1;
 
+  // Whether handle is one this writer gave out as a name (a light or object
+  // named by "__handleid", a Light plugin's handle), which Illuminate and
+  // ObjectInstance write quoted.
+  bool IsNamedHandle(const void* handle) const { return namedHandles_.count(handle) != 0; }
+
  private:
   // The declarations this context writes with: the standard ones (entered
   // as it opens), its own Declare calls and the inline declarations it met.
@@ -147,6 +153,22 @@ class RibWriter final : public RenderContext, public RibOutput {
   };
   static constexpr int foundTokenSlots = 16;
   FoundToken foundTokens_[foundTokenSlots];
+
+  // A handle given by a list's "__handleid" pair: a name, or a number.
+  struct GivenHandle {
+    bool named = false;
+    RtString name = nullptr;
+    RtInt number = 0;
+  };
+  int FindGivenHandle(RtInt n, const RtToken tokens[], const RtPointer values[],
+                      GivenHandle* handle);
+  RtPointer WriteGivenHandleStatement(const char* head, RtToken name, RtInt n,
+                                      const RtToken tokens[], const RtPointer values[], int at,
+                                      const GivenHandle& handle, RtInt* nextHandle);
+  // The interned name as a handle, remembered so that Illuminate and
+  // ObjectInstance write it as a name.
+  RtPointer NameHandle(RtToken name);
+  std::unordered_set<const void*> namedHandles_;
 
   struct NoExit {};
   RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);

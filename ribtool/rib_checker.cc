@@ -19,6 +19,7 @@ enum class Role {
   primitive,       // in a world or object block; may move in a motion block
   fixedPrimitive,  // in a world or object block; not in a motion block
   moving,          // transforms and attributes a motion block may hold
+  plugin,          // shading and light plugins: where primitives may stand
 };
 
 const std::unordered_map<std::string_view, Role>& Roles() {
@@ -42,6 +43,18 @@ const std::unordered_map<std::string_view, Role>& Roles() {
       {"RelativeDetail", Role::option},
       {"Option", Role::option},
       {"Imager", Role::option},
+      {"Integrator", Role::option},
+      {"DisplayFilter", Role::option},
+      {"SampleFilter", Role::option},
+      {"DisplayChannel", Role::option},
+      {"Camera", Role::option},
+      {"PixelSampleImager", Role::option},
+      {"VolumePixelSamples", Role::option},
+      {"Bxdf", Role::plugin},
+      {"Pattern", Role::plugin},
+      {"Light", Role::plugin},
+      {"Displace", Role::plugin},
+      {"Shader", Role::plugin},
       {"Polygon", Role::primitive},
       {"GeneralPolygon", Role::primitive},
       {"PointsPolygons", Role::primitive},
@@ -60,7 +73,10 @@ const std::unordered_map<std::string_view, Role>& Roles() {
       {"Curves", Role::primitive},
       {"SubdivisionMesh", Role::primitive},
       {"Blobby", Role::primitive},
+      {"Volume", Role::primitive},
+      {"HierarchicalSubdivisionMesh", Role::primitive},
       {"Procedural", Role::fixedPrimitive},
+      {"Procedural2", Role::fixedPrimitive},
       {"Geometry", Role::fixedPrimitive},
       {"ObjectInstance", Role::fixedPrimitive},
       {"Translate", Role::moving},
@@ -92,9 +108,17 @@ Role RoleOf(const char* request) {
 
 // Primitives whose shape is their "P" (or "Pw", "Pz") values.
 bool NeedsPositions(const char* request) {
-  static const char* const names[] = {
-      "Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch", "PatchMesh",
-      "NuPatch", "Curves",         "Points",         "SubdivisionMesh"};
+  static const char* const names[] = {"Polygon",
+                                      "GeneralPolygon",
+                                      "PointsPolygons",
+                                      "PointsGeneralPolygons",
+                                      "Patch",
+                                      "PatchMesh",
+                                      "NuPatch",
+                                      "Curves",
+                                      "Points",
+                                      "SubdivisionMesh",
+                                      "HierarchicalSubdivisionMesh"};
   for (const char* name : names) {
     if (std::strcmp(request, name) == 0) return true;
   }
@@ -117,8 +141,33 @@ const BlockNames& NamesOf(int block) {
       {"SolidBegin", "SolidEnd", "a solid block"},
       {"ObjectBegin", "ObjectEnd", "an object block"},
       {"MotionBegin", "MotionEnd", "a motion block"},
+      {"ArchiveBegin", "ArchiveEnd", "an archive block"},
+      {"IfBegin", "IfEnd", "an IfBegin block"},
+      {"ResourceBegin", "ResourceEnd", "a resource block"},
+      {"EditBegin", "EditEnd", "an edit block"},
+      {"EditWorldBegin", "EditWorldEnd", "an edit world block"},
+      {"EditAttributeBegin", "EditAttributeEnd", "an edit attribute block"},
   };
   return names[block];
+}
+
+// Whether text holds word, bounded by spaces, "[" or its ends.
+bool HasWord(std::string_view text, std::string_view word) {
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const size_t after = at + word.size();
+    if ((at == 0 || text[at - 1] == ' ') &&
+        (after == text.size() || text[after] == ' ' || text[after] == '[')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the inline declaration of token ("reference color baseColor")
+// makes it a reference: the word before its name, after its class.
+bool InlineReference(std::string_view token) {
+  const size_t name = token.find_last_of(' ');
+  return name != std::string_view::npos && HasWord(token.substr(0, name), "reference");
 }
 
 // "line 12", or "byte 345" for a binary request.
@@ -135,8 +184,15 @@ RibLocation RibChecker::Where() const {
   return parser_ != nullptr ? parser_->Location() : RibLocation{"-", 0, 0};
 }
 
-RtToken RibChecker::Declare(const char* name, const char*) {
+RtToken RibChecker::Declare(const char* name, const char* declaration) {
   BeforeRequest("Declare", 0, nullptr);
+  if (name != nullptr) {
+    if (declaration != nullptr && HasWord(declaration, "reference")) {
+      referenceNames_.insert(name);
+    } else {
+      referenceNames_.erase(name);
+    }
+  }
   return InternToken(name);
 }
 
@@ -173,6 +229,9 @@ void RibChecker::BeginInput() {
   mayBecomeArchive_ = !archivesAlways_;
   lightHandles_.clear();
   objectHandles_.clear();
+  nodeHandles_.clear();
+  inlineArchives_.clear();
+  referenceNames_.clear();
 }
 
 void RibChecker::BeginArchive(bool worldLevel) {
@@ -220,10 +279,12 @@ void RibChecker::BeforeRequest(const char* request, RtInt n, const RtToken token
   // class counts; the list of any other request holds one value set.
   if (RoleOf(request) != Role::primitive) CheckCounts(request, ClassCounts());
 
-  for (int block = 0; block <= static_cast<int>(Block::motion); ++block) {
+  for (int block = 0; block < blockKinds; ++block) {
     if (std::strcmp(request, NamesOf(block).begin) == 0) Begin(static_cast<Block>(block));
     if (std::strcmp(request, NamesOf(block).end) == 0) End(static_cast<Block>(block), request);
   }
+  if (std::strcmp(request, "ElseIf") == 0) Branch(request, false);
+  if (std::strcmp(request, "Else") == 0) Branch(request, true);
   basisSteps_.FollowRequest(request);
 }
 
@@ -253,29 +314,38 @@ void RibChecker::CheckPlace(const char* request) {
   if (role == Role::option || frameOrWorld) mayBecomeArchive_ = false;
   const bool primitive = role == Role::primitive || role == Role::fixedPrimitive ||
                          std::strcmp(request, "SolidBegin") == 0;
-  if (primitive && !AtWorldLevel() && !Inside(Block::object) && mayBecomeArchive_) {
+  const bool plugin = role == Role::plugin;
+  if ((primitive || plugin) && !AtWorldLevel() && !Inside(Block::object) && mayBecomeArchive_) {
     worldLevel_ = true;
     if (notes_ && messages_ != nullptr) {
       Print(PlaceText(Where()), "note",
-            std::string(request) +
-                ": checked as an archive from here on: a primitive before any WorldBegin, "
-                "FrameBegin or option");
+            std::string(request) + ": checked as an archive from here on: " +
+                (plugin ? "a shading or light plugin" : "a primitive") +
+                " before any WorldBegin, FrameBegin or option");
     }
   }
-  // A primitive of an object block settles nothing: an archive may define
-  // objects before it instances them.
-  if (primitive && !Inside(Block::object)) mayBecomeArchive_ = false;
+  // A primitive of an object block or of an inline archive settles
+  // nothing: an archive may define objects before it instances them.
+  if ((primitive || plugin) && !Inside(Block::object) && !Inside(Block::archive)) {
+    mayBecomeArchive_ = false;
+  }
   if (role == Role::option && Inside(Block::world)) {
     Report(Where(), request, "an option, not allowed in a world block");
+  } else if (role == Role::option && Inside(Block::archive)) {
+    Report(Where(), request, "an option, not allowed in an archive block");
   } else if (role == Role::option && worldLevel_) {
     Report(Where(), request, "an option, not allowed in an archive of world-level content");
   } else if (primitive && !AtWorldLevel() && !Inside(Block::object)) {
     Report(Where(), request, "a primitive, not allowed outside a world block");
+  } else if (plugin && !AtWorldLevel() && !Inside(Block::object)) {
+    Report(Where(), request, "a shading or light plugin, not allowed outside a world block");
   } else if (frameOrWorld && worldLevel_ && open_.empty()) {
     Report(Where(), request, "not allowed in an archive of world-level content");
-  } else if (std::strcmp(request, "FrameBegin") == 0 && !open_.empty()) {
+  } else if (std::strcmp(request, "FrameBegin") == 0 && !open_.empty() &&
+             open_.back().innermostBlockOrFrame >= 0) {
+    const Block inner = open_[static_cast<size_t>(open_.back().innermostBlockOrFrame)].block;
     Report(Where(), request,
-           std::string("not allowed in ") + NamesOf(static_cast<int>(open_.back().block)).phrase);
+           std::string("not allowed in ") + NamesOf(static_cast<int>(inner)).phrase);
   } else if (std::strcmp(request, "WorldBegin") == 0 && !open_.empty() &&
              open_.back().innermostBlock >= 0) {
     const Block inner = open_[static_cast<size_t>(open_.back().innermostBlock)].block;
@@ -303,12 +373,25 @@ void RibChecker::CheckParameters(const char* request, RtInt n, const RtToken tok
   Report(Where(), request, "no \"P\" or \"Pw\" parameter: the primitive has no positions");
 }
 
+// A conditional is not a block for what may stand in it: either branch
+// may open a frame or a world, as the stream would without it.
 void RibChecker::Begin(Block block) {
   RibLocation where = Where();
-  const long innermost = block != Block::frame ? static_cast<long>(open_.size())
-                         : open_.empty()       ? -1
-                                               : open_.back().innermostBlock;
-  OpenBlock open{block, where, where.source ? where.source : "-", 0, 0, std::string(), innermost};
+  const long here = static_cast<long>(open_.size());
+  const long outside = open_.empty() ? -1 : open_.back().innermostBlock;
+  const long outsideOrFrame = open_.empty() ? -1 : open_.back().innermostBlockOrFrame;
+  const bool transparent = block == Block::condition;
+  const long innermost = block == Block::frame || transparent ? outside : here;
+  const long innermostOrFrame = transparent ? outsideOrFrame : here;
+  OpenBlock open{block,
+                 where,
+                 where.source ? where.source : "-",
+                 0,
+                 0,
+                 std::string(),
+                 innermost,
+                 innermostOrFrame,
+                 std::string()};
   if (block == Block::motion) open.motionTimes = pendingMotionTimes_;
   open_.push_back(std::move(open));
   ++openOf_[static_cast<int>(block)];
@@ -327,13 +410,7 @@ void RibChecker::End(Block block, const char* request) {
            std::string("no ") + NamesOf(static_cast<int>(block)).begin + " to end");
     return;
   }
-  while (open_.back().block != block) {
-    const OpenBlock& inner = open_.back();
-    Report(Where(), request,
-           std::string(NamesOf(static_cast<int>(inner.block)).begin) + " of " + Place(inner.where) +
-               " not ended");
-    Pop();
-  }
+  CloseInside(block, request);
   const OpenBlock& ended = open_.back();
   if (block == Block::motion && ended.motionRequests != ended.motionTimes) {
     Report(Where(), request,
@@ -341,6 +418,35 @@ void RibChecker::End(Block block, const char* request) {
                std::to_string(ended.motionTimes) + " times");
   }
   Pop();
+}
+
+void RibChecker::CloseInside(Block block, const char* request) {
+  while (open_.back().block != block) {
+    const OpenBlock& inner = open_.back();
+    Report(Where(), request,
+           std::string(NamesOf(static_cast<int>(inner.block)).begin) + " of " + Place(inner.where) +
+               " not ended");
+    Pop();
+  }
+}
+
+// A branch ends what the one before it opened; an Else comes once, last.
+void RibChecker::Branch(const char* request, bool isElse) {
+  if (!Inside(Block::condition)) {
+    Report(Where(), request, "not allowed outside an IfBegin block");
+    return;
+  }
+  CloseInside(Block::condition, request);
+  OpenBlock& condition = open_.back();
+  if (!condition.elseAt.empty()) {
+    Report(Where(), request,
+           isElse ? "the IfBegin block of " + Place(condition.where) + " has its Else at " +
+                        condition.elseAt + " already"
+                  : "after the Else of " + condition.elseAt + ", in the IfBegin block of " +
+                        Place(condition.where));
+  } else if (isElse) {
+    condition.elseAt = Place(Where());
+  }
 }
 
 RtVoid RibChecker::Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
@@ -487,10 +593,32 @@ RtVoid RibChecker::BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, R
   CheckCounts("Blobby", BlobbyClassCounts(nleaf));
 }
 
+RtVoid RibChecker::VolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n,
+                           RtToken tokens[], RtPointer values[]) {
+  ObservingContext::VolumeV(type, bound, dimensions, n, tokens, values);
+  CheckCounts("Volume", VolumeClassCounts(dimensions));
+}
+
+RtVoid RibChecker::HierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                                RtInt vertices[], RtInt ntags, RtToken tags[],
+                                                RtInt nargs[], RtInt intargs[], RtFloat floatargs[],
+                                                RtToken stringargs[], RtInt n, RtToken tokens[],
+                                                RtPointer values[]) {
+  ObservingContext::HierarchicalSubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags,
+                                                 nargs, intargs, floatargs, stringargs, n, tokens,
+                                                 values);
+  CheckCounts("HierarchicalSubdivisionMesh",
+              SubdivisionMeshClassCounts(nfaces, nvertices, vertices));
+}
+
 // Handles are compared as the stream gives them: a number ("#1") or a name.
 void RibChecker::CheckHandle(const char* request, std::map<std::string, std::string>* given) {
   if (parser_ == nullptr) return;
-  const std::string handle = parser_->StreamHandle();
+  CheckHandle(request, parser_->StreamHandle(), given);
+}
+
+void RibChecker::CheckHandle(const char* request, const std::string& handle,
+                             std::map<std::string, std::string>* given) {
   if (handle.empty()) return;
   const std::string place = PlaceText(Where());
   auto first = given->emplace(handle, place);
@@ -502,8 +630,16 @@ void RibChecker::CheckHandle(const char* request, std::map<std::string, std::str
          Severity::warning);
 }
 
+// The parser hands an object's handle on through ObjectBeginV's list; a
+// caller of its own may use either form.
 RtObjectHandle RibChecker::ObjectBegin() {
   RtObjectHandle handle = ObservingContext::ObjectBegin();
+  CheckHandle("ObjectBegin", &objectHandles_);
+  return handle;
+}
+
+RtObjectHandle RibChecker::ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) {
+  RtObjectHandle handle = ObservingContext::ObjectBeginV(n, tokens, values);
   CheckHandle("ObjectBegin", &objectHandles_);
   return handle;
 }
@@ -565,7 +701,7 @@ void RibChecker::CheckTexture(const char* request, const char* what, const char*
 }
 
 void RibChecker::CheckArchive(const char* request, const char* name) {
-  if (references_ == nullptr || name == nullptr) return;
+  if (references_ == nullptr || name == nullptr || inlineArchives_.count(name) > 0) return;
   const std::string found = references_->Find(RibReferences::archive, name);
   if (found.empty()) {
     Report(Where(), request, std::string("archive \"") + name + "\" not found");
@@ -656,6 +792,86 @@ RtVoid RibChecker::MakeShadowV(RtString picturename, RtString texturename, RtInt
   ObservingContext::MakeShadowV(picturename, texturename, n, tokens, values);
   CheckTexture("MakeShadow", "picture", picturename);
   if (references_ != nullptr) references_->Made(texturename);
+}
+
+// The values the stream gave each reference parameter, as many as its
+// declaration takes (the parser has refused too few); a value names a node
+// by the handle before its ':' (the whole value without one). An empty
+// value is a connection not made.
+void RibChecker::CheckReferences(const char* request, RtInt n, const RtToken tokens[],
+                                 RtPointer values[]) {
+  if (parser_ == nullptr) return;
+  for (RtInt i = 0; i < n; ++i) {
+    if (tokens[i] == nullptr ||
+        (!InlineReference(tokens[i]) && referenceNames_.count(tokens[i]) == 0)) {
+      continue;
+    }
+    const Declaration* declaration = parser_->Lookup(tokens[i]);
+    if (declaration == nullptr || declaration->type != typeString) continue;
+    size_t count = 0;
+    for (const RibParameter& parameter : parser_->Parameters()) {
+      if (std::strcmp(parameter.token, tokens[i]) == 0) count = parameter.values;
+    }
+    const long long taken = ValueCount(*declaration, ClassCounts());
+    if (taken >= 0 && count > static_cast<size_t>(taken)) count = static_cast<size_t>(taken);
+    const RtString* names = static_cast<RtString*>(values[i]);
+    for (size_t k = 0; k < count; ++k) {
+      if (names[k] == nullptr || names[k][0] == '\0') continue;
+      const std::string_view value(names[k]);
+      const std::string handle(value.substr(0, value.find(':')));
+      if (nodeHandles_.count(handle) == 0) {
+        Report(Where(), request,
+               "parameter \"" + std::string(tokens[i]) + "\" refers to \"" + std::string(value) +
+                   "\", but no Pattern, Bxdf or Shader before it has the handle \"" + handle +
+                   "\"");
+      }
+    }
+  }
+}
+
+void RibChecker::AddNode(const char* handle) {
+  if (handle != nullptr && handle[0] != '\0') nodeHandles_.insert(handle);
+}
+
+// A node's own references come before its handle: none may name itself.
+#define QUASTOR_CHECKED_NODE(Request)                                                    \
+  RtVoid RibChecker::Request##V(RtToken name, RtToken handle, RtInt n, RtToken tokens[], \
+                                RtPointer values[]) {                                    \
+    ObservingContext::Request##V(name, handle, n, tokens, values);                       \
+    CheckReferences(#Request, n, tokens, values);                                        \
+    AddNode(handle);                                                                     \
+  }
+QUASTOR_CHECKED_NODE(Bxdf)
+QUASTOR_CHECKED_NODE(Pattern)
+QUASTOR_CHECKED_NODE(Shader)
+#undef QUASTOR_CHECKED_NODE
+
+#define QUASTOR_CHECKED_PLUGIN(Request)                                                  \
+  RtVoid RibChecker::Request##V(RtToken name, RtToken handle, RtInt n, RtToken tokens[], \
+                                RtPointer values[]) {                                    \
+    ObservingContext::Request##V(name, handle, n, tokens, values);                       \
+    CheckReferences(#Request, n, tokens, values);                                        \
+  }
+QUASTOR_CHECKED_PLUGIN(Integrator)
+QUASTOR_CHECKED_PLUGIN(DisplayFilter)
+QUASTOR_CHECKED_PLUGIN(SampleFilter)
+QUASTOR_CHECKED_PLUGIN(Displace)
+#undef QUASTOR_CHECKED_PLUGIN
+
+// A light plugin's handle is a light's, as LightSource's is, for Illuminate.
+RtLightHandle RibChecker::LightV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                                 RtPointer values[]) {
+  RtLightHandle light = ObservingContext::LightV(name, handle, n, tokens, values);
+  CheckReferences("Light", n, tokens, values);
+  if (handle != nullptr) CheckHandle("Light", handle, &lightHandles_);
+  return light;
+}
+
+RtArchiveHandle RibChecker::ArchiveBeginV(RtToken name, RtInt n, RtToken tokens[],
+                                          RtPointer values[]) {
+  RtArchiveHandle archive = ObservingContext::ArchiveBeginV(name, n, tokens, values);
+  if (name != nullptr) inlineArchives_.insert(name);
+  return archive;
 }
 
 }  // namespace quastor

@@ -3,7 +3,8 @@
 // balanced, requests where the RenderMan Interface does not allow them,
 // primitives without positions, parameters whose values are more or fewer
 // than their class counts take (a primitive's own, one value set
-// elsewhere), and requests it has no operation for. What the parser itself
+// elsewhere), references to nodes no Pattern, Bxdf or Shader gave before,
+// and requests it has no operation for. What the parser itself
 // finds (undeclared parameters, too few values by its reading) the parser
 // reports. Each request costs the same whatever the depth of the blocks
 // open around it. Each finding is an error (a renderer will refuse the
@@ -14,6 +15,7 @@
 #include <cstdio>  // FILE: where reports go
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "parser/rib_parser.h"  // RibLocation, RawRequest
@@ -76,6 +78,7 @@ class RibChecker final : public ObservingContext {
   RtVoid SolidBegin(RtToken operation) override;
   RtVoid Basis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) override;
   RtObjectHandle ObjectBegin() override;
+  RtObjectHandle ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) override;
 
   // The references: shaders, archives, textures and search paths.
   RtVoid OptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) override;
@@ -143,12 +146,55 @@ class RibChecker final : public ObservingContext {
                           RtPointer values[]) override;
   RtVoid BlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr,
                  RtToken str[], RtInt n, RtToken tokens[], RtPointer values[]) override;
+  RtVoid VolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n, RtToken tokens[],
+                 RtPointer values[]) override;
+  RtVoid HierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[],
+                                      RtInt vertices[], RtInt ntags, RtToken tags[], RtInt nargs[],
+                                      RtInt intargs[], RtFloat floatargs[], RtToken stringargs[],
+                                      RtInt n, RtToken tokens[], RtPointer values[]) override;
+
+  // The plugins of a path-tracing renderer: their reference parameters
+  // name the outputs of nodes (Pattern, Bxdf, Shader) given before them.
+  RtVoid BxdfV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+               RtPointer values[]) override;
+  RtVoid PatternV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                  RtPointer values[]) override;
+  RtVoid ShaderV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                 RtPointer values[]) override;
+  RtLightHandle LightV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                       RtPointer values[]) override;
+  RtVoid IntegratorV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                     RtPointer values[]) override;
+  RtVoid DisplayFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                        RtPointer values[]) override;
+  RtVoid SampleFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                       RtPointer values[]) override;
+  RtVoid DisplaceV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
+                   RtPointer values[]) override;
+  // An archive defined inline is read by its name, not looked up as a file.
+  RtArchiveHandle ArchiveBeginV(RtToken name, RtInt n, RtToken tokens[],
+                                RtPointer values[]) override;
 
  protected:
   void BeforeRequest(const char* request, RtInt n, const RtToken tokens[]) override;
 
  private:
-  enum class Block { frame, world, attribute, transform, solid, object, motion };
+  enum class Block {
+    frame,
+    world,
+    attribute,
+    transform,
+    solid,
+    object,
+    motion,
+    archive,    // ArchiveBegin: an archive defined inline
+    condition,  // IfBegin, with its ElseIf and Else branches
+    resource,
+    edit,
+    editWorld,
+    editAttribute,
+  };
+  static constexpr int blockKinds = static_cast<int>(Block::editAttribute) + 1;
   struct OpenBlock {
     Block block;
     RibLocation where;
@@ -156,9 +202,12 @@ class RibChecker final : public ObservingContext {
     RtInt motionTimes;   // motion blocks: times given, and requests so far
     int motionRequests;
     std::string motionRequest;  // the first request of a motion block
-    // The innermost block other than a frame at or outside this one, as an
-    // index into open_; -1 when all are frames.
+    // The innermost block other than a frame or a conditional at or
+    // outside this one, as an index into open_; -1 when all are frames or
+    // conditionals. innermostBlockOrFrame the same with frames.
     long innermostBlock;
+    long innermostBlockOrFrame;
+    std::string elseAt;  // conditionals: where their Else stands, "" before it
   };
 
   void Report(const RibLocation& where, const char* request, const std::string& message,
@@ -166,7 +215,12 @@ class RibChecker final : public ObservingContext {
   void Print(const std::string& where, const char* severity, const std::string& text);
   // Whether the request stands where world-level content may: in a world
   // block, or in an archive of world-level content.
-  bool AtWorldLevel() const { return Inside(Block::world) || worldLevel_; }
+  // An inline archive's content is world-level content wherever it stands;
+  // so is what the edit blocks hold.
+  bool AtWorldLevel() const {
+    return Inside(Block::world) || worldLevel_ || Inside(Block::archive) || Inside(Block::edit) ||
+           Inside(Block::editWorld) || Inside(Block::editAttribute);
+  }
   // The reference checks, each a no-op without references.
   void CheckShader(const char* request, const char* name, RtInt n, const RtToken tokens[],
                    RtPointer values[]);
@@ -175,6 +229,13 @@ class RibChecker final : public ObservingContext {
   // A handle given again by a later LightSource, AreaLightSource or
   // ObjectBegin: legal (the later one wins), seldom meant.
   void CheckHandle(const char* request, std::map<std::string, std::string>* given);
+  void CheckHandle(const char* request, const std::string& handle,
+                   std::map<std::string, std::string>* given);
+  // Each value of a reference parameter ("handle:output") must name a node
+  // given before; then handle, when given (a Pattern's, Bxdf's or
+  // Shader's), names a node from here on.
+  void CheckReferences(const char* request, RtInt n, const RtToken tokens[], RtPointer values[]);
+  void AddNode(const char* handle);
   void CheckPlace(const char* request);
   void CheckMotion(const char* request);
   void CheckParameters(const char* request, RtInt n, const RtToken tokens[]);
@@ -183,6 +244,9 @@ class RibChecker final : public ObservingContext {
   void CheckCounts(const char* request, const ClassCounts& counts);
   void Begin(Block block);
   void End(Block block, const char* request);
+  // Reports and closes every block inside the innermost one of kind block.
+  void CloseInside(Block block, const char* request);
+  void Branch(const char* request, bool isElse);  // ElseIf and Else
   void Pop();
   bool Inside(Block block) const { return openOf_[static_cast<int>(block)] > 0; }
   RibLocation Where() const;
@@ -190,7 +254,7 @@ class RibChecker final : public ObservingContext {
   const RibParser* parser_ = nullptr;
   FILE* messages_;
   std::vector<OpenBlock> open_;
-  long openOf_[static_cast<int>(Block::motion) + 1] = {};  // open blocks of each kind
+  long openOf_[blockKinds] = {};  // open blocks of each kind
   int errors_ = 0;
   int warnings_ = 0;
   bool notes_ = false;
@@ -203,6 +267,9 @@ class RibChecker final : public ObservingContext {
   // The stream's light and object handles, each with the place that gave
   // it first, for one input and the archives it names.
   std::map<std::string, std::string> lightHandles_, objectHandles_;
+  // For the same input: the handles of the nodes given so far, the names
+  // of the archives defined inline, and the names Declare made references.
+  std::unordered_set<std::string> nodeHandles_, inlineArchives_, referenceNames_;
   RtInt pendingMotionTimes_ = 0;
   BasisSteps basisSteps_;  // as the parser and the writer keep them
 };

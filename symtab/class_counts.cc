@@ -232,6 +232,15 @@ ClassCounts SubdivisionMeshClassCounts(RtInt nfaces, const RtInt nvertices[],
   return PointsPolygonsClassCounts(nfaces, nvertices, vertices);
 }
 
+ClassCounts VolumeClassCounts(const RtInt dimensions[3]) {
+  // Each partial product is held just above the RtInt range, so the last
+  // cannot wrap either.
+  const long long limit = 1LL + INT32_MAX;
+  long long points = Dimension(dimensions[0]) * Dimension(dimensions[1]);
+  points = (points > limit ? limit : points) * Dimension(dimensions[2]);
+  return ClassCounts{ClampToRtInt(points), 8, 1, 8};
+}
+
 ClassCounts BlobbyClassCounts(RtInt nleaf) {
   const RtInt leaves = ClampToRtInt(Dimension(nleaf));
   return ClassCounts{leaves, leaves, leaves, leaves};

@@ -145,6 +145,10 @@ ClassCounts PointsClassCounts(RtInt npoints);
 ClassCounts SubdivisionMeshClassCounts(RtInt nfaces, const RtInt nvertices[],
                                        const RtInt vertices[]);
 
+// Volume of dimensions nx, ny, nz (three entries): vertex = nx*ny*nz,
+// varying = faceVarying = 8 (the corners of its bound), uniform 1.
+ClassCounts VolumeClassCounts(const RtInt dimensions[3]);
+
 // Blobby of nleaf leaves: every class count is nleaf. The code, float and
 // string arrays play no part.
 ClassCounts BlobbyClassCounts(RtInt nleaf);

@@ -28,9 +28,12 @@ const Keyword typeKeywords[] = {
     {"vector", 6, typeVector}, {"normal", 6, typeNormal},   {"hpoint", 6, typeHpoint},
     {"matrix", 6, typeMatrix}, {"mpoint", 6, typeMpoint}};
 
+const Keyword referenceKeyword = {"reference", 9, 0};
+
 // Inline declarations, each word tried once in this order.
 const Keyword inlineKeywords[] = {{"constant", 8, 0}, {"uniform", 7, 0},      {"varying", 7, 0},
                                   {"vertex", 6, 0},   {"facevarying", 11, 0}, {"facevertex", 10, 0},
+                                  {"reference", 9, 0},
                                   {"float", 5, 0},    {"integer", 7, 0},      {"int", 3, 0},
                                   {"point", 5, 0},    {"vector", 6, 0},       {"normal", 6, 0},
                                   {"hpoint", 6, 0},   {"color", 5, 0},        {"string", 6, 0},
@@ -92,8 +95,14 @@ Parsed ParseText(const char* p, const char* end, const char** typeAt = nullptr) 
   p = SkipSpaces(p, end);
   p = MatchKeyword(p, end, classKeywords, &parsed.storageClass);
   p = SkipSpaces(p, end);
+  // "reference" before the type: each element is a string naming another
+  // node's output of that type, so the values are strings, one an element.
+  const bool reference = StartsWith(p, end, referenceKeyword) &&
+                         (end - p == referenceKeyword.length || p[referenceKeyword.length] == ' ');
+  if (reference) p = SkipSpaces(p + referenceKeyword.length, end);
   if (typeAt != nullptr) *typeAt = p;
   p = MatchKeyword(p, end, typeKeywords, &parsed.type);
+  if (reference && parsed.type != typeNone) parsed.type = typeString;
   p = SkipSpaces(p, end);
   if (p < end && *p == '[') parsed.count = ReadArrayLength(p + 1, end);
   return parsed;

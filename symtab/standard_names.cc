@@ -119,4 +119,36 @@ const StandardProcedural* FindProcedural(const char* name) {
   return nullptr;
 }
 
+namespace {
+
+const struct {
+  const char* name;
+  RtProc2SubdivFunc function;
+} procedural2Subdivs[] = {{"DelayedReadArchive2", RiProc2DelayedReadArchive},
+                          {"DynamicLoad", RiProc2DynamicLoad}};
+
+}  // namespace
+
+const char* Procedural2SubdivName(RtProc2SubdivFunc function) {
+  for (const auto& standard : procedural2Subdivs) {
+    if (function == standard.function) return standard.name;
+  }
+  return nullptr;
+}
+
+const char* Procedural2BoundName(RtProc2BoundFunc function) {
+  return function == RiSimpleBound ? "SimpleBound" : nullptr;
+}
+
+RtProc2SubdivFunc Procedural2SubdivByName(const char* name) {
+  for (const auto& standard : procedural2Subdivs) {
+    if (Is(name, standard.name)) return standard.function;
+  }
+  return nullptr;
+}
+
+RtProc2BoundFunc Procedural2BoundByName(const char* name) {
+  return Is(name, "SimpleBound") ? RiSimpleBound : nullptr;
+}
+
 }  // namespace quastor

@@ -57,6 +57,15 @@ struct StandardProcedural {
 const StandardProcedural* FindProcedural(RtProcSubdivFunc function);
 const StandardProcedural* FindProcedural(const char* name);
 
+// The functions of Procedural2: "DelayedReadArchive2" and "DynamicLoad" for
+// RiProc2DelayedReadArchive and RiProc2DynamicLoad, "SimpleBound" for
+// RiSimpleBound; null for any other function. By name: the function, or
+// null for any other name.
+const char* Procedural2SubdivName(RtProc2SubdivFunc function);
+const char* Procedural2BoundName(RtProc2BoundFunc function);
+RtProc2SubdivFunc Procedural2SubdivByName(const char* name);
+RtProc2BoundFunc Procedural2BoundByName(const char* name);
+
 }  // namespace quastor
 
 #endif  // QUASTOR_SYMTAB_STANDARD_NAMES_H

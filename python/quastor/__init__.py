@@ -19,7 +19,7 @@ opened or a failed write raise RiError (an OSError, with the errno where
 there is one).
 
 An export cut short by an exception is never left looking whole: a block
-(World, Attribute, ...) left by an exception does not write its end, and
+(World, Attribute, Archive, If, ...) left by an exception does not write its end, and
 its context gives the export up. A file is written under a temporary name
 beside it and renamed only at a successful End, so the file's name holds
 either a whole export or whatever it held before; a command sees its input
@@ -156,10 +156,46 @@ class Ri(_quastor.Ri):
         """with ri.Solid(op): writes SolidBegin op, and SolidEnd when the block ends normally."""
         return self._block("Solid", lambda: self.SolidBegin(operation), self.SolidEnd, self)
 
-    def Object(self):
-        """with ri.Object() as handle: writes ObjectBegin, gives its handle, and ObjectEnd when the block ends normally."""
-        handle = self.ObjectBegin()
+    def Object(self, handle=None):
+        """with ri.Object() as handle: writes ObjectBegin, gives its handle, and ObjectEnd when the block ends normally.
+
+        ri.Object("tree") names the object "tree", as ObjectBegin(handle="tree") does.
+        """
+        handle = self.ObjectBegin(handle)
         return self._block("Object", lambda: None, self.ObjectEnd, handle)
+
+    def Archive(self, name, params=None):
+        """with ri.Archive(name) as name: writes ArchiveBegin, gives the archive's name (for ReadArchive), and ArchiveEnd when the block ends normally."""
+        archive = self.ArchiveBegin(name, params)
+        return self._block("Archive", lambda: None, self.ArchiveEnd, archive)
+
+    def If(self, expression, params=None):
+        """with ri.If(expression): writes IfBegin, and IfEnd when the block ends normally; ElseIf and Else go inside."""
+        return self._block("If", lambda: self.IfBegin(expression, params), self.IfEnd, self)
+
+    def Resource(self, *args, **kwargs):
+        """with ri.Resource(): writes ResourceBegin, and ResourceEnd when the block ends normally.
+
+        With arguments, writes a Resource statement instead:
+        ri.Resource(handle, type, params).
+        """
+        if args or kwargs:
+            return super().Resource(*args, **kwargs)
+        return self._block("Resource", self.ResourceBegin, self.ResourceEnd, self)
+
+    def Edit(self, name, params=None):
+        """with ri.Edit(name): writes EditBegin, and EditEnd when the block ends normally."""
+        return self._block("Edit", lambda: self.EditBegin(name, params), self.EditEnd, self)
+
+    def EditWorld(self, name, params=None):
+        """with ri.EditWorld(name): writes EditWorldBegin, and EditWorldEnd when the block ends normally."""
+        return self._block("EditWorld", lambda: self.EditWorldBegin(name, params),
+                           self.EditWorldEnd, self)
+
+    def EditAttribute(self, name):
+        """with ri.EditAttribute(name): writes EditAttributeBegin, and EditAttributeEnd when the block ends normally."""
+        return self._block("EditAttribute", lambda: self.EditAttributeBegin(name),
+                           self.EditAttributeEnd, self)
 
 
 class RibWarning(UserWarning):
@@ -250,7 +286,11 @@ class Filter:
             quastor.read("in.rib", NoSurfaces(ri))
 
     The requests that can be overridden are those of OVERRIDABLE; the rest
-    are written at the speed of a conversion, without Python. A request the
+    are written at the speed of a conversion, without Python. The handle
+    the stream wrote reaches ObjectBegin as its handle (a str or an int),
+    and LightSource and AreaLightSource in their parameter list as the
+    "string __handleid" or "int __handleid" pair: passed on to the target,
+    either writes the stream's handle again. A request the
     writer has no operation for (a later RI request) is written as read,
     or, when the subclass defines UnknownRequest(self, name, arguments),
     reaches that method instead, which may write it with write_request.

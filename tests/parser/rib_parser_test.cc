@@ -206,7 +206,7 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
        "in.rib: byte 6: Bound: binary float array cut short\n", 1, "", true},
       {"\xCC\x01 WorldBegin", "in.rib: byte 0: request definition without a name string\n", 1,
        "WorldBegin\n"},
-      {"Bxdf \"simplediffuse\" \"d\"", "in.rib:1: Bxdf: unknown request\n", 1, ""},
+      {"Frob \"simplediffuse\" \"d\"", "in.rib:1: Frob: unknown request\n", 1, ""},
       {"Illuminate 9 1", "in.rib:1: Illuminate: no light source has the handle #9\n", 1, ""},
       {"ObjectInstance \"x\"", "in.rib:1: ObjectInstance: no object has the handle x\n", 1, ""},
       {"version 2.0", "in.rib:1: version: unsupported version 2 (this reads 3.x)\n", 1, ""},
@@ -555,9 +555,9 @@ TEST(Hooks, UnknownRequestsVersionAndComments) {
   };
   test::Parsed parsed = ParseInto(
       "##RenderMan RIB-Structure 1.0\nversion 3.04\n# note\n"
-      "Bxdf \"simplediffuse\" \"d\" \"color diffuseColor\" [1 0.5 0] \"int n\" [1 2] 3 1.5 "
-      "[\"a\" \"b\"] []\nPattern" +
-          Bytes("\n<CC 05 94>Bxdf<A6 05 90>"),
+      "Frob \"simplediffuse\" \"d\" \"color diffuseColor\" [1 0.5 0] \"int n\" [1 2] 3 1.5 "
+      "[\"a\" \"b\"] []\nTexture" +
+          Bytes("\n<CC 05 94>Frob<A6 05 90>"),
       Encoding::ascii, setup);
   EXPECT_EQ("", parsed.messages);
   EXPECT_EQ(header + "\n", parsed.rib);
@@ -565,10 +565,10 @@ TEST(Hooks, UnknownRequestsVersionAndComments) {
       "structure: RenderMan RIB-Structure 1.0",
       "version@2/30: 1(3.040000,)",
       "comment: note",
-      "Bxdf@4/50: 2(simplediffuse,) 2(d,) 2(color diffuseColor,) 4(1.000000,0.500000,0.000000,) "
+      "Frob@4/50: 2(simplediffuse,) 2(d,) 2(color diffuseColor,) 4(1.000000,0.500000,0.000000,) "
       "2(int n,) 3(1,2,) 0(3,) 1(1.500000,) 5(a,b,) 3()",
-      "Pattern@5/139:",
-      "Bxdf@0/154: 2(,)",
+      "Texture@5/139:",
+      "Frob@0/154: 2(,)",
   };
   EXPECT_EQ(expected, seen);
 }
@@ -582,12 +582,14 @@ TEST(Handles, StreamNumbersAndNamesMapToTheContextsHandles) {
       "LightSource \"d\" 7 Illuminate 7 1\n",
       Encoding::ascii);
   EXPECT_EQ("", parsed.messages);
+  // The handles are written as the stream gave them, a reused number too, so
+  // a renderer that replaces a light on a reused handle sees the same scene.
   EXPECT_EQ(header +
-                "LightSource \"a\" 1\nLightSource \"b\" 2\nAreaLightSource \"c\" 3\n"
-                "Illuminate 2 1\nIlluminate 1 0\nIlluminate 3 1\n"
-                "ObjectBegin 1\nObjectEnd\nObjectBegin 2\nObjectEnd\nObjectInstance 2\n"
-                "ObjectInstance 1\n"
-                "LightSource \"d\" 4\nIlluminate 4 1\n\n",
+                "LightSource \"a\" 7\nLightSource \"b\" \"key\"\nAreaLightSource \"c\" 3\n"
+                "Illuminate \"key\" 1\nIlluminate 7 0\nIlluminate 3 1\n"
+                "ObjectBegin 5\nObjectEnd\nObjectBegin \"obj\"\nObjectEnd\nObjectInstance \"obj\"\n"
+                "ObjectInstance 5\n"
+                "LightSource \"d\" 7\nIlluminate 7 1\n\n",
             parsed.rib);
 }
 
@@ -605,9 +607,9 @@ class HandleLister : public ForwardingContext {
     seen += "AreaLightSource=" + parser->StreamHandle() + " ";
     return ForwardingContext::AreaLightSourceV(name, n, tokens, values);
   }
-  RtObjectHandle ObjectBegin() override {
+  RtObjectHandle ObjectBeginV(RtInt n, RtToken tokens[], RtPointer values[]) override {
     seen += "ObjectBegin=" + parser->StreamHandle() + " ";
-    return ForwardingContext::ObjectBegin();
+    return ForwardingContext::ObjectBeginV(n, tokens, values);
   }
   RtVoid Illuminate(RtLightHandle light, RtBoolean onoff) override {
     seen += "Illuminate=" + parser->StreamHandle() + " ";
@@ -672,14 +674,19 @@ TEST(Handles, ManyHandlesKeepTheirLatestDefinition) {
     input += "Illuminate " + std::to_string(i) + " 1 Illuminate \"n" + std::to_string(i) + "\" 0\n";
   }
   input += "Illuminate \"\" 1\n";
-  for (int n = 1; n <= 4 * count + 1; ++n) {
-    expected += "LightSource \"l\" " + std::to_string(n) + "\n";
+  // The handles are written as the stream gave them; every Illuminate finds
+  // its light, the empty name's too.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < count; ++i) {
+      expected += "LightSource \"l\" " + std::to_string(i) + "\nLightSource \"l\" \"n" +
+                  std::to_string(i) + "\"\n";
+    }
   }
+  expected += "LightSource \"l\" \"\"\n";
   for (int i = 0; i < count; ++i) {
-    expected += "Illuminate " + std::to_string(2 * count + 2 * i + 1) + " 1\n";
-    expected += "Illuminate " + std::to_string(2 * count + 2 * i + 2) + " 0\n";
+    expected += "Illuminate " + std::to_string(i) + " 1\nIlluminate \"n" + std::to_string(i) + "\" 0\n";
   }
-  expected += "Illuminate " + std::to_string(4 * count + 1) + " 1\n\n";
+  expected += "Illuminate \"\" 1\n\n";
   test::Parsed parsed = ParseInto(input, Encoding::ascii);
   EXPECT_EQ("", parsed.messages);
   EXPECT_EQ(expected, parsed.rib);

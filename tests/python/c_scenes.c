@@ -294,6 +294,151 @@ static RtVoid Mesh(void) {
   RiPointsPolygons(quads, nverts, verts, "P", p, "st", st, RI_NULL);
 }
 
+/* The calls of examples/path_tracing.c between RiBegin and RiEnd. */
+static RtVoid PathTracing(void) {
+  RtInt depth = 6, samples = 64;
+  RtFloat fov = 50, exposure = 0.5f, rectSize[2] = {2, 1}, roughness = 0.35f;
+  RtString mode = "rgba", map = "sky.tex", wood = "wood.tex";
+  RtString fromTexture = "woodTex:resultRGB", fromMask = "woodTex:resultA";
+  RtString treeName = "tree";
+  RtToken handleToken[1] = {"__handleid"};
+  RtPointer handleValue[1];
+  RtColor tint = {1, 0.9f, 0.8f};
+  RtFloat weights[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+  RtBound box = {-1, 1, 0, 2, -1, 1};
+  RtInt voxels[3] = {2, 2, 2};
+  RtFloat density[8] = {0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
+  RtInt faces[2] = {4, 4};
+  RtInt corners[8] = {0, 1, 4, 3, 1, 2, 5, 4};
+  RtPoint grid[6] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+  RtToken tags[2] = {"crease", "faceedit"};
+  RtInt tagCounts[6] = {2, 1, 0, 1, 0, 1};
+  RtInt tagIntegers[3] = {1, 4, 0};
+  RtFloat tagFloats[1] = {3};
+  RtToken tagStrings[1] = {"hole"};
+  RtObjectHandle tree;
+  handleValue[0] = &treeName;
+
+  RiIntegrator("path_tracer", "main", "int maxPathLength", &depth, RI_NULL);
+  RiDisplay("beauty.exr", "openexr", "rgba", RI_NULL);
+  RiDisplayChannel("varying color diffuse", RI_NULL);
+  RiDisplayChannel("varying float z", "string source", &mode, RI_NULL);
+  RiHider("raytrace", "int maxsamples", &samples, RI_NULL);
+  RiFormat(960, 540, 1);
+  RiCamera("fisheye", "float fov", &fov, RI_NULL);
+  RiProjection("perspective", "fov", &fov, RI_NULL);
+  RiTranslate(0, -1, 6);
+
+  RiWorldBegin();
+  RiAttributeBegin();
+  RiLight("dome_light", "sky", "string lightColorMap", &map, "float exposure", &exposure, RI_NULL);
+  RiAttributeEnd();
+  RiAttributeBegin();
+  RiTranslate(0, 4, 0);
+  RiLight("rect_light", "key", "float[2] size", rectSize, RI_NULL);
+  RiAttributeEnd();
+
+  RiArchiveBegin("floor", RI_NULL);
+  RiPattern("texture_lookup", "woodTex", "string filename", &wood, RI_NULL);
+  RiBxdf("layered_surface", "woodSurface", "reference color baseColor", &fromTexture,
+         "reference float presence", &fromMask, "float roughness", &roughness, RI_NULL);
+  RiPatch("bilinear", "P", grid, RI_NULL);
+  RiArchiveEnd();
+  RiAttributeBegin();
+  RiReadArchive("floor", 0, RI_NULL);
+  RiTranslate(0, 0, 2);
+  RiReadArchive("floor", 0, RI_NULL);
+  RiAttributeEnd();
+
+  tree = RiObjectBeginV(1, handleToken, handleValue);
+  RiBxdf("diffuse", "bark", "color baseColor", tint, "float[4] weights", weights, RI_NULL);
+  RiSphere(0.5f, -0.5f, 0.5f, 360, RI_NULL);
+  RiObjectEnd();
+  RiAttributeBegin();
+  RiTranslate(-2, 0, 0);
+  RiObjectInstance(tree);
+  RiTranslate(4, 0, 0);
+  RiObjectInstance(tree);
+  RiAttributeEnd();
+
+  RiIfBegin("$user:preview == 0", RI_NULL);
+  RiAttributeBegin();
+  RiVolume("box", box, voxels, "varying float density", density, RI_NULL);
+  RiAttributeEnd();
+  RiElse();
+  RiIlluminate(RiLight("dome_light", "fill", RI_NULL), 0);
+  RiIfEnd();
+
+  RiAttributeBegin();
+  RiHierarchicalSubdivisionMesh("catmull-clark", 2, faces, corners, 2, tags, tagCounts,
+                                tagIntegers, tagFloats, tagStrings, "P", grid, RI_NULL);
+  RiAttributeEnd();
+  RiWorldEnd();
+}
+
+/* The other requests of RIB after 3.2, and handles given by name and by
+ * number. */
+static RtVoid LaterRequests(void) {
+  RtInt levels = 2, keyNumber = 7;
+  RtFloat gain = 2, radius[4] = {0.5f, 1, 1.5f, 2}, density = 0.25f;
+  RtString noise = "noise:result", keyName = "key", ballName = "ball", archive = "crate.rib";
+  RtString clouds[2] = {"a.ptc", "b.ptc"};
+  RtPoint corners[8] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+                        {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+  RtBound box = {0, 1, 0, 1, 0, 1};
+  RtInt cells[3] = {2, 2, 2};
+  RtFloat bound[6] = {-1, 1, -1, 1, -1, 1};
+  RtToken named[1] = {"__handleid"}, numbered[1] = {"int __handleid"};
+  RtPointer keyValue[1], ballValue[1], numberValue[1];
+  RtLightHandle key, area, fill;
+  RtObjectHandle ball, seven;
+  keyValue[0] = &keyName;
+  ballValue[0] = &ballName;
+  numberValue[0] = &keyNumber;
+
+  RiDisplayFilter("exposure_filter", "grade", "float gain", &gain, RI_NULL);
+  RiSampleFilter("clamp_filter", "clamp", RI_NULL);
+  RiPixelSampleImager("background", "float gain", &gain, RI_NULL);
+  RiVolumePixelSamples(2, 4);
+  RiResource("tex", "attributes", "string operation", &archive, RI_NULL);
+  RiResourceBegin();
+  RiResourceEnd();
+  RiEditBegin("lights", "int levels", &levels, RI_NULL);
+  RiEditEnd();
+  RiEditWorldBegin("scene.rib", RI_NULL);
+  RiEditWorldEnd();
+  RiEditAttributeBegin("crate");
+  RiEditAttributeEnd();
+
+  RiWorldBegin();
+  RiScopedCoordinateSystem("lamp");
+  RiSystem("touch ready");
+  key = RiLightSourceV("spotlight", 1, named, keyValue);
+  area = RiAreaLightSource("arealight", RI_NULL);
+  fill = RiAreaLightSourceV("arealight", 1, numbered, numberValue);
+  RiIlluminate(key, 0);
+  RiIlluminate(area, 1);
+  RiIlluminate(fill, 1);
+  ball = RiObjectBeginV(1, named, ballValue);
+  RiShader("glow", "glowing", "reference float amount", &noise, RI_NULL);
+  RiDisplace("bumps", "bumpy", "float[4] radii", radius, RI_NULL);
+  RiObjectEnd();
+  seven = RiObjectBeginV(1, numbered, numberValue);
+  RiObjectEnd();
+  RiObjectInstance(ball);
+  RiObjectInstance(seven);
+  RiIfBegin("$pass == 'beauty'", RI_NULL);
+  RiElseIf("$pass == 'shadow'", "int levels", &levels, RI_NULL);
+  RiVolume("sphere", box, cells, "vertex point P", corners, "constant float density", &density,
+           RI_NULL);
+  RiIfEnd();
+  RiProcedural2(RiProc2DelayedReadArchive, RiSimpleBound, "string filename", &archive,
+                "float[6] bound", bound, RI_NULL);
+  RiProcedural2(RiProc2DynamicLoad, RiSimpleBound, RI_NULL);
+  RiMakeBrickMap(2, clouds, "cloud.bkm", "float maxerror", &density, RI_NULL);
+  RiWorldEnd();
+}
+
 struct Scene {
   const char* name;
   RtVoid (*calls)(void);
@@ -315,6 +460,8 @@ static const struct Scene scenes[] = {
     {"textures", Textures},
     {"declarations_archives", DeclarationsAndArchives},
     {"mesh", Mesh},
+    {"path_tracing", PathTracing},
+    {"later_requests", LaterRequests},
 };
 
 int main(int argc, char** argv) {

@@ -80,7 +80,8 @@ def test_the_stub_lists_what_the_module_has():
 # are not known; its docstring says so).
 PRIMITIVES = ["Polygon", "GeneralPolygon", "PointsPolygons", "PointsGeneralPolygons", "Patch",
               "PatchMesh", "NuPatch", "Sphere", "Cone", "Cylinder", "Hyperboloid", "Paraboloid",
-              "Disk", "Torus", "Points", "Curves", "SubdivisionMesh", "Blobby"]
+              "Disk", "Torus", "Points", "Curves", "SubdivisionMesh", "Blobby", "Volume",
+              "HierarchicalSubdivisionMesh"]
 
 
 def test_every_primitive_says_how_many_values_each_storage_class_takes():
@@ -109,6 +110,16 @@ with ri.World(), ri.Attribute():
     ri.PointsPolygons(np.array([3], np.int32), [0, 1, 2], {"P": np.zeros((3, 3), np.float32)})
     ri.Basis(ri.BEZIERBASIS, quastor.BEZIERSTEP, np.eye(4), 1)
     ri.PixelFilter(quastor.GaussianFilter, 2, 2)
+    key: quastor.LightHandle = ri.Light("rect_light", "key", {"float[2] size": [2, 1]})
+    ri.Illuminate(ri.LightSource("spotlight", handle="spot"), False)
+    ri.Illuminate(key, True)
+    with ri.Archive("floor") as floor, ri.If("$pass == 1"), ri.Resource():
+        ri.ReadArchive(floor)
+    ri.Resource("tex", "attributes")
+    with ri.Object("tree") as tree:
+        ri.Volume("box", (0, 1, 0, 1, 0, 1), [1, 1, 1])
+    ri.ObjectInstance(tree)
+    ri.Procedural2(quastor.Proc2DelayedReadArchive, quastor.SimpleBound)
 ri.End()
 quastor.Ri(io.BytesIO(), gzip=True).End()
 version: str = quastor.__version__
@@ -121,6 +132,9 @@ MISUSES = [
     "ri.Format('640', 480, 1)",
     "n: int = ri.LightSource('pointlight')",
     "ri.NoSuchCall()",
+    "ri.Volume('box', range(6))",
+    "ri.Illuminate('key', True)",
+    "name: int = ri.ArchiveBegin('floor')",
 ]
 
 

@@ -39,6 +39,11 @@ CALLS = {
     "Declare": lambda ri: ri.Declare("x", "float"),
     "ArchiveRecord": lambda ri: ri.ArchiveRecord("comment", "x"),
     "ErrorHandler": lambda ri: ri.ErrorHandler(quastor.ErrorPrint),
+    "Bxdf": lambda ri: ri.Bxdf("diffuse", "d"),
+    "Light": lambda ri: ri.Light("rect_light", "key"),
+    "ArchiveBegin": lambda ri: ri.ArchiveBegin("a"),
+    "Volume": lambda ri: ri.Volume("box", range(6), [1, 1, 1]),
+    "Procedural2": lambda ri: ri.Procedural2(quastor.Proc2DynamicLoad, quastor.SimpleBound),
     "End": lambda ri: ri.End(),
 }
 
@@ -219,6 +224,41 @@ WRONG_COUNTS = [
      'Surface: "Ka": a number too large for a float'),
     (lambda ri: ri.Option("limits", {"gridsize": 2 ** 31}),
      'Option: "gridsize": 2147483648 does not fit a 32-bit integer'),
+    (lambda ri: ri.Bxdf("diffuse", "d", {"float[4] weights": (1, 2, 3)}),
+     'Bxdf: "float[4] weights" takes 4 values, given 3'),
+    (lambda ri: ri.Pattern("mix", "m", {"reference color a": ["x:r", "y:r"]}),
+     'Pattern: "reference color a" takes 1 values, given 2'),
+    (lambda ri: ri.Volume("box", range(6), [2, 2, 2], {"varying float d": range(4)}),
+     'Volume: "varying float d" takes 8 values, given 4'),
+    (lambda ri: ri.Volume("box", range(6), [2, 3, 4], {"vertex float d": range(8)}),
+     'Volume: "vertex float d" takes 24 values, given 8'),
+    (lambda ri: ri.Volume("box", range(6), [2, 2, 2], {"uniform float d": range(2)}),
+     'Volume: "uniform float d" takes 1 values, given 2'),
+    (lambda ri: ri.Volume("box", range(5), [2, 2, 2]), "Volume: bound takes 6 values, given 5"),
+    (lambda ri: ri.Volume("box", range(6), [2, 2]),
+     "Volume: dimensions takes 3 values (nx ny nz), given 2"),
+    (lambda ri: ri.Volume("box", range(6), [2, -2, 2]),
+     "Volume: dimensions holds the negative count -2"),
+    (lambda ri: ri.HierarchicalSubdivisionMesh("catmull-clark", [3], [0, 1, 2], ["crease"],
+                                               [2, 1]),
+     "HierarchicalSubdivisionMesh: nargs takes 3 values (three per tag), given 2"),
+    (lambda ri: ri.HierarchicalSubdivisionMesh("catmull-clark", [3], [0, 1, 2], ["faceedit"],
+                                               [1, 0, 1], [0]),
+     "HierarchicalSubdivisionMesh: stringargs takes 1 values (the string counts of nargs), "
+     "given 0"),
+    (lambda ri: ri.HierarchicalSubdivisionMesh("catmull-clark", [3], [0, 1], []),
+     "HierarchicalSubdivisionMesh: vertices takes 3 values (the sum of nvertices), given 2"),
+    (lambda ri: ri.HierarchicalSubdivisionMesh("catmull-clark", [4], [0, 1, 2, 3], [], [], [],
+                                               [], [], {"facevarying float s": range(3)}),
+     'HierarchicalSubdivisionMesh: "facevarying float s" takes 4 values, given 3'),
+    (lambda ri: ri.Procedural2(print, quastor.SimpleBound),
+     "Procedural2: only Proc2DelayedReadArchive and Proc2DynamicLoad"),
+    (lambda ri: ri.Procedural2(quastor.Proc2DynamicLoad, quastor.Proc2DynamicLoad),
+     "Procedural2: only SimpleBound"),
+    (lambda ri: ri.Illuminate(quastor.Ri(os.devnull).Light("rect", "elsewhere"), True),
+     'Illuminate: this context gave out no handle named "elsewhere"'),
+    (lambda ri: ri.ObjectInstance(quastor.Ri(os.devnull).ObjectBegin("elsewhere")),
+     'ObjectInstance: this context gave out no handle named "elsewhere"'),
 ]
 
 
@@ -341,13 +381,20 @@ BLOCKS = [
     ("Motion", (0, 1), b"MotionBegin [0 1]\n"),
     ("Solid", ("union",), b'SolidBegin "union"\n'),
     ("Object", (), b"ObjectBegin 1\n"),
+    ("Object", ("tree",), b'ObjectBegin "tree"\n'),
+    ("Archive", ("floor",), b'ArchiveBegin "floor"\n'),
+    ("If", ("$pass == 1",), b'IfBegin "$pass == 1"\n'),
+    ("Resource", (), b"ResourceBegin\n"),
+    ("Edit", ("lights",), b'EditBegin "lights"\n'),
+    ("EditWorld", ("scene",), b'EditWorldBegin "scene"\n'),
+    ("EditAttribute", ("crate",), b'EditAttributeBegin "crate"\n'),
 ]
 
 INTERRUPTIONS = [KeyError("inside"), KeyboardInterrupt()]
 
 
 @pytest.mark.parametrize("exception", INTERRUPTIONS, ids=lambda e: type(e).__name__)
-@pytest.mark.parametrize("name, args, begin", BLOCKS, ids=[b[0] for b in BLOCKS])
+@pytest.mark.parametrize("name, args, begin", BLOCKS, ids=[f"{b[0]}{b[1]}" for b in BLOCKS])
 def test_a_block_left_by_an_exception_writes_no_end(name, args, begin, exception, tmp_path):
     # A command reads what was written as it was written: the block's begin
     # and its statement, and no end.
@@ -482,7 +529,10 @@ class Recorder:
     """Passes every call on to an open Ri object and keeps the statement
     calls, so that each can be made again without a context."""
 
-    BLOCKS = {"World", "Frame", "Attribute", "Transform", "Motion", "Solid", "Object"}
+    BLOCKS = {"World", "Frame", "Attribute", "Transform", "Motion", "Solid", "Object", "Archive",
+              "If", "Resource", "Edit", "EditWorld", "EditAttribute"}
+    # Blocks that are statements when given arguments.
+    STATEMENTS = ("Attribute", "Transform", "Resource")
 
     def __init__(self, ri):
         self.ri = ri
@@ -496,8 +546,8 @@ class Recorder:
 
         def call(*args, **kwargs):
             # A block without arguments is its Begin and End; with them,
-            # Attribute and Transform are statements.
-            if name not in self.BLOCKS or (args and name in ("Attribute", "Transform")):
+            # Attribute, Transform and Resource are statements.
+            if name not in self.BLOCKS or (args and name in self.STATEMENTS):
                 self.calls.append((name, args, kwargs))
             return attribute(*args, **kwargs)
 
@@ -519,7 +569,7 @@ def test_every_call_without_a_context_raises_naming_itself(tmp_path):
                if name[0].isupper() and callable(getattr(quastor.Ri, name))}
     standard = {name for name in dir(quastor) if callable(getattr(quastor, name))}
     assert {name for name, _, _ in calls} == (
-        methods - standard - Recorder.BLOCKS - {"Begin", "End"}) | {"Attribute", "Transform"}
+        methods - standard - Recorder.BLOCKS - {"Begin", "End"}) | set(Recorder.STATEMENTS)
     closed = quastor.Ri()
     for name, args, kwargs in calls:
         if name == "Option" and args[0] in ("rib", "RIB"):
@@ -584,11 +634,25 @@ def counts_changed_by_a_later_value(kind):
                                               nargs, [changing], [], {"P": range(9)}),
                 r'^SubdivisionMesh: intargs takes 50 values \(the integer counts of nargs\), '
                 r'given 1$')
+    if kind == "volume dimensions":
+        dimensions = np.array([2, 2, 2], dtype=np.int32)
+        changing = Changing(set_item(dimensions, 0, 100), 0)
+        return (lambda ri: ri.Volume("box", range(6), dimensions,
+                                     {"vertex float d": [changing] + [0] * 7}),
+                r'^Volume: "vertex float d" takes 400 values, given 8$')
+    if kind == "tag strings":
+        nargs = np.array([1, 0, 0], dtype=np.int32)
+        changing = Changing(set_item(nargs, 2, 5), 1)
+        return (lambda ri: ri.HierarchicalSubdivisionMesh(
+                    "catmull-clark", [3], [0, 1, 2], ["interpolateboundary"], nargs, [changing]),
+                r'^HierarchicalSubdivisionMesh: stringargs takes 5 values \(the string counts of '
+                r'nargs\), given 0$')
     raise AssertionError(kind)
 
 
 @pytest.mark.parametrize("kind", ["sum of nvertices", "largest index", "negative count",
-                                  "curve vertices", "trim curves", "tag arguments"])
+                                  "curve vertices", "trim curves", "tag arguments",
+                                  "volume dimensions", "tag strings"])
 def test_counts_are_checked_after_every_value_is_read(kind, tmp_path):
     # An int32 numpy array is read in place; a value read after it may run
     # Python code that changes it. The counts it decides are checked on what

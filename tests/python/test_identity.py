@@ -3,6 +3,7 @@ name in c_scenes.c makes through the C binding; both must write the same
 bytes, in ASCII and in binary."""
 
 import array
+import os
 
 import numpy as np
 import pytest
@@ -227,6 +228,205 @@ def declarations_archives(ri):
     ri.ErrorHandler(quastor.ErrorAbort)
 
 
+GRID = [(0, 0, 0), (1, 0, 0), (2, 0, 0), (0, 1, 0), (1, 1, 0), (2, 1, 0)]
+
+
+def path_tracing_options(ri):
+    ri.Integrator("path_tracer", "main", {"int maxPathLength": 6})
+    ri.Display("beauty.exr", "openexr", "rgba")
+    ri.DisplayChannel("varying color diffuse")
+    ri.DisplayChannel("varying float z", {"string source": "rgba"})
+    ri.Hider("raytrace", {"int maxsamples": 64})
+    ri.Format(960, 540, 1)
+    ri.Camera("fisheye", {"float fov": 50})
+    ri.Projection("perspective", {"fov": 50})
+    ri.Translate(0, -1, 6)
+
+
+def path_tracing_lights(ri):
+    ri.AttributeBegin()
+    ri.Light("dome_light", "sky", {"string lightColorMap": "sky.tex", "float exposure": 0.5})
+    ri.AttributeEnd()
+    ri.AttributeBegin()
+    ri.Translate(0, 4, 0)
+    ri.Light("rect_light", "key", {"float[2] size": [2, 1]})
+    ri.AttributeEnd()
+
+
+def path_tracing_floor(ri):
+    ri.Pattern("texture_lookup", "woodTex", {"string filename": "wood.tex"})
+    ri.Bxdf("layered_surface", "woodSurface", {"reference color baseColor": "woodTex:resultRGB",
+                                               "reference float presence": "woodTex:resultA",
+                                               "float roughness": 0.35})
+    ri.Patch("bilinear", {"P": GRID[:4]})
+
+
+def path_tracing_tree(ri):
+    ri.Bxdf("diffuse", "bark", {"color baseColor": (1, 0.9, 0.8),
+                                "float[4] weights": np.array([0.1, 0.2, 0.3, 0.4])})
+    ri.Sphere(0.5, -0.5, 0.5, 360)
+
+
+def path_tracing_mesh(ri):
+    ri.AttributeBegin()
+    ri.HierarchicalSubdivisionMesh("catmull-clark", [4, 4], [0, 1, 4, 3, 1, 2, 5, 4],
+                                   ["crease", "faceedit"], [2, 1, 0, 1, 0, 1], [1, 4, 0], [3],
+                                   ["hole"], {"P": GRID})
+    ri.AttributeEnd()
+
+
+def path_tracing(ri):
+    path_tracing_options(ri)
+    ri.WorldBegin()
+    path_tracing_lights(ri)
+    floor = ri.ArchiveBegin("floor")
+    assert floor == "floor"
+    path_tracing_floor(ri)
+    ri.ArchiveEnd()
+    ri.AttributeBegin()
+    ri.ReadArchive(floor)
+    ri.Translate(0, 0, 2)
+    ri.ReadArchive(floor)
+    ri.AttributeEnd()
+    tree = ri.ObjectBegin("tree")
+    assert (tree.name, tree.number) == ("tree", None)
+    path_tracing_tree(ri)
+    ri.ObjectEnd()
+    ri.AttributeBegin()
+    ri.Translate(-2, 0, 0)
+    ri.ObjectInstance(tree)
+    ri.Translate(4, 0, 0)
+    ri.ObjectInstance(tree)
+    ri.AttributeEnd()
+    ri.IfBegin("$user:preview == 0")
+    ri.AttributeBegin()
+    ri.Volume("box", (-1, 1, 0, 2, -1, 1), (2, 2, 2),
+              {"varying float density": [0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7]})
+    ri.AttributeEnd()
+    ri.Else()
+    ri.Illuminate(ri.Light("dome_light", "fill"), False)
+    ri.IfEnd()
+    path_tracing_mesh(ri)
+    ri.WorldEnd()
+
+
+def path_tracing_as_context_managers(ri):
+    path_tracing_options(ri)
+    with ri.World():
+        path_tracing_lights(ri)
+        with ri.Archive("floor") as floor:
+            path_tracing_floor(ri)
+        with ri.Attribute():
+            ri.ReadArchive(floor)
+            ri.Translate(0, 0, 2)
+            ri.ReadArchive(floor)
+        with ri.Object("tree") as tree:
+            path_tracing_tree(ri)
+        with ri.Attribute():
+            ri.Translate(-2, 0, 0)
+            ri.ObjectInstance(tree)
+            ri.Translate(4, 0, 0)
+            ri.ObjectInstance(tree)
+        with ri.If("$user:preview == 0"):
+            with ri.Attribute():
+                ri.Volume("box", np.array([-1, 1, 0, 2, -1, 1]), np.array([2, 2, 2]),
+                          {"varying float density": np.arange(8) / 10})
+            ri.Else()
+            fill = ri.Light("dome_light", "fill")
+            assert (fill.name, fill.number) == ("fill", None)
+            ri.Illuminate(fill, False)
+        path_tracing_mesh(ri)
+
+
+CORNERS = [(x, y, z) for z in (0, 1) for y in (0, 1) for x in (0, 1)]
+
+
+def later_options(ri):
+    ri.DisplayFilter("exposure_filter", "grade", {"float gain": 2})
+    ri.SampleFilter("clamp_filter", "clamp")
+    ri.PixelSampleImager("background", {"float gain": 2})
+    ri.VolumePixelSamples(2, 4)
+    ri.Resource("tex", "attributes", {"string operation": "crate.rib"})
+
+
+def later_lights_and_objects(ri):
+    ri.ScopedCoordinateSystem("lamp")
+    ri.System("touch ready")
+    key = ri.LightSource("spotlight", handle="key")
+    area = ri.AreaLightSource("arealight")
+    fill = ri.AreaLightSource("arealight", None, 7)
+    assert (key.name, key.number, area.name, fill.number) == ("key", None, None, 7)
+    ri.Illuminate(key, False)
+    ri.Illuminate(area, True)
+    ri.Illuminate(fill, True)
+    return key
+
+
+def later_geometry(ri):
+    ri.Procedural2(quastor.Proc2DelayedReadArchive, quastor.SimpleBound,
+                   {"string filename": "crate.rib", "float[6] bound": (-1, 1, -1, 1, -1, 1)})
+    ri.Procedural2(ri.Proc2DynamicLoad, ri.SimpleBound)
+    ri.MakeBrickMap(("a.ptc", "b.ptc"), "cloud.bkm", {"float maxerror": 0.25})
+
+
+def later_volume(ri):
+    ri.Volume("sphere", (0, 1, 0, 1, 0, 1), [2, 2, 2],
+              {"vertex point P": CORNERS, "constant float density": 0.25})
+
+
+def later_requests(ri):
+    later_options(ri)
+    ri.ResourceBegin()
+    ri.ResourceEnd()
+    ri.EditBegin("lights", {"int levels": 2})
+    ri.EditEnd()
+    ri.EditWorldBegin("scene.rib")
+    ri.EditWorldEnd()
+    ri.EditAttributeBegin("crate")
+    ri.EditAttributeEnd()
+    ri.WorldBegin()
+    later_lights_and_objects(ri)
+    ball = ri.ObjectBegin(handle="ball")
+    ri.Shader("glow", "glowing", {"reference float amount": "noise:result"})
+    ri.Displace("bumps", "bumpy", {"float[4] radii": (0.5, 1, 1.5, 2)})
+    ri.ObjectEnd()
+    seven = ri.ObjectBegin(7)
+    ri.ObjectEnd()
+    ri.ObjectInstance(ball)
+    ri.ObjectInstance(seven)
+    ri.IfBegin("$pass == 'beauty'")
+    ri.ElseIf("$pass == 'shadow'", {"int levels": 2})
+    later_volume(ri)
+    ri.IfEnd()
+    later_geometry(ri)
+    ri.WorldEnd()
+
+
+def later_requests_as_context_managers(ri):
+    later_options(ri)
+    with ri.Resource():
+        pass
+    with ri.Edit("lights", {"int levels": 2}):
+        pass
+    with ri.EditWorld("scene.rib"):
+        pass
+    with ri.EditAttribute("crate"):
+        pass
+    with ri.World():
+        later_lights_and_objects(ri)
+        with ri.Object("ball") as ball:
+            ri.Shader("glow", "glowing", {"reference float amount": ["noise:result"]})
+            ri.Displace("bumps", "bumpy", {"float[4] radii": np.array([0.5, 1, 1.5, 2])})
+        with ri.Object(7) as seven:
+            pass
+        ri.ObjectInstance(ball)
+        ri.ObjectInstance(seven)
+        with ri.If("$pass == 'beauty'"):
+            ri.ElseIf("$pass == 'shadow'", {"int levels": 2})
+            later_volume(ri)
+        later_geometry(ri)
+
+
 SIDE = 10  # 363 floats of "P": binary arrays of more than 255 values
 
 
@@ -262,7 +462,7 @@ MESH_FORMS = {
 }
 
 # (C scene, Python scene): each pair writes the same bytes.
-PAIRS = [
+SCENE_PAIRS = [
     ("blocks", blocks),
     ("blocks", blocks_as_context_managers),
     ("camera_options", camera_options),
@@ -278,9 +478,14 @@ PAIRS = [
     ("objects", objects),
     ("textures", textures),
     ("declarations_archives", declarations_archives),
-] + [("mesh", mesh_arrays(convert)) for convert in MESH_FORMS.values()]
+    ("path_tracing", path_tracing),
+    ("path_tracing", path_tracing_as_context_managers),
+    ("later_requests", later_requests),
+    ("later_requests", later_requests_as_context_managers),
+]
+PAIRS = SCENE_PAIRS + [("mesh", mesh_arrays(convert)) for convert in MESH_FORMS.values()]
 
-IDS = [f"{name}-{scene.__name__}" for name, scene in PAIRS[:15]] + list(MESH_FORMS)
+IDS = [f"{name}-{scene.__name__}" for name, scene in SCENE_PAIRS] + list(MESH_FORMS)
 
 
 @pytest.mark.parametrize("binary", [False, True], ids=["ascii", "binary"])
@@ -292,6 +497,29 @@ def test_python_writes_the_bytes_of_c(name, scene, binary, python_rib, c_rib):
 
 def test_every_c_scene_has_a_python_twin(scene_names):
     assert sorted(scene_names) == sorted({name for name, _ in PAIRS})
+
+
+def test_the_path_tracing_scene_is_the_example_s(python_rib):
+    # c_scenes.c's path_tracing makes the calls of examples/path_tracing.c,
+    # whose RIB the tool's tests pin: the Python scene writes those bytes.
+    pinned = os.path.join(os.path.dirname(__file__), "..", "ribtool", "path_tracing.rib")
+    assert python_rib(path_tracing) == open(pinned, "rb").read()
+
+
+def test_handles_are_equal_by_kind_and_by_name_or_number():
+    ri = quastor.Ri(os.devnull)
+    named = ri.LightSource("spotlight", handle="key")
+    numbered = ri.AreaLightSource("arealight")
+    plugin = ri.Light("rect_light", "key")
+    given = ri.LightSource("spotlight", None, 1)
+    tree = ri.ObjectBegin("key")
+    ri.ObjectEnd()
+    assert (named, given) == (plugin, numbered)
+    assert len({named, numbered, plugin, given}) == 2
+    assert named != numbered and named != tree
+    assert [repr(h) for h in (named, numbered, tree)] == [
+        "LightHandle('key')", "LightHandle(1)", "ObjectHandle('key')"]
+    ri.End()
 
 
 def test_binary_floats_follow_the_encoding(python_rib):

@@ -221,7 +221,7 @@ def test_a_filter_overriding_what_it_cannot_is_told_which_it_can():
     ri.End()
 
 
-LATER = (b'WorldBegin\nResource "shadow" "create" ["a" "b"] 1 2.5 [1 2 3] [0.5 1]\n'
+LATER = (b'WorldBegin\nShadowCache "shadow" "create" ["a" "b"] 1 2.5 [1 2 3] [0.5 1]\n'
          b"Lookahead 7\nWorldEnd\n")
 
 
@@ -231,14 +231,14 @@ def test_unknown_requests_reach_a_method_of_their_own_which_may_write_them():
     class Later(quastor.Filter):
         def UnknownRequest(self, name, arguments):
             seen.append((name, [a.tolist() if hasattr(a, "tolist") else a for a in arguments]))
-            if name == "Resource":
+            if name == "ShadowCache":
                 self.write_request(name, arguments)
 
     output = io.BytesIO()
     ri = quastor.Ri(output)
     assert quastor.read(LATER, Later(ri)) == 0
     ri.End()
-    assert seen == [("Resource", ["shadow", "create", ["a", "b"], 1, 2.5, [1, 2, 3], [0.5, 1]]),
+    assert seen == [("ShadowCache", ["shadow", "create", ["a", "b"], 1, 2.5, [1, 2, 3], [0.5, 1]]),
                     ("Lookahead", [7])]
     plain = io.BytesIO()
     ri = quastor.Ri(plain)
@@ -303,16 +303,119 @@ EVERY_KIND = (b'FrameBegin 2\nFormat 640 480 1\nScreenWindow -1 1 -1 1\nClipping
               b'FrameEnd\n')
 
 
+PATH_TRACING = os.path.join(os.path.dirname(__file__), "..", "ribtool", "path_tracing.rib")
+
+# The requests of RIB after 3.2 that the path-tracing scene leaves out, and
+# handles given by name and by number.
+LATER_KINDS = (b'DisplayFilter "exposure_filter" "grade" "float gain" [2]\n'
+               b'SampleFilter "clamp_filter" "clamp"\n'
+               b'PixelSampleImager "background" "float gain" [2]\nVolumePixelSamples 2 4\n'
+               b'Resource "tex" "attributes" "string operation" ["crate.rib"]\n'
+               b'ResourceBegin\nResourceEnd\nEditBegin "lights" "int levels" [2]\nEditEnd\n'
+               b'EditWorldBegin "scene.rib"\nEditWorldEnd\nEditAttributeBegin "crate"\n'
+               b'EditAttributeEnd\nWorldBegin\nScopedCoordinateSystem "lamp"\n'
+               b'System "touch ready"\nLightSource "spotlight" "key"\n'
+               b'AreaLightSource "arealight" 7\nIlluminate "key" 0\nIlluminate 7 1\n'
+               b'ObjectBegin "ball"\nShader "glow" "glowing" "reference float amount" ["n:r"]\n'
+               b'Displace "bumps" "bumpy" "float[4] radii" [0.5 1 1.5 2]\nObjectEnd\n'
+               b'ObjectBegin 7\nObjectEnd\nObjectInstance "ball"\nObjectInstance 7\n'
+               b'IfBegin "$pass == 1"\nElseIf "$pass == 2" "int levels" [2]\nElse\nIfEnd\n'
+               b'Procedural2 "DelayedReadArchive2" "SimpleBound" "string filename" ["a.rib"]\n'
+               b'Procedural2 "DynamicLoad" "SimpleBound"\n'
+               b'MakeBrickMap ["a.ptc" "b.ptc"] "cloud.bkm" "float maxerror" [0.25]\nWorldEnd\n')
+
+
+def later_kinds():
+    return open(PATH_TRACING, "rb").read() + LATER_KINDS
+
+
+INPUTS = {
+    "every kind": lambda: EVERY_KIND,
+    "block scene": lambda: open(FIXTURE, "rb").read(),
+    "later requests": later_kinds,
+}
+
+
 @pytest.mark.parametrize("binary", [False, True], ids=["ascii", "binary"])
-@pytest.mark.parametrize("source", ["every kind", "block scene"])
+@pytest.mark.parametrize("source", INPUTS)
 def test_a_filter_passing_everything_on_writes_what_convert_writes(source, binary, tmp_path):
     path = tmp_path / "input.rib"
-    path.write_bytes(EVERY_KIND if source == "every kind" else open(FIXTURE, "rb").read())
+    path.write_bytes(INPUTS[source]())
     output = io.BytesIO()
     ri = quastor.Ri(output, binary=binary)
     assert quastor.read(path, Everything(ri), strict=True) == 0
     ri.End()
     assert output.getvalue() == converted((["--binary"] if binary else []) + [str(path)])
+
+
+def plain(value):
+    """A filter's argument as plain Python: arrays as lists, handles as
+    (kind, name or number), Tokens as (text, declaration)."""
+    if hasattr(value, "tolist"):
+        return value.tolist()
+    if isinstance(value, (quastor.LightHandle, quastor.ObjectHandle)):
+        return (type(value).__name__, value.name if value.name is not None else value.number)
+    if isinstance(value, dict):
+        return {(key, key.declaration): plain(item) for key, item in value.items()}
+    if isinstance(value, list):
+        return [plain(item) for item in value]
+    return value
+
+
+# What the later requests' methods get: the arguments the Ri methods take.
+LATER_ARGUMENTS = [
+    ("Light", ["rect_light", "key", {("float[2] size", "uniform float[2]"): [2, 1]}]),
+    ("Bxdf", ["layered_surface", "woodSurface",
+              {("reference color baseColor", "uniform string"): ["woodTex:resultRGB"],
+               ("reference float presence", "uniform string"): ["woodTex:resultA"],
+               ("float roughness", "uniform float"): [pytest.approx(0.35)]}]),
+    ("ArchiveBegin", ["floor", {}]),
+    ("ObjectBegin", ["tree"]),
+    ("ObjectInstance", [("ObjectHandle", "tree")]),
+    ("ObjectInstance", [("ObjectHandle", "tree")]),
+    ("Volume", ["box", [-1, 1, 0, 2, -1, 1], [2, 2, 2],
+                {("varying float density", "varying float"): [pytest.approx(v / 10)
+                                                              for v in range(8)]}]),
+    ("Illuminate", [("LightHandle", "fill"), False]),
+    ("HierarchicalSubdivisionMesh",
+     ["catmull-clark", [4, 4], [0, 1, 4, 3, 1, 2, 5, 4], ["crease", "faceedit"],
+      [2, 1, 0, 1, 0, 1], [1, 4, 0], [3], ["hole"],
+      {("P", "vertex point"): [0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0]}]),
+    ("ObjectBegin", [7]),
+    ("Procedural2", [quastor.Proc2DynamicLoad, quastor.SimpleBound, {}]),
+    ("MakeBrickMap", [["a.ptc", "b.ptc"], "cloud.bkm",
+                      {("float maxerror", "uniform float"): [0.25]}]),
+]
+
+
+def test_the_later_requests_reach_a_filter_s_methods_as_the_ri_methods_take_them(tmp_path):
+    seen = []
+
+    def recording(name):
+        def method(self, *arguments):
+            # A bxdf's first in each archive, a rect light: enough to see
+            # every kind of argument.
+            if (name != "Bxdf" or arguments[1] == "woodSurface") and (
+                    name != "Light" or arguments[0] == "rect_light") and (
+                    name != "Procedural2" or arguments[0] is quastor.Proc2DynamicLoad):
+                seen.append((name, plain(list(arguments))))
+            return getattr(self.target, name)(*arguments)
+        return method
+
+    names = {name for name, _ in LATER_ARGUMENTS}
+    Recording = type("Recording", (quastor.Filter,), {name: recording(name) for name in names})
+    output = io.BytesIO()
+    ri = quastor.Ri(output)
+    assert quastor.read(later_kinds(), Recording(ri), strict=True) == 0
+    ri.End()
+    expected = [("Illuminate", [("LightHandle", "key"), False]),
+                ("Illuminate", [("LightHandle", 7), True]),
+                ("ObjectBegin", ["ball"]), ("ObjectInstance", [("ObjectHandle", "ball")]),
+                ("ObjectInstance", [("ObjectHandle", 7)])]
+    assert sorted(seen, key=repr) == sorted(LATER_ARGUMENTS + expected, key=repr)
+    path = tmp_path / "later.rib"
+    path.write_bytes(later_kinds())
+    assert output.getvalue() == converted([str(path)])
 
 
 def test_a_filter_dropping_a_light_has_its_illuminate_written_of_no_light():
@@ -326,8 +429,9 @@ def test_a_filter_dropping_a_light_has_its_illuminate_written_of_no_light():
     quastor.read(b'LightSource "pointlight" 1\nLightSource "spotlight" 2\nIlluminate 2 0\n'
                  b"Illuminate 1 0\n", NoPointLights(ri))
     ri.End()
-    # The spot light is the target's first; the dropped one has no number.
-    assert output.getvalue() == HEADER + (b'LightSource "spotlight" 1\nIlluminate 1 0\n'
+    # The spot light keeps the stream's handle, which rides in its list as
+    # the "__handleid" pair; the dropped one has no number.
+    assert output.getvalue() == HEADER + (b'LightSource "spotlight" 2\nIlluminate 2 0\n'
                                           b"Illuminate 0 0\n\n")
 
 

@@ -171,7 +171,7 @@ class Requests final : public ObservingContext {
 // argument as written, and the context gets none of them.
 TEST(RibParserAllRaw, KnownRequestsReachTheHook) {
   const std::string stream =
-      "Declare \"Kx\" \"uniform float\"\nSphere 1 -1 1 360 \"Kx\" [0.5]\nBxdf \"d\"\n";
+      "Declare \"Kx\" \"uniform float\"\nSphere 1 -1 1 360 \"Kx\" [0.5]\nFrob \"d\"\n";
   for (bool raw : {false, true}) {
     SCOPED_TRACE(raw);
     Requests context;
@@ -190,11 +190,11 @@ TEST(RibParserAllRaw, KnownRequestsReachTheHook) {
     if (raw) {
       // Kinds: 0 integer, 1 float, 2 string, 4 float array.
       EXPECT_EQ((std::vector<std::string>{"Declare 2:1 2:1", "Sphere 0:1 0:1 0:1 0:1 2:1 4:1",
-                                          "Bxdf 2:1"}),
+                                          "Frob 2:1"}),
                 hooked);
       EXPECT_EQ(std::vector<std::string>{}, context.seen);
     } else {
-      EXPECT_EQ(std::vector<std::string>{"Bxdf 2:1"}, hooked);
+      EXPECT_EQ(std::vector<std::string>{"Frob 2:1"}, hooked);
       EXPECT_EQ((std::vector<std::string>{"Declare", "Sphere"}), context.seen);
     }
   }

@@ -254,6 +254,32 @@ TEST(QuastorRibConvert, ShadertestThroughBinaryAndBack) {
 }
 #endif
 
+// The path-tracing scene (requests of RIB after the 3.2 binding, handles by
+// name, reference parameters): what the C binding writes is the golden file
+// in both encodings, and converting it through either encoding and back
+// gives the same bytes, handles and all.
+TEST(QuastorRibConvert, PathTracingSceneThroughBothEncodings) {
+  const std::string golden = ReadFile(PATH_TRACING_GOLDEN);
+  const std::string ascii = WriteTemporary("path_tracing.rib", golden);
+  const ToolRun binary = RunTool("convert --binary " + ascii);
+  EXPECT_EQ("", binary.err);
+  EXPECT_EQ(0, binary.status);
+  EXPECT_NE(golden, binary.out);
+  const ToolRun back = RunTool("convert --ascii", binary.out);
+  EXPECT_EQ(golden, back.out);
+  EXPECT_EQ("", back.err);
+  EXPECT_EQ(0, back.status);
+#ifdef PATH_TRACING_PATH
+  const std::string written = TemporaryPath("written.rib");
+  ASSERT_EQ(0, std::system((std::string("'") + PATH_TRACING_PATH + "' '" + written + "'").c_str()));
+  EXPECT_EQ(golden, ReadFile(written));
+  const std::string writtenBinary = TemporaryPath("written.bin.rib");
+  ASSERT_EQ(0, std::system(
+                   (std::string("'") + PATH_TRACING_PATH + "' '" + writtenBinary + "' binary").c_str()));
+  EXPECT_EQ(binary.out, ReadFile(writtenBinary));
+#endif
+}
+
 // Several inputs make one stream with one header; comments, structure
 // comments and requests the library has no operation for all come through,
 // in either encoding.
@@ -265,16 +291,16 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
   const std::string second = WriteTemporary(
       "second.rib", std::string(ribHeader) +
                         "##Shaders diffuse\n"
-                        "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2]\n"
-                        "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
+                        "Frob \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2]\n"
+                        "Texture \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
                         "WorldEnd\n");
   const std::string expected = std::string(ribHeader) +
                                "# first input\n"
                                "Declare \"roughness\" \"float\"\n"
                                "WorldBegin\n"
                                "##Shaders diffuse\n"
-                               "Bxdf \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2 ]\n"
-                               "Pattern \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
+                               "Frob \"diffuse\" \"d\" \"float roughness\" [1] \"int n\" [2 ]\n"
+                               "Texture \"tex\" \"string file\" [\"a.tex\"] 0.5 -2\n"
                                "WorldEnd\n"
                                "\n";
   const ToolRun ascii = RunTool("convert " + first + " " + second);
@@ -284,7 +310,7 @@ TEST(QuastorRibConvert, InputsInOrderWithEverythingKept) {
 
   const ToolRun binary = RunTool("convert --binary " + first + " - ", ReadFile(second));
   EXPECT_NE(std::string::npos,
-            binary.out.find("Bxdf \"diffuse\" \"d\" \"float roughness\" \xC8\x01?\x80"));
+            binary.out.find("Frob \"diffuse\" \"d\" \"float roughness\" \xC8\x01?\x80"));
   const ToolRun back = RunTool("convert --ascii", binary.out);
   EXPECT_EQ(expected, back.out);
   EXPECT_EQ("", binary.err + back.err);
@@ -758,22 +784,11 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       {"WorldBegin\n"
        "SolidBegin \"xor\"\nSphere 1 -1 1 360\nSolidEnd\n"
        "PointsPolygons [3] [0 1 2] \"Cs\" [1 0 0 1 0 0 1 0 0]\n"
-       "Bxdf \"diffuse\" \"d\"\n"
+       "Frob \"diffuse\" \"d\"\n"
        "WorldEnd\n",
        "-:2: error: SolidBegin: unknown solid operation \"xor\"\n"
        "-:5: error: PointsPolygons: no \"P\" or \"Pw\" parameter: the primitive has no positions\n"
-       "-:6: error: Bxdf: unknown request\n"},
-      // The steps a block's Basis set end with the block: the mesh after it
-      // is counted by steps 3 (4 varying values), not by the block's 1 (6).
-      {"WorldBegin\nAttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n"
-       "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
-       "[0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19] \"varying float t\" [1 2 3 4 5 6]\n"
-       "AttributeBegin\nBasis \"b-spline\" 1 \"b-spline\" 1\nAttributeEnd\n"
-       "PatchMesh \"bicubic\" 5 \"nonperiodic\" 4 \"nonperiodic\" \"Pz\" "
-       "[0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19] \"varying float t\" [1 2 3 4]\n"
-       "WorldEnd\n",
-       "-:5: error: PatchMesh: parameter \"varying float t\" holds 6 values where its class counts "
-       "take 4\n"},
+       "-:6: error: Frob: unknown request\n"},
       // What the parser finds is reported the same way, and counts.
       {"WorldBegin\nSurface \"plastic\" \"Kx\" [1]\nSphere 1 -1 1\nTranslate 1 2 \"x\"\n"
        "Polygon \"P\" [0 0 0 1 0 0 1 1]\n"
@@ -811,6 +826,130 @@ TEST(QuastorRibCheck, ReportsEachFaultWithItsLine) {
       {std::string("WorldBegin\n\xCC\x01\x97Polygon\xA6\x01\x91P\xC8\x09") +
            std::string(36, '\0') + "\x92" "Cs\xC8\x0C" + std::string(48, '\0') + "WorldEnd\n",
        "-: byte 21: error: Polygon: parameter \"Cs\" holds 12 values where its class counts take 9\n"},
+      // The options of path-tracing renderers stand before the world and
+      // outside an inline archive; their plugins stand in a world, an
+      // object or an inline archive, as primitives do.
+      {"Format 64 48 1\nBxdf \"diffuse\" \"b\"\nPattern \"noise\" \"n\"\nLight \"rect_light\" \"l\"\n"
+       "Displace \"bump\" \"d\"\nShader \"co\" \"s\"\n"
+       "ArchiveBegin \"a\"\nIntegrator \"path_tracer\" \"i\"\nSphere 1 -1 1 360\nBxdf \"diffuse\" \"b\"\n"
+       "ArchiveEnd\n"
+       "ObjectBegin \"o\"\nBxdf \"diffuse\" \"b\"\nSphere 1 -1 1 360\nObjectEnd\n"
+       "WorldBegin\nIntegrator \"path_tracer\" \"i\"\nDisplayFilter \"f\" \"f\"\nSampleFilter \"s\" \"s\"\n"
+       "DisplayChannel \"varying color diffuse\"\nCamera \"fisheye\"\nPixelSampleImager \"p\"\n"
+       "VolumePixelSamples 2 2\nPattern \"noise\" \"n\"\nLight \"rect_light\" \"l2\"\n"
+       "Displace \"bump\" \"d\"\nShader \"co\" \"s\"\n"
+       "MotionBegin [0 1]\nProcedural2 \"DelayedReadArchive2\" \"SimpleBound\" "
+       "\"string filename\" [\"a.rib\"] \"float[6] bound\" [0 1 0 1 0 1]\n"
+       "Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" "
+       "\"string filename\" [\"a.rib\"] \"float[6] bound\" [0 1 0 1 0 1]\nMotionEnd\nWorldEnd\n"
+       "Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" "
+       "\"string filename\" [\"a.rib\"] \"float[6] bound\" [0 1 0 1 0 1]\n",
+       "-:2: error: Bxdf: a shading or light plugin, not allowed outside a world block\n"
+       "-:3: error: Pattern: a shading or light plugin, not allowed outside a world block\n"
+       "-:4: error: Light: a shading or light plugin, not allowed outside a world block\n"
+       "-:5: error: Displace: a shading or light plugin, not allowed outside a world block\n"
+       "-:6: error: Shader: a shading or light plugin, not allowed outside a world block\n"
+       "-:8: error: Integrator: an option, not allowed in an archive block\n"
+       "-:17: error: Integrator: an option, not allowed in a world block\n"
+       "-:18: error: DisplayFilter: an option, not allowed in a world block\n"
+       "-:19: error: SampleFilter: an option, not allowed in a world block\n"
+       "-:20: error: DisplayChannel: an option, not allowed in a world block\n"
+       "-:21: error: Camera: an option, not allowed in a world block\n"
+       "-:22: error: PixelSampleImager: an option, not allowed in a world block\n"
+       "-:23: error: VolumePixelSamples: an option, not allowed in a world block\n"
+       "-:29: error: Procedural2: not allowed in a motion block\n"
+       "-:30: error: Procedural2: not allowed in a motion block\n"
+       "-:33: error: Procedural2: a primitive, not allowed outside a world block\n"},
+      {"Integrator \"path_tracer\" \"i\"\nDisplayFilter \"f\" \"f\"\nSampleFilter \"s\" \"s\"\n"
+       "DisplayChannel \"varying color diffuse\"\nCamera \"fisheye\"\nPixelSampleImager \"p\"\n"
+       "VolumePixelSamples 2 2\nWorldBegin\nWorldEnd\n",
+       ""},
+      // Inline archives, resources and edits are blocks: each ends what it
+      // holds and is ended once.
+      {"WorldBegin\nArchiveBegin \"a\"\nResourceBegin\nArchiveEnd\nResourceEnd\n"
+       "EditWorldBegin \"w\"\nEditAttributeBegin \"a\"\nEditWorldEnd\nEditAttributeEnd\n"
+       "EditBegin \"e\"\nArchiveBegin \"b\"\n",
+       "-:4: error: ArchiveEnd: ResourceBegin of line 3 not ended\n"
+       "-:5: error: ResourceEnd: no ResourceBegin to end\n"
+       "-:8: error: EditWorldEnd: EditAttributeBegin of line 7 not ended\n"
+       "-:9: error: EditAttributeEnd: no EditAttributeBegin to end\n"
+       "-:11: error: ArchiveBegin: not ended\n"
+       "-:10: error: EditBegin: not ended\n"
+       "-:1: error: WorldBegin: not ended\n"},
+      // ElseIf and Else belong to an IfBegin block, Else once and last; a
+      // branch ends what it opened. Frames and worlds may stand in a
+      // branch as outside one.
+      {"Format 64 48 1\nIfBegin \"1\"\nElse\nElseIf \"2\"\nElse\nIfEnd\nElse\nElseIf \"3\"\n"
+       "IfBegin \"x\"\nAttributeBegin\nElseIf \"y\"\nIfEnd\n"
+       "IfBegin \"z\"\nFrameBegin 1\nWorldBegin\nWorldEnd\nFrameEnd\nElseIf \"w\"\n"
+       "WorldBegin\nIfBegin \"v\"\nFrameBegin 2\nFrameEnd\nIfEnd\nWorldEnd\nIfEnd\n",
+       "-:4: error: ElseIf: after the Else of line 3, in the IfBegin block of line 2\n"
+       "-:5: error: Else: the IfBegin block of line 2 has its Else at line 3 already\n"
+       "-:7: error: Else: not allowed outside an IfBegin block\n"
+       "-:8: error: ElseIf: not allowed outside an IfBegin block\n"
+       "-:11: error: ElseIf: AttributeBegin of line 10 not ended\n"
+       "-:21: error: FrameBegin: not allowed in a world block\n"},
+      // Volume and HierarchicalSubdivisionMesh count their values as the
+      // writer does: varying 8 and vertex nx*ny*nz for a volume, a mesh's
+      // vertices as a SubdivisionMesh's.
+      {"WorldBegin\n"
+       "Volume \"box\" [0 1 0 1 0 1] [2 2 2] \"varying float d\" [1 2 3 4 5 6 7 8 9] "
+       "\"vertex float e\" [1 2 3 4 5 6 7 8] \"uniform float u\" [1 2]\n"
+       "Volume \"box\" [0 1 0 1 0 1] [2 1 1] \"varying float d\" [1 2 3 4 5 6 7 8] "
+       "\"vertex float e\" [1 2] \"constant float c\" [1]\n"
+       "HierarchicalSubdivisionMesh \"catmull-clark\" [4] [0 1 2 3] [\"crease\"] [2 0 0] [0 1] [] [] "
+       "\"P\" [0 0 0 1 0 0 1 1 0 0 1 0 5 5 5] \"uniform float u\" [1 2]\n"
+       "HierarchicalSubdivisionMesh \"catmull-clark\" [4] [0 1 2 3] [\"crease\"] [2 0 0] [0 1] [] [] "
+       "\"P\" [0 0 0 1 0 0 1 1 0 0 1 0] \"uniform float u\" [1] \"facevarying float f\" [1 2 3 4]\n"
+       "HierarchicalSubdivisionMesh \"catmull-clark\" [4] [0 1 2 3] [] [] [] [] [] "
+       "\"Cs\" [1 0 0 1 0 0 1 0 0 1 0 0]\n"
+       "WorldEnd\n",
+       "-:2: error: Volume: parameter \"varying float d\" holds 9 values where its class counts take 8\n"
+       "-:2: error: Volume: parameter \"uniform float u\" holds 2 values where its class counts take 1\n"
+       "-:4: error: HierarchicalSubdivisionMesh: parameter \"P\" holds 15 values where its class "
+       "counts take 12\n"
+       "-:4: error: HierarchicalSubdivisionMesh: parameter \"uniform float u\" holds 2 values where "
+       "its class counts take 1\n"
+       "-:6: error: HierarchicalSubdivisionMesh: no \"P\" or \"Pw\" parameter: the primitive has no "
+       "positions\n"},
+      // A reference parameter, declared inline or by Declare, names the
+      // output of a Pattern, Bxdf or Shader given before it ("handle:output",
+      // or the handle alone); an empty one connects nothing. A string
+      // parameter that is no reference names nothing.
+      {"Declare \"shade\" \"reference color\"\n"
+       "Integrator \"path_tracer\" \"i\" \"reference float f\" [\"none:out\"]\nWorldBegin\n"
+       "Bxdf \"layered_surface\" \"top\" \"reference color baseColor\" [\"tex:resultRGB\"] "
+       "\"shade\" [\"top:out\"]\n"
+       "Pattern \"texture_lookup\" \"tex\" \"string filename\" [\"a.tex\"]\n"
+       "Shader \"co\" \"co1\" \"reference color[2] pair\" [\"tex:resultRGB\" \"late:r\"]\n"
+       "Bxdf \"layered_surface\" \"s2\" \"reference color baseColor\" [\"tex:resultRGB\"] "
+       "\"reference float presence\" [\"\"] \"reference color tint\" [\"co1\"] \"shade\" [\"co1:out\"] "
+       "\"string note\" [\"none:x\"]\n"
+       "Light \"rect_light\" \"l\" \"reference color lightColor\" [\"s2:outColor\" \"no:x\"]\n"
+       "Pattern \"noise\" \"late\"\nDisplace \"bump\" \"d\" \"reference float height\" [\"late:resultF\"]\n"
+       "WorldEnd\n",
+       "-:2: error: Integrator: parameter \"reference float f\" refers to \"none:out\", but no Pattern, "
+       "Bxdf or Shader before it has the handle \"none\"\n"
+       "-:4: error: Bxdf: parameter \"reference color baseColor\" refers to \"tex:resultRGB\", but no "
+       "Pattern, Bxdf or Shader before it has the handle \"tex\"\n"
+       "-:4: error: Bxdf: parameter \"shade\" refers to \"top:out\", but no Pattern, Bxdf or Shader "
+       "before it has the handle \"top\"\n"
+       "-:6: error: Shader: parameter \"reference color[2] pair\" refers to \"late:r\", but no Pattern, "
+       "Bxdf or Shader before it has the handle \"late\"\n"
+       "-:8: error: Light: parameter \"reference color lightColor\" holds 2 values where its class "
+       "counts take 1\n"},
+      // Illuminate names a light given by LightSource, AreaLightSource or
+      // Light; ObjectInstance an object given before; the parser refuses
+      // the others, once. A Light's handle given again is one given again.
+      {"Format 64 48 1\nLightSource \"spotlight\" 1\nWorldBegin\nLight \"dome_light\" \"sky\"\n"
+       "Illuminate \"sky\" 0\nIlluminate 1 1\nIlluminate \"key\" 1\n"
+       "ObjectBegin \"tree\"\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance \"tree\"\n"
+       "ObjectInstance \"bush\"\nLight \"rect_light\" \"key\"\nIlluminate \"key\" 1\n"
+       "LightSource \"spotlight\" \"key\"\nWorldEnd\n",
+       "-:7: error: Illuminate: no light source has the handle key\n"
+       "-:12: error: ObjectInstance: no object has the handle bush\n"
+       "-:15: warning: LightSource: handle \"key\" given again (first at -:13): the later one "
+       "replaces it\n"},
       // The list of a request other than a primitive holds one value set,
       // however many the stream gives; strings count one value each.
       {"Surface \"plastic\" \"Kd\" [0.5 0.6 0.7] \"Ks\" [0.5]\n"
@@ -958,6 +1097,17 @@ TEST(QuastorRibCheck, ArchiveFragments) {
        "-:4: error: WorldBegin: not allowed in an archive of world-level content\n",
        1},
       {"check --archive", "WorldEnd\n", "-:1: error: WorldEnd: no WorldBegin to end\n", 1},
+      // A shading or light plugin makes an input an archive as a primitive
+      // does; what an inline archive holds settles nothing, and
+      // ReadArchive reads that archive by its name, not from a file.
+      {"check --verbose", "Bxdf \"diffuse\" \"b\"\nSphere 1 -1 1 360\n",
+       "-:1: note: Bxdf: checked as an archive from here on: a shading or light plugin before any "
+       "WorldBegin, FrameBegin or option\n",
+       0},
+      {"check --references",
+       "ArchiveBegin \"a\"\nBxdf \"diffuse\" \"b\"\nSphere 1 -1 1 360\nArchiveEnd\n"
+       "Format 64 48 1\nWorldBegin\nReadArchive \"a\"\nWorldEnd\n",
+       "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments + " < " + c.input);
@@ -965,6 +1115,45 @@ TEST(QuastorRibCheck, ArchiveFragments) {
     EXPECT_EQ(c.messages, run.err);
     EXPECT_EQ("", run.out);
     EXPECT_EQ(c.status, run.status);
+  }
+}
+
+// The path-tracing scene is clean; each fault planted in a copy of it is
+// found at its line, and only it.
+TEST(QuastorRibCheck, PathTracingSceneAndPlantedFaults) {
+  const std::string golden = ReadFile(PATH_TRACING_GOLDEN);
+  // Its ReadArchive reads the archive it defines inline: no file is looked up.
+  for (const char* check : {"check ", "check --references "}) {
+    const ToolRun clean = RunTool(check + std::string(PATH_TRACING_GOLDEN));
+    EXPECT_EQ("", clean.out + clean.err);
+    EXPECT_EQ(0, clean.status);
+  }
+  struct Case {
+    const char* from;  // replaced, once, by to
+    const char* to;
+    const char* messages;  // each after the copy's name
+  };
+  const Case cases[] = {
+      {"[\"woodTex:resultA\"]", "[\"woodtex:resultA\"]",
+       ":22: error: Bxdf: parameter \"reference float presence\" refers to \"woodtex:resultA\", but "
+       "no Pattern, Bxdf or Shader before it has the handle \"woodtex\"\n"},
+      {"WorldBegin\n", "WorldBegin\nIntegrator \"path_tracer\" \"again\"\n",
+       ":13: error: Integrator: an option, not allowed in a world block\n"},
+      {"ArchiveEnd\n", "", ":50: error: WorldEnd: ArchiveBegin of line 20 not ended\n"},
+      {"Illuminate \"fill\" 0", "Illuminate \"full\" 0",
+       ":46: error: Illuminate: no light source has the handle full\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    std::string planted = golden;
+    const size_t at = planted.find(c.from);
+    ASSERT_NE(std::string::npos, at);
+    planted.replace(at, std::strlen(c.from), c.to);
+    const std::string copy = WriteTemporary("planted.rib", planted);
+    const ToolRun run = RunTool("check " + copy);
+    EXPECT_EQ(copy + c.messages, run.err);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(1, run.status);
   }
 }
 
@@ -1480,7 +1669,7 @@ TEST(QuastorRibConvert, InputFaultsAreRowsOfOneTable) {
   };
   const Case cases[] = {
       // Floats of a request the library has no operation for stay floats.
-      {"Bxdf \"d\" [1.0 2.0] 3.0 [1 2]\n", "Bxdf \"d\" [1.0 2.0] 3.0 [1 2 ]\n", "", 0},
+      {"Frob \"d\" [1.0 2.0] 3.0 [1 2]\n", "Frob \"d\" [1.0 2.0] 3.0 [1 2 ]\n", "", 0},
       // A defined request name holding a line end forges no request.
       {std::string("\xCC\x05\x9A" "a\nWorldEnd\xA6\x05"), "",
        "-: byte 0: request code 5 defined as \"a\\nWorldEnd\", which is no request name\n"

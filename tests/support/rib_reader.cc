@@ -6,109 +6,31 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/ri_operations.h"  // QUASTOR_RI_OPERATIONS: the keywords
+
 namespace quastor {
 namespace test {
 namespace {
 
+// Every request the library writes and reads: the table of operations'
+// requests, and "version".
+#define QUASTOR_KEYWORD_none(request)
+#define QUASTOR_KEYWORD_plain(request) request,
+#define QUASTOR_KEYWORD_list(request) request,
+#define QUASTOR_KEYWORD_quadric(request) request,
+#define QUASTOR_KEYWORD_own(request) request,
+#define QUASTOR_KEYWORD(Result, Name, request, binding, replay, ...) QUASTOR_KEYWORD_##replay(request)
+#define QUASTOR_VARARGS_KEYWORD(Result, Name, VName, request, binding, replay, ...) \
+  QUASTOR_KEYWORD_##replay(request)
 const char* const keywords[] = {
-    "AreaLightSource",
-    "Atmosphere",
-    "Attribute",
-    "AttributeBegin",
-    "AttributeEnd",
-    "Basis",
-    "Blobby",
-    "Bound",
-    "Clipping",
-    "Color",
-    "ColorSamples",
-    "ConcatTransform",
-    "Cone",
-    "CoordSysTransform",
-    "CoordinateSystem",
-    "CropWindow",
-    "Curves",
-    "Cylinder",
-    "Declare",
-    "DepthOfField",
-    "Detail",
-    "DetailRange",
-    "Disk",
-    "Displacement",
-    "Display",
-    "ErrorHandler",
-    "Exposure",
-    "Exterior",
-    "Format",
-    "FrameAspectRatio",
-    "FrameBegin",
-    "FrameEnd",
-    "GeneralPolygon",
-    "GeometricApproximation",
-    "GeometricRepresentation",
-    "Geometry",
-    "Hider",
-    "Hyperboloid",
-    "Identity",
-    "Illuminate",
-    "Imager",
-    "Interior",
-    "LightSource",
-    "MakeCubeFaceEnvironment",
-    "MakeLatLongEnvironment",
-    "MakeShadow",
-    "MakeTexture",
-    "Matte",
-    "MotionBegin",
-    "MotionEnd",
-    "NuPatch",
-    "ObjectBegin",
-    "ObjectEnd",
-    "ObjectInstance",
-    "Opacity",
-    "Option",
-    "Orientation",
-    "Paraboloid",
-    "Patch",
-    "PatchMesh",
-    "Perspective",
-    "PixelFilter",
-    "PixelSamples",
-    "PixelVariance",
-    "Points",
-    "PointsGeneralPolygons",
-    "PointsPolygons",
-    "Polygon",
-    "Procedural",
-    "Projection",
-    "Quantize",
-    "ReadArchive",
-    "RelativeDetail",
-    "ReverseOrientation",
-    "Rotate",
-    "Scale",
-    "ScreenWindow",
-    "ShadingInterpolation",
-    "ShadingRate",
-    "Shutter",
-    "Sides",
-    "Skew",
-    "SolidBegin",
-    "SolidEnd",
-    "Sphere",
-    "SubdivisionMesh",
-    "Surface",
-    "TextureCoordinates",
-    "Torus",
-    "Transform",
-    "TransformBegin",
-    "TransformEnd",
-    "Translate",
-    "TrimCurve",
-    "WorldBegin",
-    "WorldEnd",
-    "version",
-};
+    QUASTOR_RI_OPERATIONS(QUASTOR_KEYWORD, QUASTOR_KEYWORD, QUASTOR_VARARGS_KEYWORD) "version"};
+#undef QUASTOR_VARARGS_KEYWORD
+#undef QUASTOR_KEYWORD
+#undef QUASTOR_KEYWORD_own
+#undef QUASTOR_KEYWORD_quadric
+#undef QUASTOR_KEYWORD_list
+#undef QUASTOR_KEYWORD_plain
+#undef QUASTOR_KEYWORD_none
 
 bool IsWordStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsWordPart(unsigned char c) { return IsWordStart(c) || (c >= '0' && c <= '9') || c == '_'; }
