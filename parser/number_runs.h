@@ -33,7 +33,7 @@ const char* ReadShortNumber(const char* text, bool* integer, RtInt* whole, RtFlo
 // which only spaces lie before the next. Each number is followed by one space
 // or more (a number that ends at anything else is left to the caller).
 
-// Non-negative integers of up to seven digits, into ints.
+// Non-negative integers of up to eight digits, into ints.
 const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints);
 
 // Numbers of ReadShortNumber's forms, integers included, into floats.
