@@ -21,7 +21,7 @@ constexpr uint64_t powersOfTen[] = {1,       10,       100,       1000,       10
 // The value of the n digits (1 to 8) at text, eight bytes of which are
 // readable, converted at once: the digits, less '0' and moved to the top of
 // the word behind leading zeros, are combined pairwise, then in fours.
-inline uint64_t SomeDigits(const char* text, int n) {
+inline __attribute__((always_inline)) uint64_t SomeDigits(const char* text, int n) {
   uint64_t chunk;
   std::memcpy(&chunk, text, sizeof chunk);
   uint64_t v = (chunk ^ 0x3030303030303030ULL) << (8 * (8 - n));
@@ -92,7 +92,12 @@ const char* ReadShortNumber(const char* text, bool* integer, RtInt* whole, RtFlo
   return ShortNumber(text, integer, whole, value);
 }
 
-const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints) {
+namespace {
+
+// The integer run's body, inlined into the base way and, compiled for AVX2
+// and BMI2 there (one-instruction shifts and bit scans), the other.
+inline __attribute__((always_inline)) const char* IntegerRun(const char* p, const char* end,
+                                                             RibPool<RtInt>& ints) {
 #if defined(__SSE2__)
   // Thirty-two bytes at a time, the spaces and digits are found at once, and
   // where four numbers of one to eight digits each lie in them, each followed
@@ -165,6 +170,12 @@ const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints)
   (void)ints;
 #endif
   return p;
+}
+
+}  // namespace
+
+const char* ReadIntegerRunBase(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return IntegerRun(p, end, ints);
 }
 
 const char* ReadFloatRunBase(const char* p, const char* end, RibPool<RtFloat>& floats) {
@@ -381,7 +392,10 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadFloatRunAvx2(
       // at most 2^24 only if those are all zeros.
       const uint64_t mantissa = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
       const float divisor = numberShapes.divisor[shape];
-      if (_blsr_u32(points) != 0 || divisor == 0 || mantissa > (1u << 24)) {
+      // One branch for the three ways out (a second point, a shape not taken,
+      // too many digits), all rare.
+      if (static_cast<int>(_blsr_u32(points) != 0) | static_cast<int>(divisor == 0) |
+          static_cast<int>(mantissa > (1u << 24))) {
         floats.resize(static_cast<size_t>(out - floats.data()));
         return s;
       }
@@ -395,9 +409,19 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadFloatRunAvx2(
   return p;
 }
 
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadIntegerRunAvx2(
+    const char* p, const char* end, RibPool<RtInt>& ints) {
+  return IntegerRun(p, end, ints);
+}
+
 const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& floats) {
   return FloatRunAvx2Available() ? ReadFloatRunAvx2(p, end, floats)
                                  : ReadFloatRunBase(p, end, floats);
+}
+
+const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return FloatRunAvx2Available() ? ReadIntegerRunAvx2(p, end, ints)
+                                 : ReadIntegerRunBase(p, end, ints);
 }
 
 #else
@@ -410,6 +434,14 @@ const char* ReadFloatRunAvx2(const char* p, const char* end, RibPool<RtFloat>& f
 
 const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& floats) {
   return ReadFloatRunBase(p, end, floats);
+}
+
+const char* ReadIntegerRunAvx2(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return ReadIntegerRunBase(p, end, ints);
+}
+
+const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return ReadIntegerRunBase(p, end, ints);
 }
 
 #endif
