@@ -4,7 +4,6 @@
 // installed; and a parser made for one mesh of 10^6 or 10^7 quads, as a
 // tool converting one file does, after a pause or straight after another.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>  // sleep: the pause before a cold parse
 
 #include <cctype>   // isalpha, isspace: the baseline's token classes
@@ -172,14 +171,8 @@ void BM_ParseMeshFreshParser(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 // 3163^2 quads are 10^7 within 0.05%: per quad they compare with 10^6.
-BENCHMARK(BM_ParseMeshFreshParser)
-    ->Args({1000, 0})
-    ->Args({3163, 0})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseMeshFreshParser)
-    ->Args({3163, 1})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseMeshFreshParser)->Args({1000, 0})->Args({3163, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseMeshFreshParser)->Args({3163, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -1,6 +1,7 @@
 // The lexer's fast paths for array numbers: short numbers one at a time
-// (SSE2), integer runs four numbers at a time (SSE2), and float runs a
-// batch at a time (AVX2 and BMI2, chosen at run time).
+// (SSE2), integer runs four numbers at a time (SSE2, and the same code
+// compiled for AVX2 and BMI2), and float runs a batch at a time (AVX2 and
+// BMI2); the AVX2 ways are chosen at run time.
 #include "parser/number_runs.h"
 
 #include <cstring>  // memcpy
@@ -94,14 +95,15 @@ const char* ReadShortNumber(const char* text, bool* integer, RtInt* whole, RtFlo
 
 namespace {
 
-// The integer run's body, inlined into the base way and, compiled for AVX2
-// and BMI2 there (one-instruction shifts and bit scans), the other.
+// The integer run's body, inlined into both ways: the base way (SSE2) and
+// the AVX2 one, where the same code gets one-instruction shifts and bit
+// scans (BMI2).
 inline __attribute__((always_inline)) const char* IntegerRun(const char* p, const char* end,
                                                              RibPool<RtInt>& ints) {
 #if defined(__SSE2__)
   // Thirty-two bytes at a time, the spaces and digits are found at once, and
   // where four numbers of one to eight digits each lie in them, each followed
-  // by a single space (a mesh's indices: up to 9999999), the four are
+  // by a single space (a mesh's indices, below 10^8), the four are
   // converted together, independently of each other; what the bytes of one
   // step depend on is only where the fourth number ended. Anything else is
   // taken one number at a time, or ends the run.
@@ -113,15 +115,15 @@ inline __attribute__((always_inline)) const char* IntegerRun(const char* p, cons
     RtInt* out = ints.end();
     RtInt* const full = ints.data() + ints.capacity() - 4;  // room for four more
     bool stopped = false;
-    // Digits reads eight bytes from each number's start, the last of which
-    // lies before p + 32.
+    // SomeDigits reads eight bytes from each number's start, the last of
+    // which lies before p + 32.
     while (out <= full && end - p >= 64) {
       const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-      const uint64_t spaces =
-          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, space))) |
-          static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, space))))
-              << 16;
+      const uint64_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, space))) |
+                              static_cast<uint64_t>(static_cast<uint32_t>(
+                                  _mm_movemask_epi8(_mm_cmpeq_epi8(high, space))))
+                                  << 16;
       const uint64_t digits =
           static_cast<uint32_t>(_mm_movemask_epi8(
               _mm_and_si128(_mm_cmpgt_epi8(low, belowZero), _mm_cmplt_epi8(low, aboveNine)))) |

@@ -353,8 +353,8 @@ void ReadIntegersAndCheck(IntegerRun run, const Input& input,
     } else {
       ASSERT_EQ(Bits(values[i].number.real), Bits(exact.real));
     }
-    const bool plain = numbers[i].size() <= 8 &&
-                       numbers[i].find_first_not_of("0123456789") == std::string::npos;
+    const bool plain =
+        numbers[i].size() <= 8 && numbers[i].find_first_not_of("0123456789") == std::string::npos;
     // Only plain numbers, and all of them but in the last bytes, which the
     // run leaves to the other readers.
     if (values[i].byRun) {
