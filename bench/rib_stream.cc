@@ -4,14 +4,22 @@
 // Translate, a Surface and a 100 x 100 quad PointsPolygons, repeated until
 // the stream holds the given number of MiB.
 // Usage: rib_stream [MiB, default 1024]
+//        rib_stream mesh: the million-quad mesh statement alone, in ASCII,
+//        for timing a conversion of it beside cat
 #include <cstdio>
 #include <cstdlib>  // atol
+#include <string>
 
 #include "bench/bench_mesh.h"
 #include "rib/rib_writer.h"
 
 int main(int argc, char** argv) {
   using namespace quastor;
+  if (argc > 1 && std::string(argv[1]) == "mesh") {
+    RibWriter writer(nullptr, RI_NULL);
+    bench::WriteMesh(writer, bench::MakeGridMesh(1000));
+    return 0;
+  }
   const long mebibytes = argc > 1 ? std::atol(argv[1]) : 1024;
   const bench::Mesh mesh = bench::MakeGridMesh(100);
   RibWriter writer(nullptr, RI_NULL);

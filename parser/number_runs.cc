@@ -1,6 +1,7 @@
 // The lexer's fast paths for array numbers: short numbers one at a time
-// (SSE2), integer runs sixteen bytes at a time (SSE2), and float runs a
-// batch at a time (AVX2 and BMI2, chosen at run time).
+// (SSE2), integer runs four numbers at a time (SSE2, and the same code
+// compiled for AVX2 and BMI2), and float runs a batch at a time (AVX2 and
+// BMI2); the AVX2 ways are chosen at run time.
 #include "parser/number_runs.h"
 
 #include <cstring>  // memcpy
@@ -18,11 +19,10 @@ namespace {
 constexpr uint64_t powersOfTen[] = {1,       10,       100,       1000,       10000,         100000,
                                     1000000, 10000000, 100000000, 1000000000, 10000000000ULL};
 
-// The value of the n digits (0 to 8) at text, eight bytes of which are
+// The value of the n digits (1 to 8) at text, eight bytes of which are
 // readable, converted at once: the digits, less '0' and moved to the top of
 // the word behind leading zeros, are combined pairwise, then in fours.
-inline uint64_t Digits(const char* text, int n) {
-  if (n == 0) return 0;
+inline __attribute__((always_inline)) uint64_t SomeDigits(const char* text, int n) {
   uint64_t chunk;
   std::memcpy(&chunk, text, sizeof chunk);
   uint64_t v = (chunk ^ 0x3030303030303030ULL) << (8 * (8 - n));
@@ -31,6 +31,12 @@ inline uint64_t Digits(const char* text, int n) {
        (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
       32;
   return v;
+}
+
+// SomeDigits, and 0 for n of 0.
+inline uint64_t Digits(const char* text, int n) {
+  if (n == 0) return 0;
+  return SomeDigits(text, n);
 }
 
 // ReadShortNumber, inlined where the float runs of the base way call it.
@@ -87,39 +93,91 @@ const char* ReadShortNumber(const char* text, bool* integer, RtInt* whole, RtFlo
   return ShortNumber(text, integer, whole, value);
 }
 
-const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints) {
+namespace {
+
+// The integer run's body, inlined into both ways: the base way (SSE2) and
+// the AVX2 one, where the same code gets one-instruction shifts and bit
+// scans (BMI2).
+inline __attribute__((always_inline)) const char* IntegerRun(const char* p, const char* end,
+                                                             RibPool<RtInt>& ints) {
 #if defined(__SSE2__)
-  // Sixteen bytes at a time, the spaces are found at once, so each number is
-  // converted on its own rather than one after the other.
+  // Thirty-two bytes at a time, the spaces and digits are found at once, and
+  // where four numbers of one to eight digits each lie in them, each followed
+  // by a single space (a mesh's indices, below 10^8), the four are
+  // converted together, independently of each other; what the bytes of one
+  // step depend on is only where the fourth number ended. Anything else is
+  // taken one number at a time, or ends the run.
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i belowZero = _mm_set1_epi8('0' - 1);
   const __m128i aboveNine = _mm_set1_epi8('9' + 1);
-  while (end - p >= 32 && static_cast<unsigned char>(*p - '0') < 10) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
-    __m128i digits =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero), _mm_cmplt_epi8(bytes, aboveNine));
-    if ((static_cast<unsigned>(_mm_movemask_epi8(digits)) | spaces) != 0xFFFF) break;
-    const char* start = p;
-    const char* next = p;
-    while (spaces != 0) {
-      const char* at = p + __builtin_ctz(spaces);
-      spaces &= spaces - 1;
-      ptrdiff_t length = at - start;
-      if (length > 7) return next;
-      if (length > 0) ints.push_back(static_cast<RtInt>(Digits(start, static_cast<int>(length))));
-      start = at + 1;
-      next = start;
+  for (;;) {
+    if (ints.capacity() - ints.size() < 16) ints.reserve(ints.size() + 16);
+    RtInt* out = ints.end();
+    RtInt* const full = ints.data() + ints.capacity() - 4;  // room for four more
+    bool stopped = false;
+    // SomeDigits reads eight bytes from each number's start, the last of
+    // which lies before p + 32.
+    while (out <= full && end - p >= 64) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+      const uint64_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, space))) |
+                              static_cast<uint64_t>(static_cast<uint32_t>(
+                                  _mm_movemask_epi8(_mm_cmpeq_epi8(high, space))))
+                                  << 16;
+      const uint64_t digits =
+          static_cast<uint32_t>(_mm_movemask_epi8(
+              _mm_and_si128(_mm_cmpgt_epi8(low, belowZero), _mm_cmplt_epi8(low, aboveNine)))) |
+          static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(
+              _mm_and_si128(_mm_cmpgt_epi8(high, belowZero), _mm_cmplt_epi8(high, aboveNine)))))
+              << 16;
+      // The first four spaces; 32 stands for one not found.
+      uint64_t rest = spaces | (uint64_t{1} << 32);
+      const unsigned s1 = static_cast<unsigned>(__builtin_ctzll(rest));
+      rest &= rest - 1;
+      const unsigned s2 = static_cast<unsigned>(__builtin_ctzll(rest | (uint64_t{1} << 32)));
+      rest &= rest - 1;
+      const unsigned s3 = static_cast<unsigned>(__builtin_ctzll(rest | (uint64_t{1} << 32)));
+      rest &= rest - 1;
+      const unsigned s4 = static_cast<unsigned>(__builtin_ctzll(rest | (uint64_t{1} << 32)));
+      const uint64_t before4 = (uint64_t{1} << s4) - 1;
+      // Lengths of zero wrap around and fail with those beyond eight.
+      const unsigned lengths = (s1 - 1) | (s2 - s1 - 2) | (s3 - s2 - 2) | (s4 - s3 - 2);
+      if (lengths < 8 && s4 < 32 && (~(spaces | digits) & before4) == 0) {
+        out[0] = static_cast<RtInt>(SomeDigits(p, static_cast<int>(s1)));
+        out[1] = static_cast<RtInt>(SomeDigits(p + s1 + 1, static_cast<int>(s2 - s1 - 1)));
+        out[2] = static_cast<RtInt>(SomeDigits(p + s2 + 1, static_cast<int>(s3 - s2 - 1)));
+        out[3] = static_cast<RtInt>(SomeDigits(p + s3 + 1, static_cast<int>(s4 - s3 - 1)));
+        out += 4;
+        p += s4 + 1;
+        continue;
+      }
+      if (*p == ' ') {
+        while (*p == ' ') ++p;
+        continue;
+      }
+      // One number of one to eight digits followed by a space, or the end of
+      // the run.
+      if (s1 - 1 >= 8 || (~digits & ((uint64_t{1} << s1) - 1)) != 0) {
+        stopped = true;
+        break;
+      }
+      *out++ = static_cast<RtInt>(SomeDigits(p, static_cast<int>(s1)));
+      p += s1 + 1;
     }
-    if (next == p) break;  // no whole number in these sixteen bytes
-    p = next;
-    while (*p == ' ') ++p;
+    ints.resize(static_cast<size_t>(out - ints.data()));
+    if (stopped || end - p < 64) break;
   }
 #else
   (void)end;
   (void)ints;
 #endif
   return p;
+}
+
+}  // namespace
+
+const char* ReadIntegerRunBase(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return IntegerRun(p, end, ints);
 }
 
 const char* ReadFloatRunBase(const char* p, const char* end, RibPool<RtFloat>& floats) {
@@ -336,7 +394,10 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadFloatRunAvx2(
       // at most 2^24 only if those are all zeros.
       const uint64_t mantissa = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
       const float divisor = numberShapes.divisor[shape];
-      if (_blsr_u32(points) != 0 || divisor == 0 || mantissa > (1u << 24)) {
+      // One branch for the three ways out (a second point, a shape not taken,
+      // too many digits), all rare.
+      if (static_cast<int>(_blsr_u32(points) != 0) | static_cast<int>(divisor == 0) |
+          static_cast<int>(mantissa > (1u << 24))) {
         floats.resize(static_cast<size_t>(out - floats.data()));
         return s;
       }
@@ -350,9 +411,19 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadFloatRunAvx2(
   return p;
 }
 
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadIntegerRunAvx2(
+    const char* p, const char* end, RibPool<RtInt>& ints) {
+  return IntegerRun(p, end, ints);
+}
+
 const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& floats) {
   return FloatRunAvx2Available() ? ReadFloatRunAvx2(p, end, floats)
                                  : ReadFloatRunBase(p, end, floats);
+}
+
+const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return FloatRunAvx2Available() ? ReadIntegerRunAvx2(p, end, ints)
+                                 : ReadIntegerRunBase(p, end, ints);
 }
 
 #else
@@ -365,6 +436,14 @@ const char* ReadFloatRunAvx2(const char* p, const char* end, RibPool<RtFloat>& f
 
 const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& floats) {
   return ReadFloatRunBase(p, end, floats);
+}
+
+const char* ReadIntegerRunAvx2(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return ReadIntegerRunBase(p, end, ints);
+}
+
+const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints) {
+  return ReadIntegerRunBase(p, end, ints);
 }
 
 #endif

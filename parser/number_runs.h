@@ -33,7 +33,7 @@ const char* ReadShortNumber(const char* text, bool* integer, RtInt* whole, RtFlo
 // which only spaces lie before the next. Each number is followed by one space
 // or more (a number that ends at anything else is left to the caller).
 
-// Non-negative integers of up to seven digits, into ints.
+// Non-negative integers of up to eight digits, into ints.
 const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints);
 
 // Numbers of ReadShortNumber's forms, integers included, into floats.
@@ -45,6 +45,10 @@ const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& float
 bool FloatRunAvx2Available();
 const char* ReadFloatRunAvx2(const char* p, const char* end, RibPool<RtFloat>& floats);
 const char* ReadFloatRunBase(const char* p, const char* end, RibPool<RtFloat>& floats);
+// ReadIntegerRun's two: the same code, compiled for AVX2 and BMI2 (where
+// FloatRunAvx2Available says the processor has them) or for SSE2.
+const char* ReadIntegerRunAvx2(const char* p, const char* end, RibPool<RtInt>& ints);
+const char* ReadIntegerRunBase(const char* p, const char* end, RibPool<RtInt>& ints);
 
 }  // namespace quastor
 

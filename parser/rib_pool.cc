@@ -6,7 +6,7 @@
 #include <cstring>  // memcpy
 
 #if defined(__linux__)
-#include <sys/mman.h>  // mmap, mremap, madvise, munmap
+#include <sys/mman.h>  // mmap, mremap, munmap
 #endif
 
 namespace quastor {
@@ -44,13 +44,17 @@ void* MapLarge(size_t bytes) {
     munmap(at, bytes);
     return nullptr;
   }
-  // Only advice: where the system keeps no huge pages, small ones serve.
-  madvise(mapped, bytes, MADV_HUGEPAGE);
+  // No huge-page advice: on a system that takes huge pages only where asked,
+  // each one asked for may first have to be compacted or handed back by the
+  // host, which after a pause made parsing ten million quads cost more than
+  // twice as much per quad as one million. Small pages cost the same per
+  // byte at every size; where the system gives huge pages unasked, the
+  // alignment lets it.
   return mapped;
 }
 
 // The mapping at block moved, with its pages, to a new aligned place of
-// bytes: nothing is copied, and huge pages stay whole.
+// bytes: nothing is copied, and huge pages, where there are any, stay whole.
 void* RemapLarge(void* block, size_t oldBytes, size_t bytes) {
   char* at = ReserveAligned(bytes);
   if (at == nullptr) return nullptr;
@@ -59,7 +63,6 @@ void* RemapLarge(void* block, size_t oldBytes, size_t bytes) {
     munmap(at, bytes);
     return nullptr;
   }
-  madvise(moved, bytes, MADV_HUGEPAGE);
   return moved;
 }
 #endif

@@ -10,11 +10,10 @@
 namespace quastor {
 
 // The memory behind a pool: a malloc block while it is small; from
-// largePoolBytes on, pages of its own, aligned to and advised for huge pages,
-// that grow by moving their pages rather than copying them. A request's
-// arrays are built from nothing, so a conversion of a large mesh would
-// otherwise spend as long taking its fresh pages one fault at a time as
-// reading the numbers into them.
+// largePoolBytes on, pages of its own, aligned to huge pages but not advised
+// for them, that grow by moving their pages rather than copying them: a
+// large mesh's arrays double many times on the way, and a copy at each
+// doubling would touch every byte again.
 struct PoolBlock {
   void* data = nullptr;
   size_t bytes = 0;

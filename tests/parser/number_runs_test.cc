@@ -30,6 +30,20 @@ struct Way {
   bool available;
 };
 
+using IntegerRun = const char* (*)(const char*, const char*, RibPool<RtInt>&);
+
+struct IntegerWay {
+  const char* name;
+  IntegerRun run;
+  bool available;
+};
+
+std::vector<IntegerWay> IntegerWays() {
+  return {{"ReadIntegerRunBase", ReadIntegerRunBase, true},
+          {"ReadIntegerRunAvx2", ReadIntegerRunAvx2, FloatRunAvx2Available()},
+          {"ReadIntegerRun", ReadIntegerRun, true}};
+}
+
 std::vector<Way> Ways() {
   return {{"ReadFloatRunBase", ReadFloatRunBase, true},
           {"ReadFloatRunAvx2", ReadFloatRunAvx2, FloatRunAvx2Available()}};
@@ -292,6 +306,127 @@ TEST(FloatRuns, MisplacedSignsAndPointsGoToTheExactReader) {
     ASSERT_EQ(values.size(), exact.size());
     for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(Bits(values[i]), Bits(exact[i])) << i;
     EXPECT_GT(taken, exact.size() / 2);
+  }
+}
+
+// Reads numbers ("a b c ... ]") as the lexer does, integer runs and the
+// exact reader from wherever a run stops, and checks every value against
+// the exact reader's, and which the run took: every plain integer (up to
+// eight digits) but those near the end, and nothing else.
+void ReadIntegersAndCheck(IntegerRun run, const Input& input,
+                          const std::vector<std::string>& numbers,
+                          const std::vector<size_t>& offsets) {
+  RibPool<RtInt> ints;
+  struct Value {
+    bool byRun;
+    RibNumber number;
+  };
+  std::vector<Value> values;
+  const char* p = input.begin();
+  for (;;) {
+    const size_t before = ints.size();
+    const char* stop = run(p, input.end(), ints);
+    ASSERT_GE(stop, p);
+    for (size_t i = before; i < ints.size(); ++i) {
+      RibNumber number;
+      number.isInteger = true;
+      number.integer = ints[i];
+      values.push_back(Value{true, number});
+    }
+    p = stop;
+    while (*p == ' ') ++p;
+    if (*p == ']') break;
+    RibNumber number;
+    const char* end = ParseRibNumber(p, &number);
+    ASSERT_NE(end, nullptr) << std::string(p, 20);
+    values.push_back(Value{false, number});
+    p = end;
+  }
+  ASSERT_EQ(values.size(), numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    SCOPED_TRACE(numbers[i]);
+    RibNumber exact;
+    ParseRibNumber(numbers[i].c_str(), &exact);
+    ASSERT_EQ(values[i].number.isInteger, exact.isInteger);
+    if (exact.isInteger) {
+      ASSERT_EQ(values[i].number.integer, exact.integer);
+    } else {
+      ASSERT_EQ(Bits(values[i].number.real), Bits(exact.real));
+    }
+    const bool plain =
+        numbers[i].size() <= 8 && numbers[i].find_first_not_of("0123456789") == std::string::npos;
+    // Only plain numbers, and all of them but in the last bytes, which the
+    // run leaves to the other readers.
+    if (values[i].byRun) {
+      ASSERT_TRUE(plain);
+    }
+    if (plain && offsets[i] + 96 < input.size) {
+      ASSERT_TRUE(values[i].byRun) << offsets[i];
+    }
+  }
+}
+
+// Integers of one to ten digits, leading zeros among them, apart by one to
+// three spaces (mostly one, as the writer writes them), with numbers the
+// integer run must leave alone among them: signs, points, exponents. Read
+// as the lexer reads them (the run, and the exact reader from wherever it
+// stops), every value is the exact reader's, and the run took all the
+// plain ones of up to eight digits but those in the last bytes.
+TEST(IntegerRuns, EveryNumberTakenIsItsValue) {
+  std::mt19937 random(37);
+  std::vector<std::string> numbers;
+  const char* const others[] = {"-5", "+5", "1.5", "2e3", "-0", "007", "99999999", "100000000"};
+  for (int i = 0; i < 40000; ++i) {
+    if (random() % 50 == 0) {
+      numbers.push_back(others[random() % 8]);
+      continue;
+    }
+    const int length = 1 + static_cast<int>(random() % (random() % 8 == 0 ? 10 : 7));
+    std::string number;
+    for (int k = 0; k < length; ++k) number += static_cast<char>('0' + random() % 10);
+    numbers.push_back(number);
+  }
+  std::string text;
+  std::vector<size_t> offsets;
+  for (const std::string& number : numbers) {
+    offsets.push_back(text.size());
+    text += number + std::string(random() % 10 == 0 ? 2 + random() % 2 : 1, ' ');
+  }
+  text += "]";
+  const Input input(text);
+  for (const IntegerWay& way : IntegerWays()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    ReadIntegersAndCheck(way.run, input, numbers, offsets);
+  }
+}
+
+// A byte that can be part of no integer, at every position of a text of
+// integers: the run stops at or before the start of the number the byte
+// falls in or ends, having taken exactly the numbers before where it stopped.
+TEST(IntegerRuns, StopBeforeAnythingElse) {
+  std::string numbers;
+  for (int i = 0; numbers.size() < 700; ++i) numbers += std::to_string(i * 7919 % 100003) + " ";
+  const std::string intruders[] = {"]", "\n", "-", ".", "e", "+", "#", "x", "\t"};
+  for (const IntegerWay& way : IntegerWays()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    for (const std::string& intruder : intruders) {
+      SCOPED_TRACE(intruder);
+      for (size_t at = 0; at < numbers.size(); ++at) {
+        std::string text = numbers;
+        text.replace(at, 1, intruder);
+        size_t from = at;
+        while (from > 0 && text[from - 1] != ' ') --from;
+        const Input input(text + " ]");
+        RibPool<RtInt> ints;
+        const char* stop = way.run(input.begin(), input.end(), ints);
+        ASSERT_LE(stop, input.begin() + from) << at;
+        const std::vector<std::string> read = Split(std::string(input.begin(), stop));
+        ASSERT_EQ(ints.size(), read.size()) << at;
+        for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(ints[i], std::stoi(read[i])) << at;
+      }
+    }
   }
 }
 
