@@ -47,14 +47,14 @@ long WideString(const wchar_t* text, size_t limit, PieceSink put, void* context)
   return static_cast<long>(length);
 }
 
-// spec (one conversion, its width and precision written out) with one
+// directive (one conversion, its width and precision written out) with one
 // argument, as snprintf formats it; returns its length or -1.
 template <typename T>
-long FormatOne(const char* spec, T value, PieceSink put, void* context) {
+long FormatOne(const char* directive, T value, PieceSink put, void* context) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   char piece[pieceRoom];
-  const int length = std::snprintf(piece, sizeof piece, spec, value);
+  const int length = std::snprintf(piece, sizeof piece, directive, value);
   if (length < 0) return -1;
   if (length < pieceRoom) {
     put(context, piece, static_cast<size_t>(length));
@@ -65,7 +65,7 @@ long FormatOne(const char* spec, T value, PieceSink put, void* context) {
     errno = ENOMEM;
     return -1;
   }
-  std::snprintf(whole, static_cast<size_t>(length) + 1, spec, value);
+  std::snprintf(whole, static_cast<size_t>(length) + 1, directive, value);
 #pragma GCC diagnostic pop
   put(context, whole, static_cast<size_t>(length));
   std::free(whole);
@@ -202,7 +202,7 @@ long FormatInPieces(const char* format, va_list args, PieceSink put, void* conte
 
     // Any other conversion alone, its width and precision written out, with
     // its argument of the type its length names.
-    char spec[64];
+    char directive[64];
     const char* lengthText = "";
     switch (length) {
       case Length::hh:
@@ -232,14 +232,14 @@ long FormatInPieces(const char* format, va_list args, PieceSink put, void* conte
       case Length::none:
         break;
     }
-    int at = std::snprintf(spec, sizeof spec, "%%%.*s%s", static_cast<int>(flagCount), flagsStart,
+    int at = std::snprintf(directive, sizeof directive, "%%%.*s%s", static_cast<int>(flagCount), flagsStart,
                            left && std::memchr(flagsStart, '-', flagCount) == nullptr ? "-" : "");
     if (width > 0)
-      at += std::snprintf(spec + at, sizeof spec - static_cast<size_t>(at), "%ld", width);
+      at += std::snprintf(directive + at, sizeof directive - static_cast<size_t>(at), "%ld", width);
     if (precision >= 0) {
-      at += std::snprintf(spec + at, sizeof spec - static_cast<size_t>(at), ".%ld", precision);
+      at += std::snprintf(directive + at, sizeof directive - static_cast<size_t>(at), ".%ld", precision);
     }
-    std::snprintf(spec + at, sizeof spec - static_cast<size_t>(at), "%s%c", lengthText, conversion);
+    std::snprintf(directive + at, sizeof directive - static_cast<size_t>(at), "%s%c", lengthText, conversion);
 
     long written;
     switch (conversion) {
@@ -251,22 +251,22 @@ long FormatInPieces(const char* format, va_list args, PieceSink put, void* conte
       case 'X':
         switch (length) {
           case Length::l:
-            written = FormatOne(spec, va_arg(args, long), put, context);
+            written = FormatOne(directive, va_arg(args, long), put, context);
             break;
           case Length::ll:
-            written = FormatOne(spec, va_arg(args, long long), put, context);
+            written = FormatOne(directive, va_arg(args, long long), put, context);
             break;
           case Length::j:
-            written = FormatOne(spec, va_arg(args, intmax_t), put, context);
+            written = FormatOne(directive, va_arg(args, intmax_t), put, context);
             break;
           case Length::z:
-            written = FormatOne(spec, va_arg(args, size_t), put, context);
+            written = FormatOne(directive, va_arg(args, size_t), put, context);
             break;
           case Length::t:
-            written = FormatOne(spec, va_arg(args, ptrdiff_t), put, context);
+            written = FormatOne(directive, va_arg(args, ptrdiff_t), put, context);
             break;
           default:
-            written = FormatOne(spec, va_arg(args, int), put, context);
+            written = FormatOne(directive, va_arg(args, int), put, context);
             break;
         }
         break;
@@ -278,20 +278,20 @@ long FormatInPieces(const char* format, va_list args, PieceSink put, void* conte
       case 'G':
       case 'a':
       case 'A':
-        written = length == Length::L ? FormatOne(spec, va_arg(args, long double), put, context)
-                                      : FormatOne(spec, va_arg(args, double), put, context);
+        written = length == Length::L ? FormatOne(directive, va_arg(args, long double), put, context)
+                                      : FormatOne(directive, va_arg(args, double), put, context);
         break;
       case 'c':
       case 'C':
         written = length == Length::l || conversion == 'C'
-                      ? FormatOne(spec, va_arg(args, wint_t), put, context)
-                      : FormatOne(spec, va_arg(args, int), put, context);
+                      ? FormatOne(directive, va_arg(args, wint_t), put, context)
+                      : FormatOne(directive, va_arg(args, int), put, context);
         break;
       case 'p':
-        written = FormatOne(spec, va_arg(args, void*), put, context);
+        written = FormatOne(directive, va_arg(args, void*), put, context);
         break;
       case 'm':
-        written = FormatOne(spec, 0, put, context);
+        written = FormatOne(directive, 0, put, context);
         break;
       default:
         errno = EINVAL;
