@@ -4,6 +4,7 @@
 
 #include "rib/diagnostics.h"
 #include "rib/output_buffer.h"
+#include "rib/plain_text.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 
@@ -34,13 +35,36 @@ bool TooManyValues(RtToken token, const Declaration& declaration, const ClassCou
   return true;
 }
 
+// Longest text copied in one piece with the bytes around it; longer ones
+// go through the general writers, which may hand the buffer on midway.
+constexpr int maxOnePieceText = 256;
+
+// " \"token\" ": a token whose length FindDeclaration knew, without
+// escapes, in one copy.
+inline void PutParameterName(OutputBuffer& buffer, const char* token, int plainLength) {
+  if (plainLength >= 0 && plainLength <= maxOnePieceText) {
+    char* out = buffer.Reserve(plainLength + 4);
+    out[0] = ' ';
+    out[1] = '"';
+    CopyBytes(out + 2, token, static_cast<size_t>(plainLength));
+    out[plainLength + 2] = '"';
+    out[plainLength + 3] = ' ';
+    buffer.Commit(plainLength + 4);
+    return;
+  }
+  buffer.Put(' ');
+  PutQuoted(buffer, token);
+  buffer.Put(' ');
+}
+
 // Writes one parameter into the list's buffer: " \"token\" " and its
 // values, as many as ValueCount gives for counts under the declaration the
 // writer finds for token.
 void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
                   const ClassCounts& counts) {
   const bool binary = writer.binaryEncoding != 0;
-  const Declaration* declaration = writer.FindDeclaration(token);
+  int plainLength = -1;
+  const Declaration* declaration = writer.FindDeclaration(token, &plainLength);
   if (declaration == nullptr) {
     const char* word;
     int length;
@@ -57,9 +81,7 @@ void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPoin
   }
   const RtInt count = ValueCount(*declaration, counts);
   if (count == INT32_MAX && TooManyValues(token, *declaration, counts)) return;
-  buffer.Put(' ');
-  PutQuoted(buffer, token);
-  buffer.Put(' ');
+  PutParameterName(buffer, token, plainLength);
   if (ValuesPerElement(declaration->type) == 0) return;
   switch (declaration->type) {
     case typeInteger:
@@ -123,8 +145,23 @@ void RibWriter::WriteListStatement(const char* head, size_t headSize, const char
                                    RtInt number, RtInt n, const RtToken tokens[],
                                    const RtPointer values[]) {
   OutputBuffer buffer(*sink_);
-  buffer.Put(head, headSize);
-  PutListHead(buffer, text, number);
+  // Head and name, the usual shader or option name, in one copy.
+  const size_t run = text != nullptr ? PlainLength(text) : 0;
+  if (text != nullptr && text[run] == '\0' && headSize <= maxOnePieceText &&
+      run <= maxOnePieceText) {
+    const int size = static_cast<int>(headSize + run + 3);
+    char* out = buffer.Reserve(size);
+    CopyBytes(out, head, headSize);
+    out[headSize] = ' ';
+    out[headSize + 1] = '"';
+    CopyBytes(out + headSize + 2, text, run);
+    out[headSize + run + 2] = '"';
+    buffer.Commit(size);
+    PutListHead(buffer, nullptr, number);
+  } else {
+    buffer.Put(head, headSize);
+    PutListHead(buffer, text, number);
+  }
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
 }
 
@@ -132,8 +169,7 @@ void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const 
                                        int count, const ClassCounts& counts, RtInt n,
                                        const RtToken tokens[], const RtPointer values[]) {
   OutputBuffer buffer(*sink_);
-  buffer.Put(head, headSize);
-  PutFloatText(buffer, numbers, count);
+  PutHeadAndFloatText(buffer, head, headSize, numbers, count);
   PutParameters(buffer, *this, n, tokens, values, counts);
 }
 

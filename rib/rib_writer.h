@@ -66,6 +66,9 @@ class RibWriter final : public RenderContext, public RibOutput {
   // first use and kept in this writer's table). Null for a null or
   // undeclared token.
   const Declaration* FindDeclaration(RtToken token);
+  // The same, and in *plainLength the length of the token's text when it
+  // needs no escapes between quotes, else -1 (left as it is for null).
+  const Declaration* FindDeclaration(RtToken token, int* plainLength);
   // The meshes with vertex indices, with their class counts already worked
   // out, for callers that needed them first (to check the parameter lists
   // against them): counts must be what PointsPolygonsClassCounts,
@@ -140,10 +143,12 @@ class RibWriter final : public RenderContext, public RibOutput {
   // compared at every use, as a caller may reuse a token's storage for
   // another name. Nothing leaves declarations_ and no two of its entries
   // share a text, so what was found for a text stays the answer for it; a
-  // declaration changed by Declare is changed in place.
+  // declaration changed by Declare is changed in place. Whether the text
+  // needs escapes is kept with it: the same text needs the same.
   struct FoundToken {
     const char* token = nullptr;
     const Declaration* declaration = nullptr;
+    bool plain = false;
   };
   static constexpr int foundTokenSlots = 16;
   FoundToken foundTokens_[foundTokenSlots];
