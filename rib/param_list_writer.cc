@@ -3,6 +3,7 @@
 #include <cstdint>  // INT32_MAX: the largest array
 
 #include "rib/diagnostics.h"
+#include "rib/float_format.h"
 #include "rib/output_buffer.h"
 #include "rib/plain_text.h"
 #include "rib/rib_writer.h"
@@ -57,33 +58,33 @@ inline void PutParameterName(OutputBuffer& buffer, const char* token, int plainL
   buffer.Put(' ');
 }
 
-// Writes one parameter into the list's buffer: " \"token\" " and its
-// values, as many as ValueCount gives for counts under the declaration the
-// writer finds for token.
-void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
-                  const ClassCounts& counts) {
-  const bool binary = writer.binaryEncoding != 0;
-  int plainLength = -1;
-  const Declaration* declaration = writer.FindDeclaration(token, &plainLength);
-  if (declaration == nullptr) {
-    const char* word;
-    int length;
-    if (token != nullptr && FindUnknownInlineWord(token, &word, &length)) {
-      if (length == 0) {
-        ReportWriterError("inline declaration \"%s\": no type\n", token);
-      } else {
-        ReportWriterError("inline declaration \"%s\": unknown word \"%.*s\"\n", token, length,
-                          word);
-      }
+// Reports a parameter without a declaration. Apart, as every error path
+// here, so that the usual parameter needs no registers saved for it.
+__attribute__((noinline)) void ReportUndeclared(RtToken token) {
+  const char* word;
+  int length;
+  if (token != nullptr && FindUnknownInlineWord(token, &word, &length)) {
+    if (length == 0) {
+      ReportWriterError("inline declaration \"%s\": no type\n", token);
+    } else {
+      ReportWriterError("inline declaration \"%s\": unknown word \"%.*s\"\n", token, length,
+                        word);
     }
-    ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
-    return;
   }
-  const RtInt count = ValueCount(*declaration, counts);
-  if (count == INT32_MAX && TooManyValues(token, *declaration, counts)) return;
+  ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
+}
+
+// PutParameter for a declared token, piece by piece: any type, count and
+// encoding.
+__attribute__((noinline)) void PutParameterInParts(OutputBuffer& buffer, RibWriter& writer,
+                                                   RtToken token, RtPointer value,
+                                                   const ClassCounts& counts,
+                                                   const Declaration& declaration, RtInt count,
+                                                   int plainLength) {
+  if (count == INT32_MAX && TooManyValues(token, declaration, counts)) return;
   PutParameterName(buffer, token, plainLength);
-  if (ValuesPerElement(declaration->type) == 0) return;
-  switch (declaration->type) {
+  if (ValuesPerElement(declaration.type) == 0) return;
+  switch (declaration.type) {
     case typeInteger:
       PutIntArray(buffer, static_cast<const RtInt*>(value), count);
       break;
@@ -99,9 +100,49 @@ void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPoin
       break;
     }
     default:
-      PutFloatArray(buffer, static_cast<const RtFloat*>(value), count, binary);
+      PutFloatArray(buffer, static_cast<const RtFloat*>(value), count, writer.binaryEncoding);
       break;
   }
+}
+
+// The most values of an ASCII float parameter written with its name in one
+// reservation: a colour, a point, a matrix.
+constexpr RtInt fewParameterValues = 16;
+
+// Writes one parameter into the list's buffer: " \"token\" " and its
+// values, as many as ValueCount gives for counts under the declaration the
+// writer finds for token. The usual one, a plain name with a few ASCII
+// floats, in one copy: " \"Ka\" [0.5]".
+inline void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
+                         const ClassCounts& counts) {
+  int plainLength = -1;
+  const Declaration* declaration = writer.FindDeclaration(token, &plainLength);
+  if (declaration == nullptr) {
+    ReportUndeclared(token);
+    return;
+  }
+  const RtInt count = ValueCount(*declaration, counts);
+  // A count above 0 has values per element, so the type has values.
+  if (count > 0 && count <= fewParameterValues && plainLength >= 0 &&
+      plainLength <= maxOnePieceText && !writer.binaryEncoding &&
+      declaration->type != typeInteger && declaration->type != typeString) {
+    const size_t n = static_cast<size_t>(count);
+    const size_t name = static_cast<size_t>(plainLength);
+    char* out = buffer.Reserve(static_cast<int>(name + 4 + FloatGListRoom(n) + 1));
+    out[0] = ' ';
+    out[1] = '"';
+    CopyBytes(out + 2, token, name);
+    out[name + 2] = '"';
+    out[name + 3] = ' ';
+    // " a b c" after the name's space, its own first space made the bracket.
+    const size_t size = name + 4 + FormatFloatGList(static_cast<const RtFloat*>(value), n,
+                                                    out + name + 4);
+    out[name + 4] = '[';
+    out[size] = ']';
+    buffer.Commit(static_cast<int>(size + 1));
+    return;
+  }
+  PutParameterInParts(buffer, writer, token, value, counts, *declaration, count, plainLength);
 }
 
 void PutListHead(OutputBuffer& buffer, const char* text, RtInt number) {
