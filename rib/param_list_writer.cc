@@ -106,13 +106,42 @@ __attribute__((noinline)) void PutParameterInParts(OutputBuffer& buffer, RibWrit
 }
 
 // The most values of an ASCII float parameter written with its name in one
-// reservation: a colour, a point, a matrix.
+// piece: a colour, a point, a matrix.
 constexpr RtInt fewParameterValues = 16;
+// Room one such parameter takes: " \"name\" [" and its values' text.
+constexpr size_t shortParameterRoom =
+    maxOnePieceText + 4 + FloatGListRoom(fewParameterValues) + 1;
+
+// Whether the parameter of declaration, with count values and a name of
+// plainLength, goes in one piece: a plain name, a few floats (a count above
+// 0 has values per element, so the type has values), ASCII.
+inline bool IsShortParameter(const Declaration& declaration, RtInt count, int plainLength) {
+  return count > 0 && count <= fewParameterValues && plainLength >= 0 &&
+         plainLength <= maxOnePieceText && declaration.type != typeInteger &&
+         declaration.type != typeString;
+}
+
+// Writes such a parameter at out, " \"Ka\" [0.5]", and returns its end.
+inline char* PutShortParameter(char* out, RtToken token, int plainLength, RtPointer value,
+                               RtInt count) {
+  const size_t n = static_cast<size_t>(count);
+  const size_t name = static_cast<size_t>(plainLength);
+  out[0] = ' ';
+  out[1] = '"';
+  CopyBytes(out + 2, token, name);
+  out[name + 2] = '"';
+  out[name + 3] = ' ';
+  // " a b c" after the name's space, its own first space made the bracket.
+  const size_t size =
+      name + 4 + FormatFloatGList(static_cast<const RtFloat*>(value), n, out + name + 4);
+  out[name + 4] = '[';
+  out[size] = ']';
+  return out + size + 1;
+}
 
 // Writes one parameter into the list's buffer: " \"token\" " and its
 // values, as many as ValueCount gives for counts under the declaration the
-// writer finds for token. The usual one, a plain name with a few ASCII
-// floats, in one copy: " \"Ka\" [0.5]".
+// writer finds for token.
 inline void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
                          const ClassCounts& counts) {
   int plainLength = -1;
@@ -122,28 +151,26 @@ inline void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token,
     return;
   }
   const RtInt count = ValueCount(*declaration, counts);
-  // A count above 0 has values per element, so the type has values.
-  if (count > 0 && count <= fewParameterValues && plainLength >= 0 &&
-      plainLength <= maxOnePieceText && !writer.binaryEncoding &&
-      declaration->type != typeInteger && declaration->type != typeString) {
-    const size_t n = static_cast<size_t>(count);
-    const size_t name = static_cast<size_t>(plainLength);
-    char* out = buffer.Reserve(static_cast<int>(name + 4 + FloatGListRoom(n) + 1));
-    out[0] = ' ';
-    out[1] = '"';
-    CopyBytes(out + 2, token, name);
-    out[name + 2] = '"';
-    out[name + 3] = ' ';
-    // " a b c" after the name's space, its own first space made the bracket.
-    const size_t size = name + 4 + FormatFloatGList(static_cast<const RtFloat*>(value), n,
-                                                    out + name + 4);
-    out[name + 4] = '[';
-    out[size] = ']';
-    buffer.Commit(static_cast<int>(size + 1));
+  if (!writer.binaryEncoding && IsShortParameter(*declaration, count, plainLength)) {
+    char* out = buffer.Reserve(static_cast<int>(shortParameterRoom));
+    buffer.Commit(static_cast<int>(PutShortParameter(out, token, plainLength, value, count) - out));
     return;
   }
   PutParameterInParts(buffer, writer, token, value, counts, *declaration, count, plainLength);
 }
+
+// A short statement, the usual one, is written in one piece through a
+// pointer of its own into the sink's buffer, when the room left is at
+// least this: a head, a name, a few numbers and up to shortListPairs short
+// parameters.
+constexpr RtInt shortListPairs = 8;
+constexpr RtInt fewHeadNumbers = 16;
+constexpr size_t shortStatementRoom = 8192;
+static_assert(2 * maxOnePieceText + 3 + FloatGListRoom(fewHeadNumbers) +
+                      shortListPairs * shortParameterRoom + 1 <=
+                  shortStatementRoom,
+              "room for any short statement");
+static_assert(shortStatementRoom <= OutputSink::bufferSize, "a short statement fits a buffer");
 
 void PutListHead(OutputBuffer& buffer, const char* text, RtInt number) {
   if (text != nullptr) {
@@ -161,6 +188,39 @@ void PutParameters(OutputBuffer& buffer, RibWriter& writer, RtInt n, const RtTok
                    const RtPointer values[], const ClassCounts& counts) {
   for (RtInt i = 0; i < n; ++i) PutParameter(buffer, writer, tokens[i], values[i], counts);
   buffer.Put('\n');
+}
+
+// Writes a statement's parameters and its newline at out, in the sink's
+// buffer with room for a short statement, and ends the call. Each short
+// parameter goes in one piece through out; from the first that is not, the
+// rest go piece by piece through a buffer, the declaration already found
+// handed on: its lookup, which may have failed for want of memory, is not
+// made again.
+void EndShortStatement(OutputSink& sink, char* out, RibWriter& writer, RtInt n,
+                       const RtToken tokens[], const RtPointer values[],
+                       const ClassCounts& counts) {
+  for (RtInt i = 0; i < n; ++i) {
+    int plainLength = -1;
+    const Declaration* declaration = writer.FindDeclaration(tokens[i], &plainLength);
+    const RtInt count = declaration != nullptr ? ValueCount(*declaration, counts) : 0;
+    if (declaration != nullptr && IsShortParameter(*declaration, count, plainLength)) {
+      out = PutShortParameter(out, tokens[i], plainLength, values[i], count);
+      continue;
+    }
+    sink.cur = out;
+    OutputBuffer buffer(sink);
+    if (declaration == nullptr) {
+      ReportUndeclared(tokens[i]);
+    } else {
+      PutParameterInParts(buffer, writer, tokens[i], values[i], counts, *declaration, count,
+                          plainLength);
+    }
+    PutParameters(buffer, writer, n - i - 1, tokens + i + 1, values + i + 1, counts);
+    return;
+  }
+  *out++ = '\n';
+  sink.cur = out;
+  if (sink.handsEveryCall) sink.EndCall();
 }
 
 }  // namespace
@@ -185,11 +245,25 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const
 void RibWriter::WriteListStatement(const char* head, size_t headSize, const char* text,
                                    RtInt number, RtInt n, const RtToken tokens[],
                                    const RtPointer values[]) {
-  OutputBuffer buffer(*sink_);
   // Head and name, the usual shader or option name, in one copy.
   const size_t run = text != nullptr ? PlainLength(text) : 0;
-  if (text != nullptr && text[run] == '\0' && headSize <= maxOnePieceText &&
-      run <= maxOnePieceText) {
+  const bool plainName = text != nullptr && text[run] == '\0' && headSize <= maxOnePieceText &&
+                         run <= maxOnePieceText;
+  OutputSink& sink = *sink_;
+  if (plainName && number <= 0 && n <= shortListPairs && !binaryEncoding &&
+      static_cast<size_t>(sink.end - sink.cur) >= shortStatementRoom) {
+    char* out = sink.cur;
+    CopyBytes(out, head, headSize);
+    out[headSize] = ' ';
+    out[headSize + 1] = '"';
+    CopyBytes(out + headSize + 2, text, run);
+    out[headSize + run + 2] = '"';
+    out += headSize + run + 3;
+    EndShortStatement(sink, out, *this, n, tokens, values, unitClassCounts);
+    return;
+  }
+  OutputBuffer buffer(sink);
+  if (plainName) {
     const int size = static_cast<int>(headSize + run + 3);
     char* out = buffer.Reserve(size);
     CopyBytes(out, head, headSize);
@@ -209,7 +283,17 @@ void RibWriter::WriteListStatement(const char* head, size_t headSize, const char
 void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const RtFloat* numbers,
                                        int count, const ClassCounts& counts, RtInt n,
                                        const RtToken tokens[], const RtPointer values[]) {
-  OutputBuffer buffer(*sink_);
+  OutputSink& sink = *sink_;
+  if (headSize <= maxOnePieceText && count <= fewHeadNumbers && n <= shortListPairs &&
+      !binaryEncoding && static_cast<size_t>(sink.end - sink.cur) >= shortStatementRoom) {
+    char* out = sink.cur;
+    CopyBytes(out, head, headSize);
+    out += headSize;
+    if (count > 0) out += FormatFloatGList(numbers, static_cast<size_t>(count), out);
+    EndShortStatement(sink, out, *this, n, tokens, values, counts);
+    return;
+  }
+  OutputBuffer buffer(sink);
   PutHeadAndFloatText(buffer, head, headSize, numbers, count);
   PutParameters(buffer, *this, n, tokens, values, counts);
 }
