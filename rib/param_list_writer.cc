@@ -160,17 +160,20 @@ inline void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token,
 }
 
 // A short statement, the usual one, is written in one piece through a
-// pointer of its own into the sink's buffer, when the room left is at
-// least this: a head, a name, a few numbers and up to shortListPairs short
-// parameters.
+// pointer of its own into the sink's buffer, when the room left holds its
+// longest form: its head, name or numbers, and shortParameterRoom for each
+// of up to shortListPairs parameters, and the newline.
 constexpr RtInt shortListPairs = 8;
 constexpr RtInt fewHeadNumbers = 16;
-constexpr size_t shortStatementRoom = 8192;
 static_assert(2 * maxOnePieceText + 3 + FloatGListRoom(fewHeadNumbers) +
                       shortListPairs * shortParameterRoom + 1 <=
-                  shortStatementRoom,
-              "room for any short statement");
-static_assert(shortStatementRoom <= OutputSink::bufferSize, "a short statement fits a buffer");
+                  OutputSink::bufferSize,
+              "a short statement fits a buffer");
+
+inline bool HasRoom(const OutputSink& sink, size_t size, RtInt n) {
+  return static_cast<size_t>(sink.end - sink.cur) >=
+         size + static_cast<size_t>(n > 0 ? n : 0) * shortParameterRoom + 1;
+}
 
 void PutListHead(OutputBuffer& buffer, const char* text, RtInt number) {
   if (text != nullptr) {
@@ -251,7 +254,7 @@ void RibWriter::WriteListStatement(const char* head, size_t headSize, const char
                          run <= maxOnePieceText;
   OutputSink& sink = *sink_;
   if (plainName && number <= 0 && n <= shortListPairs && !binaryEncoding &&
-      static_cast<size_t>(sink.end - sink.cur) >= shortStatementRoom) {
+      HasRoom(sink, headSize + run + 3, n)) {
     char* out = sink.cur;
     CopyBytes(out, head, headSize);
     out[headSize] = ' ';
@@ -285,7 +288,8 @@ void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const 
                                        const RtToken tokens[], const RtPointer values[]) {
   OutputSink& sink = *sink_;
   if (headSize <= maxOnePieceText && count <= fewHeadNumbers && n <= shortListPairs &&
-      !binaryEncoding && static_cast<size_t>(sink.end - sink.cur) >= shortStatementRoom) {
+      !binaryEncoding &&
+      HasRoom(sink, headSize + FloatGListRoom(count > 0 ? static_cast<size_t>(count) : 0), n)) {
     char* out = sink.cur;
     CopyBytes(out, head, headSize);
     out += headSize;
