@@ -9,6 +9,7 @@
 
 #include "rib/diagnostics.h"
 #include "rib/piecewise_format.h"
+#include "rib/plain_text.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 #include "symtab/standard_names.h"  // ErrorHandlerName
@@ -178,32 +179,22 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
   return token;
 }
 
-namespace {
-
-// Whether a and b hold the same text; stops at the first difference, so
-// neither is read past its end.
-inline bool SameText(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    if (*a != *b) return false;
-    if (*a == '\0') return true;
-  }
+const Declaration* RibWriter::FindDeclaration(RtToken token) {
+  int plainLength;
+  return FindDeclaration(token, &plainLength);
 }
 
-}  // namespace
-
-const Declaration* RibWriter::FindDeclaration(RtToken token) {
+const Declaration* RibWriter::LookUpDeclaration(RtToken token, int* plainLength) {
   if (token == nullptr) return nullptr;
-  // The slot from the address's high product bits (Fibonacci hashing):
-  // tokens next to each other in memory land apart.
-  const uint64_t product =
-      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(token)) * 0x9E3779B97F4A7C15ULL;
-  FoundToken& found = foundTokens_[product >> 60];
-  static_assert(foundTokenSlots == 16, "the slot takes the product's four high bits");
-  if (found.token == token && SameText(token, found.declaration->name)) return found.declaration;
   // A token with leading spaces is found under the text after them, so it
-  // never compares equal above and is looked up every time.
+  // never compares equal in FindDeclaration and is looked up every time.
   const Declaration* declaration = LookupDeclaration(declarations_, token);
-  if (declaration != nullptr) found = FoundToken{token, declaration};
+  const size_t run = PlainLength(token);
+  const bool plain = token[run] == '\0' && run <= static_cast<size_t>(INT32_MAX);
+  *plainLength = plain ? static_cast<int>(run) : -1;
+  if (declaration != nullptr) {
+    foundTokens_[FoundTokenSlot(token)] = FoundToken{token, declaration, plain};
+  }
   return declaration;
 }
 

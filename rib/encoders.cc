@@ -18,6 +18,7 @@
 #include "rib/decimal.h"
 #include "rib/float_format.h"
 #include "rib/output_buffer.h"
+#include "rib/plain_text.h"
 #include "rib/rib_writer.h"
 
 namespace quastor {
@@ -207,19 +208,6 @@ void PutFloatBlocks(OutputBuffer& buffer, const RtFloat* values, size_t count) {
   }
 }
 
-// The length of the run of text before its first byte that needs an escape
-// (backslash, double quote, newline) or its end.
-inline size_t PlainLength(const char* text) {
-  size_t n = 0;
-  for (;; ++n) {
-    // Those bytes are all at or below the backslash: lower-case letters,
-    // most of a name, pass one comparison.
-    while (static_cast<unsigned char>(text[n]) > '\\') ++n;
-    const char c = text[n];
-    if (c == '\\' || c == '"' || c == '\n' || c == '\0') return n;
-  }
-}
-
 // The RIB string escapes: backslash, double quote and newline. Every other
 // byte goes out as it is, in runs between the escapes.
 void PutEscaped(OutputBuffer& buffer, const char* text) {
@@ -278,6 +266,9 @@ namespace {
 // ever smaller blocks, down to one value, made short values (whole numbers,
 // indices) slower than long ones. Below this the buffer is flushed instead.
 constexpr size_t minArrayBlock = 256;
+// The most values of an ASCII array formatted in one reservation with its
+// brackets: colours, points, matrices.
+constexpr size_t fewArrayValues = 16;
 
 }  // namespace
 
@@ -293,6 +284,16 @@ void PutFloatArray(OutputBuffer& buffer, const RtFloat* values, RtInt count, boo
     }
     buffer.Commit(1 + countBytes);
     PutFloatBlocks(buffer, values, static_cast<size_t>(count));
+    return;
+  }
+  if (count > 0 && static_cast<size_t>(count) <= fewArrayValues) {
+    // " a b c" in one call, its first space made the bracket.
+    const size_t n = static_cast<size_t>(count);
+    char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)) + 1);
+    const size_t size = FormatFloatGList(values, n, out);
+    out[0] = '[';
+    out[size] = ']';
+    buffer.Commit(static_cast<int>(size + 1));
     return;
   }
   buffer.Put('[');
@@ -322,6 +323,38 @@ void PutFloatText(OutputBuffer& buffer, const RtFloat* values, int count) {
   const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
   char* out = buffer.Reserve(static_cast<int>(FloatGListRoom(n)));
   buffer.Commit(static_cast<int>(FormatFloatGList(values, n, out)));
+}
+
+namespace {
+
+// Longest statement head copied together with its numbers. The numbers
+// (below 1000) and such a head fit what Reserve grants at once.
+constexpr size_t maxOnePieceHead = 256;
+static_assert(FloatGListRoom(999) + maxOnePieceHead + 2 <= OutputBuffer::capacity,
+              "a head and its numbers in one reservation");
+
+// head, the numbers' text, then the extra bytes: one reservation.
+inline void PutHeadNumbers(OutputBuffer& buffer, const char* head, size_t headSize,
+                           const RtFloat* values, int count, const char* extra, int extraSize) {
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  if (headSize > maxOnePieceHead) {
+    buffer.Put(head, headSize);
+    PutFloatText(buffer, values, count);
+    buffer.Put(extra, static_cast<size_t>(extraSize));
+    return;
+  }
+  char* out = buffer.Reserve(static_cast<int>(headSize + FloatGListRoom(n)) + extraSize);
+  CopyBytes(out, head, headSize);
+  size_t size = headSize + FormatFloatGList(values, n, out + headSize);
+  for (int i = 0; i < extraSize; ++i) out[size++] = extra[i];
+  buffer.Commit(static_cast<int>(size));
+}
+
+}  // namespace
+
+void PutHeadAndFloatText(OutputBuffer& buffer, const char* head, size_t headSize,
+                         const RtFloat* values, int count) {
+  PutHeadNumbers(buffer, head, headSize, values, count, "", 0);
 }
 
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
@@ -371,16 +404,19 @@ void RibOutput::WriteFloat(RtFloat value) {
 void RibOutput::WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values,
                                     int count) {
   OutputBuffer buffer(*sink_);
-  buffer.Put(head, headSize);
   if (binaryEncoding != 0) {
+    buffer.Put(head, headSize);
     buffer.Put(' ');
     for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], true);
+    buffer.Put('\n');
   } else {
-    // " a b c" in one call, then the space after the last.
-    PutFloatText(buffer, values, count);
-    if (count > 0) buffer.Put(' ');
+    // head and " a b c" in one call, then the space after the last.
+    if (count > 0) {
+      PutHeadNumbers(buffer, head, headSize, values, count, " \n", 2);
+    } else {
+      PutHeadNumbers(buffer, head, headSize, values, count, "\n", 1);
+    }
   }
-  buffer.Put('\n');
 }
 
 void RibOutput::WriteFloatArray(const RtFloat* values, RtInt count) {
@@ -403,7 +439,7 @@ void RibOutput::WriteStringArray(const RtString* values, RtInt count) {
   buffer.Put(']');
 }
 
-void RibOutput::WriteText(const char* text, size_t size) {
+void RibOutput::WriteTextInBuffer(const char* text, size_t size) {
   OutputBuffer buffer(*sink_);
   buffer.Put(text, size);
 }

@@ -137,6 +137,9 @@ void SwapFloatBytesAvx2(const RtFloat* values, size_t count, char* out);
 // Each value after a space as "%g" text, in both encodings: the numbers of
 // a statement head. count is below 1000.
 void PutFloatText(OutputBuffer& buffer, const RtFloat* values, int count);
+// head as it is, then PutFloatText's text: a short head in the same copy.
+void PutHeadAndFloatText(OutputBuffer& buffer, const char* head, size_t headSize,
+                         const RtFloat* values, int count);
 // "[", each value and a space, "]".
 void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count);
 // text between double quotes with the RIB escapes; null gives "".

@@ -3,7 +3,9 @@
 #include <cstdint>  // INT32_MAX: the largest array
 
 #include "rib/diagnostics.h"
+#include "rib/float_format.h"
 #include "rib/output_buffer.h"
+#include "rib/plain_text.h"
 #include "rib/rib_writer.h"
 #include "symtab/declarations.h"
 
@@ -34,34 +36,55 @@ bool TooManyValues(RtToken token, const Declaration& declaration, const ClassCou
   return true;
 }
 
-// Writes one parameter into the list's buffer: " \"token\" " and its
-// values, as many as ValueCount gives for counts under the declaration the
-// writer finds for token.
-void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
-                  const ClassCounts& counts) {
-  const bool binary = writer.binaryEncoding != 0;
-  const Declaration* declaration = writer.FindDeclaration(token);
-  if (declaration == nullptr) {
-    const char* word;
-    int length;
-    if (token != nullptr && FindUnknownInlineWord(token, &word, &length)) {
-      if (length == 0) {
-        ReportWriterError("inline declaration \"%s\": no type\n", token);
-      } else {
-        ReportWriterError("inline declaration \"%s\": unknown word \"%.*s\"\n", token, length,
-                          word);
-      }
-    }
-    ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
+// Longest text copied in one piece with the bytes around it; longer ones
+// go through the general writers, which may hand the buffer on midway.
+constexpr int maxOnePieceText = 256;
+
+// " \"token\" ": a token whose length FindDeclaration knew, without
+// escapes, in one copy.
+inline void PutParameterName(OutputBuffer& buffer, const char* token, int plainLength) {
+  if (plainLength >= 0 && plainLength <= maxOnePieceText) {
+    char* out = buffer.Reserve(plainLength + 4);
+    out[0] = ' ';
+    out[1] = '"';
+    CopyBytes(out + 2, token, static_cast<size_t>(plainLength));
+    out[plainLength + 2] = '"';
+    out[plainLength + 3] = ' ';
+    buffer.Commit(plainLength + 4);
     return;
   }
-  const RtInt count = ValueCount(*declaration, counts);
-  if (count == INT32_MAX && TooManyValues(token, *declaration, counts)) return;
   buffer.Put(' ');
   PutQuoted(buffer, token);
   buffer.Put(' ');
-  if (ValuesPerElement(declaration->type) == 0) return;
-  switch (declaration->type) {
+}
+
+// Reports a parameter without a declaration. Apart, as every error path
+// here, so that the usual parameter needs no registers saved for it.
+__attribute__((noinline)) void ReportUndeclared(RtToken token) {
+  const char* word;
+  int length;
+  if (token != nullptr && FindUnknownInlineWord(token, &word, &length)) {
+    if (length == 0) {
+      ReportWriterError("inline declaration \"%s\": no type\n", token);
+    } else {
+      ReportWriterError("inline declaration \"%s\": unknown word \"%.*s\"\n", token, length,
+                        word);
+    }
+  }
+  ReportWriterError("undeclared parameter \"%s\"\n", token ? token : "");
+}
+
+// PutParameter for a declared token, piece by piece: any type, count and
+// encoding.
+__attribute__((noinline)) void PutParameterInParts(OutputBuffer& buffer, RibWriter& writer,
+                                                   RtToken token, RtPointer value,
+                                                   const ClassCounts& counts,
+                                                   const Declaration& declaration, RtInt count,
+                                                   int plainLength) {
+  if (count == INT32_MAX && TooManyValues(token, declaration, counts)) return;
+  PutParameterName(buffer, token, plainLength);
+  if (ValuesPerElement(declaration.type) == 0) return;
+  switch (declaration.type) {
     case typeInteger:
       PutIntArray(buffer, static_cast<const RtInt*>(value), count);
       break;
@@ -77,9 +100,79 @@ void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPoin
       break;
     }
     default:
-      PutFloatArray(buffer, static_cast<const RtFloat*>(value), count, binary);
+      PutFloatArray(buffer, static_cast<const RtFloat*>(value), count, writer.binaryEncoding);
       break;
   }
+}
+
+// The most values of an ASCII float parameter written with its name in one
+// piece: a colour, a point, a matrix.
+constexpr RtInt fewParameterValues = 16;
+// Room one such parameter takes: " \"name\" [" and its values' text.
+constexpr size_t shortParameterRoom =
+    maxOnePieceText + 4 + FloatGListRoom(fewParameterValues) + 1;
+
+// Whether the parameter of declaration, with count values and a name of
+// plainLength, goes in one piece: a plain name, a few floats (a count above
+// 0 has values per element, so the type has values), ASCII.
+inline bool IsShortParameter(const Declaration& declaration, RtInt count, int plainLength) {
+  return count > 0 && count <= fewParameterValues && plainLength >= 0 &&
+         plainLength <= maxOnePieceText && declaration.type != typeInteger &&
+         declaration.type != typeString;
+}
+
+// Writes such a parameter at out, " \"Ka\" [0.5]", and returns its end.
+inline char* PutShortParameter(char* out, RtToken token, int plainLength, RtPointer value,
+                               RtInt count) {
+  const size_t n = static_cast<size_t>(count);
+  const size_t name = static_cast<size_t>(plainLength);
+  out[0] = ' ';
+  out[1] = '"';
+  CopyBytes(out + 2, token, name);
+  out[name + 2] = '"';
+  out[name + 3] = ' ';
+  // " a b c" after the name's space, its own first space made the bracket.
+  const size_t size =
+      name + 4 + FormatFloatGList(static_cast<const RtFloat*>(value), n, out + name + 4);
+  out[name + 4] = '[';
+  out[size] = ']';
+  return out + size + 1;
+}
+
+// Writes one parameter into the list's buffer: " \"token\" " and its
+// values, as many as ValueCount gives for counts under the declaration the
+// writer finds for token.
+inline void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
+                         const ClassCounts& counts) {
+  int plainLength = -1;
+  const Declaration* declaration = writer.FindDeclaration(token, &plainLength);
+  if (declaration == nullptr) {
+    ReportUndeclared(token);
+    return;
+  }
+  const RtInt count = ValueCount(*declaration, counts);
+  if (!writer.binaryEncoding && IsShortParameter(*declaration, count, plainLength)) {
+    char* out = buffer.Reserve(static_cast<int>(shortParameterRoom));
+    buffer.Commit(static_cast<int>(PutShortParameter(out, token, plainLength, value, count) - out));
+    return;
+  }
+  PutParameterInParts(buffer, writer, token, value, counts, *declaration, count, plainLength);
+}
+
+// A short statement, the usual one, is written in one piece through a
+// pointer of its own into the sink's buffer, when the room left holds its
+// longest form: its head, name or numbers, and shortParameterRoom for each
+// of up to shortListPairs parameters, and the newline.
+constexpr RtInt shortListPairs = 8;
+constexpr RtInt fewHeadNumbers = 16;
+static_assert(2 * maxOnePieceText + 3 + FloatGListRoom(fewHeadNumbers) +
+                      shortListPairs * shortParameterRoom + 1 <=
+                  OutputSink::bufferSize,
+              "a short statement fits a buffer");
+
+inline bool HasRoom(const OutputSink& sink, size_t size, RtInt n) {
+  return static_cast<size_t>(sink.end - sink.cur) >=
+         size + static_cast<size_t>(n > 0 ? n : 0) * shortParameterRoom + 1;
 }
 
 void PutListHead(OutputBuffer& buffer, const char* text, RtInt number) {
@@ -98,6 +191,39 @@ void PutParameters(OutputBuffer& buffer, RibWriter& writer, RtInt n, const RtTok
                    const RtPointer values[], const ClassCounts& counts) {
   for (RtInt i = 0; i < n; ++i) PutParameter(buffer, writer, tokens[i], values[i], counts);
   buffer.Put('\n');
+}
+
+// Writes a statement's parameters and its newline at out, in the sink's
+// buffer with room for a short statement, and ends the call. Each short
+// parameter goes in one piece through out; from the first that is not, the
+// rest go piece by piece through a buffer, the declaration already found
+// handed on: its lookup, which may have failed for want of memory, is not
+// made again.
+void EndShortStatement(OutputSink& sink, char* out, RibWriter& writer, RtInt n,
+                       const RtToken tokens[], const RtPointer values[],
+                       const ClassCounts& counts) {
+  for (RtInt i = 0; i < n; ++i) {
+    int plainLength = -1;
+    const Declaration* declaration = writer.FindDeclaration(tokens[i], &plainLength);
+    const RtInt count = declaration != nullptr ? ValueCount(*declaration, counts) : 0;
+    if (declaration != nullptr && IsShortParameter(*declaration, count, plainLength)) {
+      out = PutShortParameter(out, tokens[i], plainLength, values[i], count);
+      continue;
+    }
+    sink.cur = out;
+    OutputBuffer buffer(sink);
+    if (declaration == nullptr) {
+      ReportUndeclared(tokens[i]);
+    } else {
+      PutParameterInParts(buffer, writer, tokens[i], values[i], counts, *declaration, count,
+                          plainLength);
+    }
+    PutParameters(buffer, writer, n - i - 1, tokens + i + 1, values + i + 1, counts);
+    return;
+  }
+  *out++ = '\n';
+  sink.cur = out;
+  if (sink.handsEveryCall) sink.EndCall();
 }
 
 }  // namespace
@@ -122,18 +248,57 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const
 void RibWriter::WriteListStatement(const char* head, size_t headSize, const char* text,
                                    RtInt number, RtInt n, const RtToken tokens[],
                                    const RtPointer values[]) {
-  OutputBuffer buffer(*sink_);
-  buffer.Put(head, headSize);
-  PutListHead(buffer, text, number);
+  // Head and name, the usual shader or option name, in one copy.
+  const size_t run = text != nullptr ? PlainLength(text) : 0;
+  const bool plainName = text != nullptr && text[run] == '\0' && headSize <= maxOnePieceText &&
+                         run <= maxOnePieceText;
+  OutputSink& sink = *sink_;
+  if (plainName && number <= 0 && n <= shortListPairs && !binaryEncoding &&
+      HasRoom(sink, headSize + run + 3, n)) {
+    char* out = sink.cur;
+    CopyBytes(out, head, headSize);
+    out[headSize] = ' ';
+    out[headSize + 1] = '"';
+    CopyBytes(out + headSize + 2, text, run);
+    out[headSize + run + 2] = '"';
+    out += headSize + run + 3;
+    EndShortStatement(sink, out, *this, n, tokens, values, unitClassCounts);
+    return;
+  }
+  OutputBuffer buffer(sink);
+  if (plainName) {
+    const int size = static_cast<int>(headSize + run + 3);
+    char* out = buffer.Reserve(size);
+    CopyBytes(out, head, headSize);
+    out[headSize] = ' ';
+    out[headSize + 1] = '"';
+    CopyBytes(out + headSize + 2, text, run);
+    out[headSize + run + 2] = '"';
+    buffer.Commit(size);
+    PutListHead(buffer, nullptr, number);
+  } else {
+    buffer.Put(head, headSize);
+    PutListHead(buffer, text, number);
+  }
   PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
 }
 
 void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const RtFloat* numbers,
                                        int count, const ClassCounts& counts, RtInt n,
                                        const RtToken tokens[], const RtPointer values[]) {
-  OutputBuffer buffer(*sink_);
-  buffer.Put(head, headSize);
-  PutFloatText(buffer, numbers, count);
+  OutputSink& sink = *sink_;
+  if (headSize <= maxOnePieceText && count <= fewHeadNumbers && n <= shortListPairs &&
+      !binaryEncoding &&
+      HasRoom(sink, headSize + FloatGListRoom(count > 0 ? static_cast<size_t>(count) : 0), n)) {
+    char* out = sink.cur;
+    CopyBytes(out, head, headSize);
+    out += headSize;
+    if (count > 0) out += FormatFloatGList(numbers, static_cast<size_t>(count), out);
+    EndShortStatement(sink, out, *this, n, tokens, values, counts);
+    return;
+  }
+  OutputBuffer buffer(sink);
+  PutHeadAndFloatText(buffer, head, headSize, numbers, count);
   PutParameters(buffer, *this, n, tokens, values, counts);
 }
 

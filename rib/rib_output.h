@@ -8,7 +8,7 @@
 
 #include <cstddef>  // size_t: the lengths of texts
 #include <cstdio>   // FILE: a pipe's stream, a stream to divert to
-#include <cstring>  // strlen: WriteText and the statement heads
+#include <cstring>  // strlen, memcpy: WriteText and the statement heads
 
 #include "ri/ri.h"            // RtFloat, RtInt, RtString
 #include "rib/output_sink.h"  // OutputSink: where the bytes go
@@ -42,7 +42,18 @@ class RibOutput {
   // Writes text as it is. Inline, so that the length of a literal, the
   // usual text, is known when compiled.
   void WriteText(const char* text) { WriteText(text, std::strlen(text)); }
-  void WriteText(const char* text, size_t size);
+  // A text that fits the room left goes straight into the sink's buffer,
+  // unless the sink hands on every call's bytes: a literal (a statement
+  // such as AttributeBegin) is then one copy of known length.
+  void WriteText(const char* text, size_t size) {
+    OutputSink& sink = *sink_;
+    if (!sink.handsEveryCall && size <= static_cast<size_t>(sink.end - sink.cur)) {
+      std::memcpy(sink.cur, text, size);
+      sink.cur += size;
+      return;
+    }
+    WriteTextInBuffer(text, size);
+  }
   // Writes text between double quotes with backslash, double quote and
   // newline escaped as \\, \" and \n; null is written as "".
   void WriteQuoted(const char* text);
@@ -83,6 +94,8 @@ class RibOutput {
   // Reports that writing failed with error (an errno value, 0 if unknown),
   // unless a failure was reported already.
   void ReportWriteFailure(int error);
+  // WriteText through an OutputBuffer: any size, any sink.
+  void WriteTextInBuffer(const char* text, size_t size);
   // The fields of the output.
   OutputSink* sink_ = nullptr;
   const char* destination = nullptr;

@@ -67,6 +67,22 @@ class RibWriter final : public RenderContext, public RibOutput {
   // first use and kept in this writer's table). Null for a null or
   // undeclared token.
   const Declaration* FindDeclaration(RtToken token);
+  // The same, and in *plainLength the length of the token's text when it
+  // needs no escapes between quotes, else -1 (left as it is for null).
+  const Declaration* FindDeclaration(RtToken token, int* plainLength) {
+    // A token found lately, the usual case, without a call.
+    if (token != nullptr) {
+      const FoundToken& found = foundTokens_[FoundTokenSlot(token)];
+      if (found.token == token) {
+        const int length = SameTextLength(token, found.declaration->name);
+        if (length >= 0) {
+          *plainLength = found.plain ? length : -1;
+          return found.declaration;
+        }
+      }
+    }
+    return LookUpDeclaration(token, plainLength);
+  }
   // The meshes with vertex indices, with their class counts already worked
   // out, for callers that needed them first (to check the parameter lists
   // against them): counts must be what PointsPolygonsClassCounts,
@@ -146,13 +162,33 @@ class RibWriter final : public RenderContext, public RibOutput {
   // compared at every use, as a caller may reuse a token's storage for
   // another name. Nothing leaves declarations_ and no two of its entries
   // share a text, so what was found for a text stays the answer for it; a
-  // declaration changed by Declare is changed in place.
+  // declaration changed by Declare is changed in place. Whether the text
+  // needs escapes is kept with it: the same text needs the same.
   struct FoundToken {
     const char* token = nullptr;
     const Declaration* declaration = nullptr;
+    bool plain = false;
   };
   static constexpr int foundTokenSlots = 16;
   FoundToken foundTokens_[foundTokenSlots];
+  // The slot from the address's high product bits (Fibonacci hashing):
+  // tokens next to each other in memory land apart.
+  static size_t FoundTokenSlot(RtToken token) {
+    static_assert(foundTokenSlots == 16, "the slot takes the product's four high bits");
+    return static_cast<size_t>(
+        (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(token)) * 0x9E3779B97F4A7C15ULL) >> 60);
+  }
+  // The length of a when a and b hold the same text, else -1; stops at the
+  // first difference, so neither is read past its end.
+  static int SameTextLength(const char* a, const char* b) {
+    for (int n = 0;; ++n) {
+      if (a[n] != b[n]) return -1;
+      if (a[n] == '\0') return n;
+    }
+  }
+  // FindDeclaration past the found tokens: the table, and the token kept in
+  // its slot.
+  const Declaration* LookUpDeclaration(RtToken token, int* plainLength);
 
   // A handle given by a list's "__handleid" pair: a name, or a number.
   struct GivenHandle {

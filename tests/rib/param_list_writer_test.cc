@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>  // mmap, mprotect: a page that cannot be read
+#include <unistd.h>    // sysconf: the page size
 
 #include <cstdint>
+#include <cstdio>   // snprintf: the reference numbers
 #include <cstring>
 #include <string>
 #include <vector>
@@ -411,6 +414,106 @@ TEST(FindDeclaration, ManyTokensInOneList) {
                 w.WriteParamList(nullptr, 0, count, tokens.data(), values.data());
               }
             }));
+}
+
+}  // namespace
+}  // namespace quastor
+
+namespace quastor {
+namespace {
+
+// The RIB quoting, byte by byte: what every quoted name must read.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') {
+      quoted += '\\';
+      quoted += c;
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+// Names are scanned for escapes many bytes at a time: a shader name and a
+// parameter token of every length up to past two blocks, at every offset
+// from a block's start, plain or with an escape at its start, middle or
+// end, each written as quoted byte by byte.
+TEST(WriteListStatement, NamesOfEveryLengthAndAlignment) {
+  alignas(64) char nameRoom[96];
+  alignas(64) char tokenRoom[112];
+  RtFloat ka = 0.5f;
+  for (size_t offset = 0; offset < 16; ++offset) {
+    for (size_t length = 1; length <= 40; ++length) {
+      for (int escape = -1; escape < 3; ++escape) {
+        std::string text(length, 'n');
+        const char escapes[] = {'"', '\\', '\n'};
+        if (escape >= 0) text[(length - 1) * static_cast<size_t>(escape) / 2] = escapes[escape];
+        SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(length) + " " +
+                     std::to_string(escape));
+        char* name = nameRoom + offset;
+        std::memcpy(name, text.c_str(), length + 1);
+        const std::string declared = "uniform float " + text;
+        char* token = tokenRoom + offset;
+        std::memcpy(token, declared.c_str(), declared.size() + 1);
+        RtToken tokens[] = {token};
+        RtPointer values[] = {&ka};
+        EXPECT_EQ("Surface " + Quoted(text) + " " + Quoted(declared) + " [0.5]\n",
+                  CaptureWriter([&](RibWriter& w) {
+                    w.WriteListStatement("Surface", name, 0, 1, tokens, values);
+                  }));
+      }
+    }
+  }
+}
+
+// A name that ends on the last byte of readable memory is read no further.
+TEST(WriteListStatement, NameEndingAtTheEndOfReadableMemory) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(0, mprotect(static_cast<char*>(pages) + page, page, PROT_NONE));
+  RtFloat ka = 0.5f;
+  for (size_t length : {0, 1, 7, 15, 16, 17, 31, 33}) {
+    SCOPED_TRACE(length);
+    char* name = static_cast<char*>(pages) + page - length - 1;
+    std::memset(name, 'm', length);
+    name[length] = '\0';
+    const std::string declared = "float " + std::string(name);
+    RtToken tokens[] = {const_cast<char*>(declared.c_str())};
+    RtPointer values[] = {&ka};
+    EXPECT_EQ("Shader " + Quoted(name) + (length > 0 ? " " + Quoted(declared) + " [0.5]" : "") +
+                  "\n",
+              CaptureWriter([&](RibWriter& w) {
+                w.WriteListStatement("Shader", name, 0, length > 0 ? 1 : 0, tokens, values);
+              }));
+  }
+  munmap(pages, 2 * page);
+}
+
+// Float parameters of every length around the few written in one piece
+// with their name, in ASCII, each value as printf's "%g" writes it.
+TEST(WriteParamList, FloatArraysAroundTheShortForm) {
+  std::vector<RtFloat> floats(40);
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = 0.1f * static_cast<float>(i) - 1.5f;
+  for (int count = 1; count <= 40; ++count) {
+    SCOPED_TRACE(count);
+    const std::string token = "float[" + std::to_string(count) + "] values";
+    RtToken tokens[] = {const_cast<char*>(token.c_str())};
+    RtPointer values[] = {floats.data()};
+    std::string expected = " " + Quoted(token) + " [";
+    for (int i = 0; i < count; ++i) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%s%g", i > 0 ? " " : "", static_cast<double>(floats[i]));
+      expected += number;
+    }
+    expected += "]\n";
+    EXPECT_EQ(expected,
+              CaptureWriter([&](RibWriter& w) { w.WriteParamList(nullptr, 0, 1, tokens, values); }));
+  }
 }
 
 }  // namespace
