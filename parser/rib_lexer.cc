@@ -816,6 +816,21 @@ bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
       base_ += static_cast<long long>(end_ - base);
       size_t piece = size_t{count} * 4 < capacity_ ? size_t{count} * 4 : capacity_;
       size_t at = out.size();
+      size_t lent = 0;
+      if (const char* from = source_.Lend(size_t{count} * 4, &lent)) {
+        // Memory input: the floats are swapped from where they lie. Fewer
+        // bytes than asked for means the input ends inside the array.
+        size_t floats = lent / 4;
+        out.resize(at + floats);
+        SwapFloats(from, out.data() + at, floats);
+        if (lent > 0) beforeWindow_ = from[lent - 1];
+        base_ += static_cast<long long>(lent);
+        p_ = end_ = base;
+        *base = '\0';
+        if (lent < size_t{count} * 4) eof_ = true;
+        count -= static_cast<uint32_t>(floats);
+        continue;
+      }
       out.resize(at + piece / 4 + 1);  // room for a stray part of one more
       char* to = reinterpret_cast<char*>(out.data() + at);
       size_t got = 0;

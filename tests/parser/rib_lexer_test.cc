@@ -160,11 +160,13 @@ TEST(RibLexer, LongBinaryFloatArrays) {
     }
     const size_t after = input.size();
     input += "\nSphere 1";
-    for (size_t piece : {size_t{1} << 30, size_t{4093}, size_t{3}}) {
+    // Reads of 0 bytes stand for the memory source, which lends its bytes.
+    for (size_t piece : {size_t{0}, size_t{1} << 30, size_t{4093}, size_t{3}}) {
       if (piece == 3 && count > 2000) continue;
       SCOPED_TRACE(std::to_string(count) + " floats, reads of " + std::to_string(piece));
-      PieceSource source(input, piece);
-      RibLexer lexer(source);
+      PieceSource pieces(input, piece);
+      std::unique_ptr<ByteSource> memory = Decompressing(MemorySource(input.data(), input.size()));
+      RibLexer lexer(piece == 0 ? *memory : pieces);
       RibLexer::Token token;
       lexer.Next(token);
       EXPECT_EQ("Sides", token.text);
@@ -193,11 +195,14 @@ TEST(RibLexer, LongBinaryFloatArrays) {
       EXPECT_EQ(RibLexer::Kind::End, token.kind);
     }
     // Cut short inside the array, at a float's start and inside one.
-    for (size_t cut : {after - 4000, after - 4001, after - 1}) {
-      SCOPED_TRACE(std::to_string(count) + " floats, cut at " + std::to_string(cut));
+    for (size_t cut : {after - 4000, after - 4001, after - 1})
+    for (size_t piece : {size_t{0}, size_t{4093}}) {
+      SCOPED_TRACE(std::to_string(count) + " floats, cut at " + std::to_string(cut) +
+                   ", reads of " + std::to_string(piece));
       std::string shortened = input.substr(0, cut);
-      PieceSource source(shortened, 4093);
-      RibLexer lexer(source);
+      PieceSource pieces(shortened, piece);
+      std::unique_ptr<ByteSource> memory = MemorySource(shortened.data(), shortened.size());
+      RibLexer lexer(piece == 0 ? *memory : pieces);
       RibLexer::Token token;
       for (int i = 0; i < 3; ++i) lexer.Next(token);
       ASSERT_EQ(RibLexer::Kind::FloatArray, token.kind);
@@ -208,6 +213,7 @@ TEST(RibLexer, LongBinaryFloatArrays) {
       const size_t whole = (cut - (after - 4 * size_t{count})) / 4;
       ASSERT_EQ(whole, floats.size());
       EXPECT_EQ(0, std::memcmp(written.data(), floats.data(), whole * sizeof(RtFloat)));
+      EXPECT_EQ(static_cast<long long>(cut), lexer.Offset());
       lexer.Next(token);
       EXPECT_EQ(RibLexer::Kind::End, token.kind);
     }
