@@ -98,6 +98,57 @@ namespace {
 // The integer run's body, inlined into both ways: the base way (SSE2) and
 // the AVX2 one, where the same code gets one-instruction shifts and bit
 // scans (BMI2).
+// Where the AVX2 integer run finds the digits of two numbers of la and lb
+// digits (1 to 8, la + 1 + lb at most 16) that lie one space apart at the
+// start of sixteen bytes: mask (la - 1) * 8 + lb - 1 moves each number's
+// digits to the end of its own eight bytes, zeros before them.
+struct PairMasks {
+  alignas(16) unsigned char mask[64][16];
+};
+
+constexpr PairMasks MakePairMasks() {
+  PairMasks masks{};
+  for (int la = 1; la <= 8; ++la) {
+    for (int lb = 1; lb <= 8; ++lb) {
+      unsigned char* m = masks.mask[(la - 1) * 8 + lb - 1];
+      for (int k = 0; k < 8; ++k) {
+        m[k] = k < 8 - la ? 0x80 : static_cast<unsigned char>(k - (8 - la));
+        int from = la + 1 + k - (8 - lb);
+        m[8 + k] = k < 8 - lb || from > 15 ? 0x80 : static_cast<unsigned char>(from);
+      }
+    }
+  }
+  return masks;
+}
+
+constexpr PairMasks pairMasks = MakePairMasks();
+
+#if defined(__x86_64__)
+// Four numbers of one to eight digits, the first two at a, one space
+// apart, and the second two at b: each pair's digits are put in place by one
+// shuffle, then combined in twos, fours and eights by multiply-adds, into
+// out[0] to out[3]. Sixteen bytes from a and from b on must be readable.
+__attribute__((target("avx2"))) inline void FourIntegers(const char* a, int la, int lb,
+                                                          const char* b, int lc, int ld,
+                                                          RtInt* out) {
+  const __m256i bytes = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+  const __m256i masks = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(
+          _mm_load_si128(reinterpret_cast<const __m128i*>(pairMasks.mask[(la - 1) * 8 + lb - 1]))),
+      _mm_load_si128(reinterpret_cast<const __m128i*>(pairMasks.mask[(lc - 1) * 8 + ld - 1])), 1);
+  __m256i v = _mm256_shuffle_epi8(_mm256_sub_epi8(bytes, _mm256_set1_epi8('0')), masks);
+  v = _mm256_maddubs_epi16(v, _mm256_set1_epi16(0x010A));    // 10 and 1: twos
+  v = _mm256_madd_epi16(v, _mm256_set1_epi32(0x00010064));   // 100 and 1: fours
+  v = _mm256_packus_epi32(v, v);                             // fours below 10^4
+  v = _mm256_madd_epi16(v, _mm256_set1_epi32(0x00012710));   // 10^4 and 1: eights
+  v = _mm256_permute4x64_epi64(v, _MM_SHUFFLE(3, 1, 2, 0));  // the pairs side by side
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(v));
+}
+#endif
+
+template <bool shuffled>
 inline __attribute__((always_inline)) const char* IntegerRun(const char* p, const char* end,
                                                              RibPool<RtInt>& ints) {
 #if defined(__SSE2__)
@@ -143,6 +194,15 @@ inline __attribute__((always_inline)) const char* IntegerRun(const char* p, cons
       // Lengths of zero wrap around and fail with those beyond eight.
       const unsigned lengths = (s1 - 1) | (s2 - s1 - 2) | (s3 - s2 - 2) | (s4 - s3 - 2);
       if (lengths < 8 && s4 < 32 && (~(spaces | digits) & before4) == 0) {
+#if defined(__x86_64__)
+        if (shuffled && s2 <= 16 && s4 - s2 <= 17) {
+          FourIntegers(p, static_cast<int>(s1), static_cast<int>(s2 - s1 - 1), p + s2 + 1,
+                       static_cast<int>(s3 - s2 - 1), static_cast<int>(s4 - s3 - 1), out);
+          out += 4;
+          p += s4 + 1;
+          continue;
+        }
+#endif
         out[0] = static_cast<RtInt>(SomeDigits(p, static_cast<int>(s1)));
         out[1] = static_cast<RtInt>(SomeDigits(p + s1 + 1, static_cast<int>(s2 - s1 - 1)));
         out[2] = static_cast<RtInt>(SomeDigits(p + s2 + 1, static_cast<int>(s3 - s2 - 1)));
@@ -177,7 +237,7 @@ inline __attribute__((always_inline)) const char* IntegerRun(const char* p, cons
 }  // namespace
 
 const char* ReadIntegerRunBase(const char* p, const char* end, RibPool<RtInt>& ints) {
-  return IntegerRun(p, end, ints);
+  return IntegerRun<false>(p, end, ints);
 }
 
 const char* ReadFloatRunBase(const char* p, const char* end, RibPool<RtFloat>& floats) {
@@ -413,7 +473,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadFloatRunAvx2(
 
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadIntegerRunAvx2(
     const char* p, const char* end, RibPool<RtInt>& ints) {
-  return IntegerRun(p, end, ints);
+  return IntegerRun<true>(p, end, ints);
 }
 
 const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& floats) {

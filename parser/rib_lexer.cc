@@ -773,9 +773,86 @@ void RibLexer::ReadBinary(Token& token) {
   Fail(token, Printed("reserved binary code 0%o", c));
 }
 
+namespace {
+
+// Reverses the four bytes of each of the n big-endian floats at from into
+// to; from and to may be the same place.
+void SwapFloats(const char* from, RtFloat* to, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four at a time: swapping the bytes of each 16-bit half, then the two
+  // halves of each 32-bit value, reverses every value's four bytes.
+  for (; i + 4 <= n; i += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+    v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, from + 4 * i, sizeof bits);
+    bits = __builtin_bswap32(bits);
+    std::memcpy(to + i, &bits, sizeof bits);
+  }
+}
+
+// An array of at least this many bytes left when the window runs dry is
+// read from the source straight into the floats, in pieces of the window's
+// size, rather than through the window: one pass over its bytes fewer.
+constexpr size_t directFloatBytes = 4096;
+
+}  // namespace
+
 bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
   while (count > 0) {
     size_t whole = static_cast<size_t>(end_ - p_) / 4;
+    if (whole == 0 && p_ == end_ && !eof_ && size_t{count} * 4 >= directFloatBytes) {
+      // The window is used up: what follows goes into out, the window
+      // starting again empty after it.
+      char* base = buffer_.get();
+      if (end_ > base) beforeWindow_ = end_[-1];
+      base_ += static_cast<long long>(end_ - base);
+      size_t piece = size_t{count} * 4 < capacity_ ? size_t{count} * 4 : capacity_;
+      size_t at = out.size();
+      size_t lent = 0;
+      if (const char* from = source_.Lend(size_t{count} * 4, &lent)) {
+        // Memory input: the floats are swapped from where they lie. Fewer
+        // bytes than asked for means the input ends inside the array.
+        size_t floats = lent / 4;
+        out.resize(at + floats);
+        SwapFloats(from, out.data() + at, floats);
+        if (lent > 0) beforeWindow_ = from[lent - 1];
+        base_ += static_cast<long long>(lent);
+        p_ = end_ = base;
+        *base = '\0';
+        if (lent < size_t{count} * 4) eof_ = true;
+        count -= static_cast<uint32_t>(floats);
+        continue;
+      }
+      out.resize(at + piece / 4 + 1);  // room for a stray part of one more
+      char* to = reinterpret_cast<char*>(out.data() + at);
+      size_t got = 0;
+      while (got == 0) {
+        got = source_.Read(to, piece);
+        if (got == 0) break;
+      }
+      size_t floats = got / 4;
+      size_t stray = got % 4;
+      SwapFloats(to, out.data() + at, floats);
+      out.resize(at + floats);
+      // The bytes of a float the piece cut off start the window.
+      std::memcpy(base, to + 4 * floats, stray);
+      if (got > stray) beforeWindow_ = to[got - stray - 1];
+      base_ += static_cast<long long>(got - stray);
+      p_ = base;
+      end_ = base + stray;
+      *const_cast<char*>(end_) = '\0';
+      count -= static_cast<uint32_t>(floats);
+      if (got == 0) eof_ = true;
+      continue;
+    }
     if (whole == 0) {
       const char* keep = p_;
       if (!Refill(keep)) {
@@ -788,25 +865,7 @@ bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
     size_t part = whole < count ? whole : count;
     size_t at = out.size();
     out.resize(at + part);
-    RtFloat* to = out.data() + at;
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Four at a time: swapping the bytes of each 16-bit half, then the two
-    // halves of each 32-bit value, reverses every value's four bytes.
-    for (; i + 4 <= part; i += 4) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + 4 * i));
-      v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-      v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
-      v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
-    }
-#endif
-    for (; i < part; ++i) {
-      uint32_t bits;
-      std::memcpy(&bits, p_ + 4 * i, sizeof bits);
-      bits = __builtin_bswap32(bits);
-      std::memcpy(to + i, &bits, sizeof bits);
-    }
+    SwapFloats(p_, out.data() + at, part);
     p_ += 4 * part;
     count -= static_cast<uint32_t>(part);
   }

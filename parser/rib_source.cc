@@ -21,6 +21,13 @@ class MemoryBytes final : public ByteSource {
     left_ -= part;
     return part;
   }
+  const char* Lend(size_t size, size_t* got) override {
+    const char* at = next_;
+    *got = size < left_ ? size : left_;
+    next_ += *got;
+    left_ -= *got;
+    return at;
+  }
 
  private:
   const char* next_;
@@ -59,6 +66,13 @@ class PeekedBytes final : public ByteSource {
     size_t got = raw_->Read(out, size);
     if (got == 0) failure_ = raw_->Failure();
     return got;
+  }
+  const char* Lend(size_t size, size_t* got) override {
+    if (used_ < head_.size()) {
+      *got = 0;
+      return nullptr;
+    }
+    return raw_->Lend(size, got);
   }
 
  private:

@@ -17,6 +17,15 @@ class ByteSource {
   // Reads up to size bytes into out; returns how many, 0 at the end of the
   // input or after a failure (then Failure() says what happened).
   virtual size_t Read(char* out, size_t size) = 0;
+  // Where the source's next bytes lie in memory that stays readable while
+  // the source lives: passes over up to size of them and sets *got to how
+  // many (0 at the end of the input). Null, reading nothing, for a source
+  // that has no such memory; Read then takes the bytes.
+  virtual const char* Lend(size_t size, size_t* got) {
+    (void)size;
+    *got = 0;
+    return nullptr;
+  }
   // Empty while all is well.
   const std::string& Failure() const { return failure_; }
 

@@ -401,6 +401,32 @@ TEST(IntegerRuns, EveryNumberTakenIsItsValue) {
   }
 }
 
+// Every four lengths of one to eight digits in a row, so that each step of
+// four numbers meets every pair of lengths, those two pairs wider than
+// sixteen bytes included, with digits that differ in every place.
+TEST(IntegerRuns, EveryFourLengths) {
+  std::vector<std::string> numbers;
+  std::string text;
+  std::vector<size_t> offsets;
+  const char* const digits = "9876543210123456789";
+  int turn = 0;
+  for (int lengths = 0; lengths < 8 * 8 * 8 * 8; ++lengths) {
+    for (int k = 0; k < 4; ++k) {
+      const int length = 1 + (lengths >> (3 * k)) % 8;
+      numbers.push_back(std::string(digits + turn++ % 11, static_cast<size_t>(length)));
+      offsets.push_back(text.size());
+      text += numbers.back() + " ";
+    }
+  }
+  text += "]";
+  const Input input(text);
+  for (const IntegerWay& way : IntegerWays()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    ReadIntegersAndCheck(way.run, input, numbers, offsets);
+  }
+}
+
 // A byte that can be part of no integer, at every position of a text of
 // integers: the run stops at or before the start of the number the byte
 // falls in or ends, having taken exactly the numbers before where it stopped.

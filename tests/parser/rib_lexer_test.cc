@@ -122,6 +122,104 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
   }
 }
 
+// Hands out reads of a fixed odd size, so that pieces end inside floats.
+class PieceSource final : public ByteSource {
+ public:
+  PieceSource(const std::string& bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
+  size_t Read(char* out, size_t size) override {
+    size_t part = bytes_.size() - at_;
+    if (part > size) part = size;
+    if (part > piece_) part = piece_;
+    std::memcpy(out, bytes_.data() + at_, part);
+    at_ += part;
+    return part;
+  }
+
+ private:
+  const std::string& bytes_;
+  size_t piece_;
+  size_t at_ = 0;
+};
+
+// Binary float arrays long enough to be read past the window, between
+// tokens that are not: each float is the one written, and the tokens after
+// an array keep their offsets and lines, however the reads split the bytes.
+TEST(RibLexer, LongBinaryFloatArrays) {
+  const uint32_t counts[] = {1023, 1024, 1025, 70001, 300000};
+  for (uint32_t count : counts) {
+    std::string input = "Sides 2\n" + test::FromHex("CB") + std::string(1, '\0');
+    input += static_cast<char>(count >> 16);
+    input += static_cast<char>((count >> 8) & 0xFF);
+    input += static_cast<char>(count & 0xFF);
+    std::vector<RtFloat> written(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      written[i] = static_cast<RtFloat>(i) * 0.375f - 1000.0f;
+      uint32_t bits;
+      std::memcpy(&bits, &written[i], sizeof bits);
+      for (int shift = 24; shift >= 0; shift -= 8) input += static_cast<char>(bits >> shift);
+    }
+    const size_t after = input.size();
+    input += "\nSphere 1";
+    // Reads of 0 bytes stand for the memory source, which lends its bytes.
+    for (size_t piece : {size_t{0}, size_t{1} << 30, size_t{4093}, size_t{3}}) {
+      if (piece == 3 && count > 2000) continue;
+      SCOPED_TRACE(std::to_string(count) + " floats, reads of " + std::to_string(piece));
+      PieceSource pieces(input, piece);
+      std::unique_ptr<ByteSource> memory = Decompressing(MemorySource(input.data(), input.size()));
+      RibLexer lexer(piece == 0 ? *memory : pieces);
+      RibLexer::Token token;
+      lexer.Next(token);
+      EXPECT_EQ("Sides", token.text);
+      lexer.Next(token);
+      EXPECT_EQ(2, token.integer);
+      lexer.Next(token);
+      ASSERT_EQ(RibLexer::Kind::FloatArray, token.kind);
+      ASSERT_EQ(count, token.count);
+      RibFloats floats;
+      floats.push_back(5.0f);  // the array goes after what the pool holds
+      std::string error;
+      EXPECT_TRUE(lexer.ReadFloats(token.count, floats, error));
+      EXPECT_EQ("", error);
+      ASSERT_EQ(size_t{count} + 1, floats.size());
+      EXPECT_EQ(5.0f, floats[0]);
+      EXPECT_EQ(0, std::memcmp(written.data(), floats.data() + 1, count * sizeof(RtFloat)));
+      EXPECT_EQ(static_cast<long long>(after), lexer.Offset());
+      lexer.Next(token);
+      EXPECT_EQ(RibLexer::Kind::Name, token.kind);
+      EXPECT_EQ("Sphere", token.text);
+      EXPECT_EQ(static_cast<long long>(after) + 1, token.offset);
+      EXPECT_EQ(3, token.line);
+      lexer.Next(token);
+      EXPECT_EQ(1, token.integer);
+      lexer.Next(token);
+      EXPECT_EQ(RibLexer::Kind::End, token.kind);
+    }
+    // Cut short inside the array, at a float's start and inside one.
+    for (size_t cut : {after - 4000, after - 4001, after - 1})
+    for (size_t piece : {size_t{0}, size_t{4093}}) {
+      SCOPED_TRACE(std::to_string(count) + " floats, cut at " + std::to_string(cut) +
+                   ", reads of " + std::to_string(piece));
+      std::string shortened = input.substr(0, cut);
+      PieceSource pieces(shortened, piece);
+      std::unique_ptr<ByteSource> memory = MemorySource(shortened.data(), shortened.size());
+      RibLexer lexer(piece == 0 ? *memory : pieces);
+      RibLexer::Token token;
+      for (int i = 0; i < 3; ++i) lexer.Next(token);
+      ASSERT_EQ(RibLexer::Kind::FloatArray, token.kind);
+      RibFloats floats;
+      std::string error;
+      EXPECT_FALSE(lexer.ReadFloats(token.count, floats, error));
+      EXPECT_EQ("binary float array cut short", error);
+      const size_t whole = (cut - (after - 4 * size_t{count})) / 4;
+      ASSERT_EQ(whole, floats.size());
+      EXPECT_EQ(0, std::memcmp(written.data(), floats.data(), whole * sizeof(RtFloat)));
+      EXPECT_EQ(static_cast<long long>(cut), lexer.Offset());
+      lexer.Next(token);
+      EXPECT_EQ(RibLexer::Kind::End, token.kind);
+    }
+  }
+}
+
 // Decimals of every length around the fast paths' limits (up to nine
 // digits before the point and twelve after, leading zeros, mantissas on
 // either side of 2^24, "-0.0", ".5", "5."), read inside an array as the
