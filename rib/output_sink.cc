@@ -5,6 +5,7 @@
 #include <fcntl.h>     // open, O_CLOEXEC
 #include <link.h>      // dl_iterate_phdr, PT_TLS: the thread-local storage of every module
 #include <pthread.h>   // the writing thread, pthread_sigmask, pthread_atfork
+#include <sched.h>     // SCHED_BATCH: the writing thread yields to the writer
 #include <signal.h>    // sigset_t, sigtimedwait, kill: SIGPIPE and SIGXFSZ
 #include <sys/stat.h>  // fstat, S_ISREG
 #include <unistd.h>    // write, lseek, ftruncate, close, getpid
@@ -404,6 +405,15 @@ void OutputSink::StopThread() {
 
 void* OutputSink::Run(void* self) {
   OutputSink& sink = *static_cast<OutputSink*>(self);
+  // Woken, the thread does not take the processor from the writer that woke
+  // it. On a busy machine the scheduler often wakes it on the writer's own
+  // processor; there, preempting the writer at every hand-over (hundreds
+  // of times a round of the mesh), the two took turns, at up to three times
+  // the round's usual time. Now it runs when a processor is free, and the
+  // writer writes itself when the ring is full and the thread is not
+  // writing.
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
   for (;;) {
     pthread_mutex_lock(&sink.mutex_);
     while (sink.queued_ == 0 && !sink.stop_) pthread_cond_wait(&sink.handedOver_, &sink.mutex_);
