@@ -178,8 +178,8 @@ int OutputSink::HandFromCaller(bool mayStartThread) {
   // The full buffer joins the queue; the writer goes on in the next one.
   // With every buffer queued, the writer writes the oldest itself unless the
   // thread is writing one: a thread that waits for a processor (the machine
-  // busy with other work) then never holds the writer up for longer than
-  // a write of its own would.
+  // busy with other work) then holds the writer up only while it is in the
+  // middle of a write.
   pthread_mutex_lock(&mutex_);
   int error = error_;
   if (error == 0 && size > 0) {
