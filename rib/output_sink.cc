@@ -5,6 +5,7 @@
 #include <fcntl.h>     // open, O_CLOEXEC
 #include <link.h>      // dl_iterate_phdr, PT_TLS: the thread-local storage of every module
 #include <pthread.h>   // the writing thread, pthread_sigmask, pthread_atfork
+#include <sched.h>     // SCHED_BATCH: the writing thread yields to the writer
 #include <signal.h>    // sigset_t, sigtimedwait, kill: SIGPIPE and SIGXFSZ
 #include <sys/stat.h>  // fstat, S_ISREG
 #include <unistd.h>    // write, lseek, ftruncate, close, getpid
@@ -119,8 +120,7 @@ OutputSink* OutputSink::Make(Kind kind, int descriptor, FILE* stream, size_t siz
 }
 
 void OutputSink::Destroy() {
-  char* const own = reinterpret_cast<char*>(this) + sizeof(OutputSink);
-  std::free(buffer_ == own ? flight_ : buffer_);
+  std::free(ring_);
   this->~OutputSink();
   std::free(this);
 }
@@ -175,21 +175,79 @@ int OutputSink::HandFromCaller(bool mayStartThread) {
     }
     return error_;
   }
-  // The thread writes one buffer while the writer fills the other.
+  // The full buffer joins the queue; the writer goes on in the next one.
+  // With every buffer queued, the writer writes the oldest itself unless the
+  // thread is writing one: a thread that waits for a processor (the machine
+  // busy with other work) then holds the writer up only while it is in the
+  // middle of a write.
   pthread_mutex_lock(&mutex_);
-  while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
-  const int error = error_;
+  int error = error_;
   if (error == 0 && size > 0) {
-    char* const full = buffer_;
-    buffer_ = flight_;
-    flight_ = full;
-    pending_ = size;
-    pthread_cond_signal(&handedOver_);
+    const int slot = (oldest_ + queued_) % fileBuffers;
+    sizes_[slot] = size;
+    if (queued_++ == 0) pthread_cond_signal(&handedOver_);
+    if (queued_ == fileBuffers) {
+      pthread_mutex_unlock(&mutex_);
+      if (pthread_mutex_trylock(&writing_) == 0) {
+        WriteOldest(false);
+        pthread_mutex_unlock(&writing_);
+      }
+      pthread_mutex_lock(&mutex_);
+      while (queued_ == fileBuffers) pthread_cond_wait(&written_, &mutex_);
+      error = error_;
+    }
+    buffer_ = buffers_[(slot + 1) % fileBuffers];
   }
   pthread_mutex_unlock(&mutex_);
   cur = buffer_;
   end = buffer_ + size_;
   return error;
+}
+
+// Writes the oldest queued buffer, if any, and takes it off the queue;
+// whether there was one. Called with writing_ held, which keeps the writes
+// in the order of the queue, whoever makes them. A write beyond the file
+// size limit raised SIGXFSZ in the thread, where it is blocked: it is taken
+// back and raised in the process, which handles it as it would for a write
+// of its own; in the writer's thread it is raised as for any write.
+bool OutputSink::WriteOldest(bool inThread) {
+  pthread_mutex_lock(&mutex_);
+  if (queued_ == 0) {
+    pthread_mutex_unlock(&mutex_);
+    return false;
+  }
+  const size_t size = sizes_[oldest_];
+  const char* const data = buffers_[oldest_];
+  pthread_mutex_unlock(&mutex_);
+  const int error = WriteAll(descriptor_, data, size);
+  if (inThread && error == EFBIG && IsPending(SIGXFSZ)) {
+    TakeBack(SIGXFSZ);
+    kill(getpid(), SIGXFSZ);
+  }
+  pthread_mutex_lock(&mutex_);
+  if (error_ == 0) error_ = error;
+  // After a failure the rest of the queue is dropped, as nothing handed on
+  // after it is written.
+  if (error_ != 0) {
+    queued_ = 0;
+  } else {
+    oldest_ = (oldest_ + 1) % fileBuffers;
+    --queued_;
+  }
+  pthread_cond_broadcast(&written_);
+  pthread_mutex_unlock(&mutex_);
+  return true;
+}
+
+// The writer writes what is still queued itself, beside the thread, rather
+// than wait for the thread to wake for it.
+void OutputSink::DrainQueue() {
+  for (;;) {
+    pthread_mutex_lock(&writing_);
+    const bool wrote = WriteOldest(false);
+    pthread_mutex_unlock(&writing_);
+    if (!wrote) return;
+  }
 }
 
 // A stream is written with fwrite, as the client writes it. An fwrite that
@@ -232,8 +290,8 @@ int OutputSink::WriteDescriptor(const char* data, size_t size) {
 }
 
 int OutputSink::WaitForThread() {
+  DrainQueue();
   pthread_mutex_lock(&mutex_);
-  while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
   const int error = error_;
   pthread_mutex_unlock(&mutex_);
   return error;
@@ -303,8 +361,8 @@ int OutputSink::Close(FILE** pipe) {
 // a thread, the caller writes; the shortage is reported as every other one
 // is.
 bool OutputSink::StartThread() {
-  flight_ = static_cast<char*>(std::malloc(size_));
-  if (flight_ == nullptr) {
+  ring_ = static_cast<char*>(std::malloc((fileBuffers - 1) * size_));
+  if (ring_ == nullptr) {
     ReportWriterError("out of memory: the file is written without a thread of its own\n");
     return false;
   }
@@ -321,12 +379,14 @@ bool OutputSink::StartThread() {
   if (error != 0) error = pthread_create(&thread_, nullptr, Run, this);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (error != 0) {
-    std::free(flight_);
-    flight_ = nullptr;
+    std::free(ring_);
+    ring_ = nullptr;
     ReportWriterError("the file is written without a thread of its own: %s\n",
                       std::strerror(error));
     return false;
   }
+  buffers_[0] = buffer_;
+  for (int i = 1; i < fileBuffers; ++i) buffers_[i] = ring_ + (i - 1) * size_;
   mode_ = Mode::threaded;
   return true;
 }
@@ -334,8 +394,8 @@ bool OutputSink::StartThread() {
 // Everything handed on is written first.
 void OutputSink::StopThread() {
   if (mode_ != Mode::threaded) return;
+  DrainQueue();
   pthread_mutex_lock(&mutex_);
-  while (pending_ > 0) pthread_cond_wait(&written_, &mutex_);
   stop_ = true;
   pthread_cond_signal(&handedOver_);
   pthread_mutex_unlock(&mutex_);
@@ -343,29 +403,27 @@ void OutputSink::StopThread() {
   mode_ = Mode::inCaller;
 }
 
-// A write beyond the file size limit raised SIGXFSZ in this thread, where
-// it is blocked: it is taken back and raised in the process, which handles
-// it as it would for a write of its own.
 void* OutputSink::Run(void* self) {
   OutputSink& sink = *static_cast<OutputSink*>(self);
-  pthread_mutex_lock(&sink.mutex_);
+  // Woken, the thread does not take the processor from the writer that woke
+  // it. On a busy machine the scheduler often wakes it on the writer's own
+  // processor; there, preempting the writer at every hand-over (hundreds
+  // of times a round of the mesh), the two took turns, at up to three times
+  // the round's usual time. Now it runs when a processor is free, and the
+  // writer writes itself when the ring is full and the thread is not
+  // writing.
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
   for (;;) {
-    while (sink.pending_ == 0 && !sink.stop_) pthread_cond_wait(&sink.handedOver_, &sink.mutex_);
-    if (sink.pending_ == 0) break;
-    const size_t size = sink.pending_;
-    const char* const data = sink.flight_;
-    pthread_mutex_unlock(&sink.mutex_);
-    const int error = WriteAll(sink.descriptor_, data, size);
-    if (error == EFBIG && IsPending(SIGXFSZ)) {
-      TakeBack(SIGXFSZ);
-      kill(getpid(), SIGXFSZ);
-    }
     pthread_mutex_lock(&sink.mutex_);
-    if (sink.error_ == 0) sink.error_ = error;
-    sink.pending_ = 0;
-    pthread_cond_signal(&sink.written_);
+    while (sink.queued_ == 0 && !sink.stop_) pthread_cond_wait(&sink.handedOver_, &sink.mutex_);
+    const bool stop = sink.queued_ == 0;
+    pthread_mutex_unlock(&sink.mutex_);
+    if (stop) break;
+    pthread_mutex_lock(&sink.writing_);
+    sink.WriteOldest(true);
+    pthread_mutex_unlock(&sink.writing_);
   }
-  pthread_mutex_unlock(&sink.mutex_);
   return nullptr;
 }
 
@@ -415,7 +473,7 @@ void OutputSink::AfterForkInChild() {
   for (OutputSink* sink = list; sink != nullptr; sink = sink->next_) {
     if (sink->mode_ != Mode::threaded) continue;
     sink->mode_ = Mode::inCaller;
-    sink->pending_ = 0;
+    sink->queued_ = 0;
   }
   pthread_mutex_unlock(&listMutex);
 }

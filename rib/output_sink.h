@@ -6,7 +6,11 @@
 //
 // A regular file's full buffers are written by a thread of the sink's own
 // while the writer fills the next one: writing into a file costs the kernel
-// a copy of every byte, about as long as formatting them. The thread starts
+// a copy of every byte, about as long as formatting them. The buffers form
+// a ring, so that neither side waits for the other to wake while the other
+// side has work queued; when every buffer is full, the writer writes the
+// oldest itself unless the thread is writing, and a Flush writes what is
+// still queued beside the thread. The thread starts
 // with the first full buffer, so a file written whole at close (at most one
 // buffer) starts none; without memory or a thread, the caller's thread
 // writes. Pipes, devices and fifos are written by the caller's thread.
@@ -41,10 +45,13 @@ class OutputSink {
   // The room of every sink's buffer: at least OutputBuffer::capacity
   // (rib/output_buffer.h), which a buffer just handed on must hold.
   static constexpr size_t bufferSize = 65536;
-  // A regular file's buffers, several times the others', let the thread
-  // write long runs and sleep between them, so that waking it is rare next
-  // to the formatting of a buffer.
-  static constexpr size_t fileBufferSize = 4 * bufferSize;
+  // A regular file's ring: fileBuffers buffers of fileBufferSize, the
+  // thread writing the oldest full ones while the writer fills the next.
+  // With a single buffer in flight each hand-over waited for the other
+  // thread to wake, a scheduler's latency every buffer; with several queued
+  // that latency is hidden behind the writes still to do.
+  static constexpr size_t fileBufferSize = 2 * bufferSize;
+  static constexpr int fileBuffers = 4;
   // Returned by Flush for a stream whose error flag is set with no errno
   // known (the client's own writes may have set it).
   static constexpr int unknownError = -1;
@@ -113,6 +120,8 @@ class OutputSink {
   bool StartThread();
   void StopThread();
   int WaitForThread();
+  bool WriteOldest(bool inThread);
+  void DrainQueue();
   static void* Run(void* self);
 
   // The open sinks with a descriptor, for fork and exit.
@@ -130,14 +139,23 @@ class OutputSink {
   size_t size_;
   Mode mode_ = Mode::notStarted;
   pthread_t thread_{};
-  // Guarded by mutex_ while a thread writes: the buffer in flight and its
-  // bytes still to be written (0: the thread is idle), the first failure,
-  // and whether the thread is to end.
+  // The ring's buffers beyond the first (which is the sink's own), one
+  // block of memory.
+  char* ring_ = nullptr;
+  char* buffers_[fileBuffers] = {};
+  // Guarded by mutex_ while a thread writes: the sizes of the full buffers,
+  // the oldest (the one being written) and how many are queued (0: the
+  // thread is idle), the first failure, and whether the thread is to end.
+  // The writer fills the buffer after the queued ones.
   pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
   pthread_cond_t handedOver_ = PTHREAD_COND_INITIALIZER;
   pthread_cond_t written_ = PTHREAD_COND_INITIALIZER;
-  char* flight_ = nullptr;
-  size_t pending_ = 0;
+  size_t sizes_[fileBuffers] = {};
+  int oldest_ = 0;
+  int queued_ = 0;
+  // Held while a queued buffer is written, by the thread or the writer, so
+  // that the buffers are written in the order they were queued.
+  pthread_mutex_t writing_ = PTHREAD_MUTEX_INITIALIZER;
   int error_ = 0;
   bool stop_ = false;
   // Set once the sink closed at exit: later bytes are dropped.

@@ -56,9 +56,10 @@ std::string WithoutEnd(const std::string& whole) { return whole.substr(0, whole.
 quastor::RibWriter& Writer() { return *static_cast<quastor::RibWriter*>(RiGetContext()); }
 
 // From no buffer handed to the thread (the file written whole at close) to
-// hundreds of them, and the sizes around the first hand-over.
+// hundreds of them, the sizes around the first hand-over, and around the
+// ring's filling (four buffers of about 5000 statements each).
 TEST(OutputSink, EveryByteReachesTheFileInOrder) {
-  for (int count : {0, 100, 2400, 2600, 10000, 11000, 200000}) {
+  for (int count : {0, 100, 2400, 2600, 4900, 5200, 10000, 11000, 19500, 21000, 200000}) {
     SCOPED_TRACE(count);
     const std::string path = TemporaryPath("file.rib");
     RiBegin(path.c_str());
@@ -309,9 +310,9 @@ TEST(OutputSink, FileSizeLimit) {
   const Case cases[] = {
       {"ignored, the thread writing", ignored, 100000},
       {"caught, the thread writing", caught, 100000},
-      {"ignored, written at close", ignored, 7000},
+      {"ignored, written at close", ignored, 4800},
       {"by default, the thread writing", byDefault, 100000},
-      {"by default, written at close", byDefault, 7000},
+      {"by default, written at close", byDefault, 4800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
