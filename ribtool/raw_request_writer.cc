@@ -1,6 +1,6 @@
 #include "ribtool/raw_request_writer.h"
 
-#include <cmath>  // floor
+#include <cmath>  // floor, fabs
 #include <vector>
 
 #include "symtab/declarations.h"  // typeInteger, typeString, ValuesPerElement
@@ -31,6 +31,30 @@ bool AllWhole(const std::vector<RtFloat>& values) {
     }
   }
   return true;
+}
+
+// Whether the values, as text, would all read back as integers: every one
+// whole and under a million (which "%g" writes without an exponent).
+bool ReadAsIntegers(const std::vector<RtFloat>& values) {
+  for (RtFloat value : values) {
+    if (!(std::fabs(value) < 1e6f) || std::floor(value) != value) return false;
+  }
+  return !values.empty();
+}
+
+// A float array as text that reads back as floats: when every value would
+// read as an integer, the first is written with a decimal point, so that
+// converting the output again gives the same bytes.
+void WriteTextFloats(RibWriter& writer, const std::vector<RtFloat>& values) {
+  if (!ReadAsIntegers(values)) {
+    writer.WriteFloatArray(values.data(), static_cast<RtInt>(values.size()));
+    return;
+  }
+  writer.WriteFormatted("[%g.0", static_cast<double>(values[0]));
+  for (size_t i = 1; i < values.size(); ++i) {
+    writer.WriteFormatted(" %g", static_cast<double>(values[i]));
+  }
+  writer.WriteText("]");
 }
 
 void WriteFloatValue(RibWriter& writer, RtFloat value) {
@@ -64,6 +88,8 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
       if (DeclaredArrayType(writer, before) == ArrayType::integers && AllWhole(value.floats)) {
         std::vector<RtInt> ints(value.floats.begin(), value.floats.end());
         writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
+      } else if (DeclaredArrayType(writer, before) == ArrayType::asGiven && !writer.binaryEncoding) {
+        WriteTextFloats(writer, value.floats);
       } else {
         writer.WriteFloatArray(value.floats.data(), static_cast<RtInt>(value.floats.size()));
       }
