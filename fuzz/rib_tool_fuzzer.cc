@@ -134,7 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(input);
   }
   ConvertClean(first, mode, second, "the converted input converts again without a message");
+  const std::string once = ReadAll(first), twice = ReadAll(second);
+  // A second conversion in the first one's encoding that gave the same
+  // bytes has shown the fixed point already: a third would repeat it.
+  if (twice == once && mode.firstBinary == mode.laterBinary) return 0;
   ConvertClean(second, mode, third, "the second conversion converts without a message");
-  Check(ReadAll(second) == ReadAll(third), "converting the converted input is a fixed point");
+  Check(ReadAll(third) == twice, "converting the converted input is a fixed point");
   return 0;
 }
