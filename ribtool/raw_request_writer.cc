@@ -1,6 +1,7 @@
 #include "ribtool/raw_request_writer.h"
 
-#include <cmath>  // floor, fabs
+#include <cmath>   // floor
+#include <cstdio>  // snprintf
 #include <vector>
 
 #include "symtab/declarations.h"  // typeInteger, typeString, ValuesPerElement
@@ -33,11 +34,16 @@ bool AllWhole(const std::vector<RtFloat>& values) {
   return true;
 }
 
-// Whether the values, as text, would all read back as integers: every one
-// whole and under a million (which "%g" writes without an exponent).
+// Whether the values, as the text "%g" gives, would all read back as
+// integers: no text of them has a decimal point, an exponent or a letter
+// (a value such as 1.0000011 is written "1").
 bool ReadAsIntegers(const std::vector<RtFloat>& values) {
   for (RtFloat value : values) {
-    if (!(std::fabs(value) < 1e6f) || std::floor(value) != value) return false;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    for (const char* c = text; *c != '\0'; ++c) {
+      if (*c != '-' && (*c < '0' || *c > '9')) return false;
+    }
   }
   return !values.empty();
 }

@@ -12,9 +12,10 @@ namespace quastor {
 // each argument after a space, then a newline. Values look as the writer's
 // parameter lists write them: integers as text, strings quoted with the RIB
 // escapes, string arrays as ["a" "b"], integer arrays as [1 2 ], floats and
-// float arrays as "%g" text or binary floats (a text array of whole numbers
-// that no declaration types, with a decimal point after its first value, so
-// that it reads back as floats). An array that follows a
+// float arrays as "%g" text or binary floats (a text array that no
+// declaration types and whose values all read as integers, such as [1 0],
+// with a decimal point after its first value, so that it reads back as
+// floats). An array that follows a
 // declared token (by Declare or inline) takes the declaration's type:
 // integers after a float-typed token are written as floats, and floats that
 // are all whole numbers after an integer token as integers. Every value
