@@ -1,7 +1,8 @@
 #include "ribtool/raw_request_writer.h"
 
 #include <cmath>   // floor
-#include <cstdio>  // snprintf
+#include <cstdio>   // snprintf
+#include <cstdlib>  // strtol
 #include <vector>
 
 #include "symtab/declarations.h"  // typeInteger, typeString, ValuesPerElement
@@ -90,16 +91,29 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
         writer.WriteIntArray(value.ints.data(), static_cast<RtInt>(value.ints.size()));
       }
       break;
-    case RibValue::Kind::FloatArray:
-      if (DeclaredArrayType(writer, before) == ArrayType::integers && AllWhole(value.floats)) {
+    case RibValue::Kind::FloatArray: {
+      const ArrayType type = DeclaredArrayType(writer, before);
+      const bool text = !writer.binaryEncoding;
+      if (type == ArrayType::integers && AllWhole(value.floats)) {
         std::vector<RtInt> ints(value.floats.begin(), value.floats.end());
         writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
-      } else if (DeclaredArrayType(writer, before) == ArrayType::asGiven && !writer.binaryEncoding) {
+      } else if (type == ArrayType::integers && text && ReadAsIntegers(value.floats)) {
+        // As text they would read back as the integers "%g" rounds them
+        // to: those are what a conversion of the output writes.
+        std::vector<RtInt> ints;
+        for (RtFloat f : value.floats) {
+          char digits[32];
+          std::snprintf(digits, sizeof digits, "%g", static_cast<double>(f));
+          ints.push_back(static_cast<RtInt>(std::strtol(digits, nullptr, 10)));
+        }
+        writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
+      } else if (type == ArrayType::asGiven && text) {
         WriteTextFloats(writer, value.floats);
       } else {
         writer.WriteFloatArray(value.floats.data(), static_cast<RtInt>(value.floats.size()));
       }
       break;
+    }
     case RibValue::Kind::StringArray:
       // As in a parameter list: single spaces between, none after the last.
       writer.WriteText("[");

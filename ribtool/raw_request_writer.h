@@ -18,7 +18,9 @@ namespace quastor {
 // floats). An array that follows a
 // declared token (by Declare or inline) takes the declaration's type:
 // integers after a float-typed token are written as floats, and floats that
-// are all whole numbers after an integer token as integers. Every value
+// are all whole numbers after an integer token as integers (in text, too
+// floats that "%g" writes as whole numbers, as those numbers: what they
+// would read back as). Every value
 // given is written, whatever the declaration's count.
 void WriteRawRequest(RibWriter& writer, const RawRequest& request);
 
