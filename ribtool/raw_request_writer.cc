@@ -2,7 +2,7 @@
 
 #include <cmath>   // floor
 #include <cstdio>   // snprintf
-#include <cstdlib>  // strtol
+#include <cstdlib>  // strtof
 #include <vector>
 
 #include "symtab/declarations.h"  // typeInteger, typeString, ValuesPerElement
@@ -47,6 +47,18 @@ bool ReadAsIntegers(const std::vector<RtFloat>& values) {
     }
   }
   return !values.empty();
+}
+
+// The values as they read back from the text "%g" gives them.
+std::vector<RtFloat> AsRead(const std::vector<RtFloat>& values) {
+  std::vector<RtFloat> read;
+  read.reserve(values.size());
+  for (RtFloat value : values) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    read.push_back(std::strtof(text, nullptr));
+  }
+  return read;
 }
 
 // A float array as text that reads back as floats: when every value would
@@ -97,15 +109,11 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
       if (type == ArrayType::integers && AllWhole(value.floats)) {
         std::vector<RtInt> ints(value.floats.begin(), value.floats.end());
         writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
-      } else if (type == ArrayType::integers && text && ReadAsIntegers(value.floats)) {
-        // As text they would read back as the integers "%g" rounds them
-        // to: those are what a conversion of the output writes.
-        std::vector<RtInt> ints;
-        for (RtFloat f : value.floats) {
-          char digits[32];
-          std::snprintf(digits, sizeof digits, "%g", static_cast<double>(f));
-          ints.push_back(static_cast<RtInt>(std::strtol(digits, nullptr, 10)));
-        }
+      } else if (type == ArrayType::integers && text && AllWhole(AsRead(value.floats))) {
+        // As text they would read back as whole numbers, which a
+        // conversion of the output writes as integers: so they are now.
+        const std::vector<RtFloat> read = AsRead(value.floats);
+        std::vector<RtInt> ints(read.begin(), read.end());
         writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
       } else if (type == ArrayType::asGiven && text) {
         WriteTextFloats(writer, value.floats);

@@ -19,8 +19,7 @@ namespace quastor {
 // declared token (by Declare or inline) takes the declaration's type:
 // integers after a float-typed token are written as floats, and floats that
 // are all whole numbers after an integer token as integers (in text, too
-// floats that "%g" writes as whole numbers, as those numbers: what they
-// would read back as). Every value
+// floats whose "%g" text reads back as whole numbers, as those numbers). Every value
 // given is written, whatever the declaration's count.
 void WriteRawRequest(RibWriter& writer, const RawRequest& request);
 

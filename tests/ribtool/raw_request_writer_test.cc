@@ -50,9 +50,9 @@ TEST(WriteRawRequest, EveryKindOfValueInBothEncodings) {
        "Resource \"int n\" [2 3 ] \"int m\" <C8><01>@ <00><00>\n"},
       // In text, floats after an integer token that "%g" writes as whole
       // numbers are those integers; in binary they stay exact.
-      {{"Resource", {Str("int n"), Floats({1.0000011f, -0.9999999f, 123456.5f})}},
-       "Resource \"int n\" [1 -1 123456 ]\n",
-       "Resource \"int n\" <C8><03>?<80><00><09><BF><7F><FF><FE>G<F1> @\n"},
+      {{"Resource", {Str("int n"), Floats({1.0000011f, -0.9999999f, 123456.5f, -1048576.5f})}},
+       "Resource \"int n\" [1 -1 123456 -1048580 ]\n",
+       "Resource \"int n\" <C8><04>?<80><00><09><BF><7F><FF><FE>G<F1> @<C9><80><00><04>\n"},
       // Floats that no declaration types and whose text reads as integers
       // keep a decimal point, so they read back as floats; from a million on
       // "%g" gives them an exponent.
