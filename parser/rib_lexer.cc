@@ -591,10 +591,11 @@ void RibLexer::ReadComment(Token& token) {
 namespace {
 
 // A request name a definition may give: a letter or underscore, then
-// letters, digits and underscores. Anything else would be written out as
-// something other than one request name.
+// letters, digits and underscores, and not "inf" or "nan", which read as
+// numbers. Anything else would be written out as something other than one
+// request name.
 bool IsIdentifier(const std::string& name) {
-  if (name.empty() || !Is(name[0], nameStart)) return false;
+  if (name.empty() || !Is(name[0], nameStart) || name == "inf" || name == "nan") return false;
   for (char c : name) {
     if (!Is(c, nameStart | digit)) return false;
   }

@@ -1,7 +1,8 @@
 #include "ribtool/raw_request_writer.h"
 
-#include <cmath>  // floor
+#include <cmath>    // floor
 #include <cstdio>   // snprintf
+#include <cstdlib>  // strtof
 #include <cstring>  // strpbrk
 #include <vector>
 
@@ -26,13 +27,39 @@ ArrayType DeclaredArrayType(RibWriter& writer, const RibValue* before) {
   return ArrayType::floats;
 }
 
-bool AllWhole(const RibSpan<RtFloat>& values) {
+template <typename Floats>
+bool AllWhole(const Floats& values) {
   for (RtFloat value : values) {
     if (!(value >= -2147483648.0f && value < 2147483648.0f) || std::floor(value) != value) {
       return false;
     }
   }
   return true;
+}
+
+// Whether the text "%g" gives each value reads back as an integer: no
+// decimal point, exponent or letter in it (1.0000011 is written "1").
+bool TextReadsAsIntegers(const RibSpan<RtFloat>& values) {
+  for (RtFloat value : values) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    for (const char* c = text; *c != '\0'; ++c) {
+      if (*c != '-' && (*c < '0' || *c > '9')) return false;
+    }
+  }
+  return !values.empty();
+}
+
+// The values as they read back from the text "%g" gives them.
+std::vector<RtFloat> AsRead(const RibSpan<RtFloat>& values) {
+  std::vector<RtFloat> read;
+  read.reserve(values.size());
+  for (RtFloat value : values) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    read.push_back(std::strtof(text, nullptr));
+  }
+  return read;
 }
 
 // A float as text that reads back as a float: "%g", with ".0" after a
@@ -71,13 +98,20 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
         writer.WriteIntArray(value.ints.data(), static_cast<RtInt>(value.ints.size()));
       }
       break;
-    case RibValue::Kind::FloatArray:
-      if (DeclaredArrayType(writer, before) == ArrayType::integers && AllWhole(value.floats)) {
+    case RibValue::Kind::FloatArray: {
+      const ArrayType type = DeclaredArrayType(writer, before);
+      const bool text = !writer.binaryEncoding;
+      if (type == ArrayType::integers && AllWhole(value.floats)) {
         std::vector<RtInt> ints(value.floats.begin(), value.floats.end());
         writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
-      } else if (!writer.binaryEncoding && !value.floats.empty() && AllWhole(value.floats) &&
-                 DeclaredArrayType(writer, before) == ArrayType::asGiven) {
-        // Whole numbers alone would read back as an integer array: each
+      } else if (type == ArrayType::integers && text && AllWhole(AsRead(value.floats))) {
+        // As text they would read back as whole numbers, which a conversion
+        // of the output writes as integers: so they are written as those.
+        const std::vector<RtFloat> read = AsRead(value.floats);
+        std::vector<RtInt> ints(read.begin(), read.end());
+        writer.WriteIntArray(ints.data(), static_cast<RtInt>(ints.size()));
+      } else if (type == ArrayType::asGiven && text && TextReadsAsIntegers(value.floats)) {
+        // Their text alone would read back as an integer array: each value
         // is written with a point, so that the array stays a float array.
         writer.WriteText("[");
         for (size_t i = 0; i < value.floats.size(); ++i) {
@@ -89,6 +123,7 @@ void WriteValue(RibWriter& writer, const RibValue& value, const RibValue* before
         writer.WriteFloatArray(value.floats.data(), static_cast<RtInt>(value.floats.size()));
       }
       break;
+    }
     case RibValue::Kind::StringArray:
       // As in a parameter list: single spaces between, none after the last.
       writer.WriteText("[");

@@ -19,7 +19,9 @@ struct RibInput {
 // Parses each input in order into writer, or through printer (which forwards
 // to writer) when printer is not null. Comments and structure comments are
 // written as they came, requests the context has no operation for through
-// WriteRawRequest. Each input's own header (a "##RenderMan RIB-Structure
+// WriteRawRequest, but for one whose name (given by a binary definition)
+// would not read back as that name: it is left out, with a message, and
+// counts as an error. Each input's own header (a "##RenderMan RIB-Structure
 // 1.0" line before anything else of it, and "version" requests) is dropped:
 // the writer wrote its own. "rib" options (Option "rib" ...) are written as
 // requests and leave the writer's encoding as it is. Parser messages go to

@@ -461,6 +461,50 @@ TEST(QuastorRibConvert, EveryValueIsWrittenOrReported) {
   EXPECT_EQ(0, binary.status + back.status);
 }
 
+// A binary definition may name a request anything. A name that would not
+// read back as that one request (one that holds a newline and another
+// request, spaces, quotes, or is empty or a number) is left out with a
+// message that shows its bytes escaped; any other is kept.
+TEST(QuastorRibConvert, RequestNamesReadBackAsThemselves) {
+  struct Case {
+    std::string name;   // given by the definition of request code 0
+    const char* shown;  // in the message; null: the request is kept
+  };
+  const Case cases[] = {
+      {"Frob_2", nullptr},
+      {"Frob\x07", "\"Frob\\x07\""},
+      {"X\nWorldEnd", "\"X\\nWorldEnd\""},
+      {"Sphere 1 2 3 4", "\"Sphere 1 2 3 4\""},
+      {"", "\"\""},
+      {"12", "\"12\""},
+      {"inf", "\"inf\""},
+      {"nan", "\"nan\""},
+      {"a[1]", "\"a[1]\""},
+  };
+  for (const Case& c : cases) {
+    const std::string definition =
+        std::string("\xCC") + '\0' + static_cast<char>(0x90 + c.name.size()) + c.name;
+    const std::string input = definition + "\xA6" + '\0' + " 1\nSides 1\n";
+    for (const char* command : {"convert", "print"}) {
+      SCOPED_TRACE(std::string(command) + " < " + test::Legible(input));
+      const ToolRun run = RunTool(command, input);
+      const std::string kept = c.shown == nullptr ? c.name + " 1\n" : "";
+      EXPECT_EQ(test::Legible(std::string(ribHeader) + kept + "Sides 1\n\n"),
+                test::Legible(run.out));
+      // A name that would not read back as itself is no definition: the
+      // code stays undefined, and so does the request that uses it.
+      EXPECT_EQ(c.shown == nullptr
+                    ? ""
+                    : std::string("-: byte 0: request code 0 defined as ") + c.shown +
+                          ", which is no request name\n-: byte " +
+                          std::to_string(definition.size()) +
+                          ": undefined request code 0\n-:1: value outside any request\n",
+                run.err);
+      EXPECT_EQ(c.shown == nullptr ? 0 : 1, run.status);
+    }
+  }
+}
+
 // The names in directory, sorted, without "." and "..".
 std::vector<std::string> Entries(const std::string& directory) {
   std::vector<std::string> names;

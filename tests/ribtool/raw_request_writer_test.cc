@@ -76,6 +76,21 @@ TEST(WriteRawRequest, EveryKindOfValueInBothEncodings) {
       {{"Resource", {Str("int n"), Floats({2, 3}), Str("int m"), Floats({2.5f})}},
        "Resource \"int n\" [2 3 ] \"int m\" [2.5]\n",
        "Resource \"int n\" [2 3 ] \"int m\" <C8><01>@ <00><00>\n"},
+      // In text, floats after an integer token that "%g" writes as whole
+      // numbers are those integers; in binary they stay exact.
+      {{"Resource", {Str("int n"), Floats({1.0000011f, -0.9999999f, 123456.5f, -1048576.5f})}},
+       "Resource \"int n\" [1 -1 123456 -1048580 ]\n",
+       "Resource \"int n\" <C8><04>?<80><00><09><BF><7F><FF><FE>G<F1> @<C9><80><00><04>\n"},
+      // Floats that no declaration types and whose text reads as integers
+      // keep a decimal point, so they read back as floats; from a million on
+      // "%g" gives them an exponent.
+      {{"Pattern",
+        {Str("weights"), Floats({1, 0, -2}), Floats({-0.0f, 3}), Floats({1e6f}),
+         Floats({1.0000011f, 0.5f})}},
+       "Pattern \"weights\" [1.0 0.0 -2.0] [-0.0 3.0] [1e+06] [1 0.5]\n",
+       "Pattern \"weights\" <C8><03>?<80><00><00><00><00><00><00><C0><00><00><00> "
+       "<C8><02><80><00><00><00>@@<00><00> <C8><01>It$<00> <C8><02>?<80><00><09>?<00><00><00>\n"},
+      {{"Pattern", {Floats({1.0000011f})}}, "Pattern [1.0]\n", "Pattern <C8><01>?<80><00><09>\n"},
       {{"Resource", {Str("name"), Int(7), Float(-1.5f), Int(-2147483647 - 1)}},
        "Resource \"name\" 7 -1.5 -2147483648\n",
        "Resource \"name\" 7 <A4><BF><C0><00><00> -2147483648\n"},
