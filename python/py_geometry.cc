@@ -576,51 +576,11 @@ void DefineSubdivisionMesh(py::class_<Ri>& ri) {
       "vertex one per point, facevarying one per face corner (the sum of nvertices).");
 }
 
-// What a blobby's code holds: its leaves and the floats and strings they
-// take, found by walking its operations as the writer does (operands of
-// operations on a list skipped by their count), and whether every
-// operation and operand lies inside the code. Operation codes outside the
-// known ones take no operands.
-struct BlobbyCode {
-  long long leaves = 0;
-  long long floats = 0;
-  long long strings = 0;
-  bool whole = true;
-};
-
-BlobbyCode WalkBlobby(const RtInt* code, size_t ncode) {
-  BlobbyCode counts;
-  size_t i = 0;
-  auto take = [&](size_t operands) {
-    if (i + 1 + operands > ncode) counts.whole = false;
-    i += 1 + operands;
-  };
-  while (i < ncode) {
-    switch (code[i]) {
-      case 1000: ++counts.leaves; counts.floats += 1; take(1); break;
-      case 1001: ++counts.leaves; counts.floats += 16; take(1); break;
-      case 1002: ++counts.leaves; counts.floats += 23; take(1); break;
-      case 1003: ++counts.leaves; counts.floats += 4; counts.strings += 1; take(2); break;
-      case 0: case 1: case 2: case 3:
-        if (i + 1 >= ncode) {
-          counts.whole = false;
-          return counts;
-        }
-        take(1 + static_cast<size_t>(code[i + 1] > 0 ? code[i + 1] : 0));
-        break;
-      case 4: case 5: take(2); break;
-      case 6: case 7: take(1); break;
-      default: take(0); break;
-    }
-  }
-  return counts;
-}
-
 // The leaf count, the float and the string counts a blobby's code says,
 // against those given: a mismatch would make a reader of the stream read
 // other values than were meant.
 void RequireBlobby(RtInt nleaf, const Values<RtInt>& code, size_t floats, size_t strings) {
-  const BlobbyCode walked = WalkBlobby(code.Data(), code.Size());
+  const BlobbyCounts walked = CountBlobby(code.Data(), Count(code.Size()));
   if (!walked.whole) {
     throw py::value_error("Blobby: code ends inside an operation: an operand is missing");
   }

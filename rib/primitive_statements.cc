@@ -14,68 +14,6 @@ RtObjectHandle ToObjectHandle(RtInt handle) {
   return reinterpret_cast<RtObjectHandle>(static_cast<intptr_t>(handle));
 }
 
-// What a blobby's code array holds, counted by walking its operations.
-struct BlobbyCounts {
-  long long leaves = 0;
-  long long floats = 0;
-  long long strings = 0;
-};
-
-// Walks the code from index 0 while the index is below ncode. An operation
-// on a list of operands (codes 0 to 3) is followed by its operand count; when
-// that count would lie at or beyond ncode the walk ends, and a negative count
-// is taken as no operands, so the index only moves forward and nothing past
-// ncode is read.
-BlobbyCounts CountBlobby(const RtInt* code, RtInt ncode) {
-  BlobbyCounts counts;
-  long long i = 0;
-  while (i < ncode) {
-    switch (code[i]) {
-      case 1000:  // constant
-        ++counts.leaves;
-        counts.floats += 1;
-        i += 2;
-        break;
-      case 1001:  // ellipsoid
-        ++counts.leaves;
-        counts.floats += 16;
-        i += 2;
-        break;
-      case 1002:  // segment
-        ++counts.leaves;
-        counts.floats += 23;
-        i += 2;
-        break;
-      case 1003:  // repelling plane
-        ++counts.leaves;
-        counts.floats += 4;
-        counts.strings += 1;
-        i += 3;
-        break;
-      case 0:
-      case 1:
-      case 2:
-      case 3: {
-        if (i + 1 >= ncode) return counts;
-        RtInt operands = code[i + 1];
-        i += 2 + static_cast<long long>(operands > 0 ? operands : 0);
-        break;
-      }
-      case 4:
-      case 5:
-        i += 3;
-        break;
-      case 6:
-      case 7:
-        i += 2;
-        break;
-      default:
-        i += 1;
-        break;
-    }
-  }
-  return counts;
-}
 
 }  // namespace
 

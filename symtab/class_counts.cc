@@ -241,6 +241,66 @@ ClassCounts VolumeClassCounts(const RtInt dimensions[3]) {
   return ClassCounts{ClampToRtInt(points), 8, 1, 8};
 }
 
+BlobbyCounts CountBlobby(const RtInt code[], RtInt ncode) {
+  BlobbyCounts counts;
+  long long i = 0;
+  // Moves past an operation and its operands, noting one that runs past
+  // the end of the code.
+  auto take = [&](long long operands) {
+    if (i + 1 + operands > ncode) counts.whole = false;
+    i += 1 + operands;
+  };
+  while (i < ncode) {
+    switch (code[i]) {
+      case 1000:  // constant
+        ++counts.leaves;
+        counts.floats += 1;
+        take(1);
+        break;
+      case 1001:  // ellipsoid
+        ++counts.leaves;
+        counts.floats += 16;
+        take(1);
+        break;
+      case 1002:  // segment
+        ++counts.leaves;
+        counts.floats += 23;
+        take(1);
+        break;
+      case 1003:  // repelling plane
+        ++counts.leaves;
+        counts.floats += 4;
+        counts.strings += 1;
+        take(2);
+        break;
+      case 0:
+      case 1:
+      case 2:
+      case 3: {
+        if (i + 1 >= ncode) {
+          counts.whole = false;
+          return counts;
+        }
+        const RtInt operands = code[i + 1];
+        take(1 + static_cast<long long>(operands > 0 ? operands : 0));
+        break;
+      }
+      case 4:
+      case 5:
+        take(2);
+        break;
+      case 6:
+      case 7:
+        take(1);
+        break;
+      default:
+        take(0);
+        break;
+    }
+  }
+  return counts;
+}
+
 ClassCounts BlobbyClassCounts(RtInt nleaf) {
   const RtInt leaves = ClampToRtInt(Dimension(nleaf));
   return ClassCounts{leaves, leaves, leaves, leaves};

@@ -149,6 +149,22 @@ ClassCounts SubdivisionMeshClassCounts(RtInt nfaces, const RtInt nvertices[],
 // varying = faceVarying = 8 (the corners of its bound), uniform 1.
 ClassCounts VolumeClassCounts(const RtInt dimensions[3]);
 
+// What a blobby's code array holds, counted by walking its operations:
+// its leaves and the floats and strings they take, and whether every
+// operation and operand lies inside the code. The walk goes from index 0
+// while the index is below ncode. An operation on a list of operands (codes
+// 0 to 3) is followed by its operand count; when that count would lie at or
+// beyond ncode the walk ends, and a negative count is taken as no operands,
+// so the index only moves forward and nothing past ncode is read. Operation
+// codes outside the known ones take no operands.
+struct BlobbyCounts {
+  long long leaves = 0;
+  long long floats = 0;
+  long long strings = 0;
+  bool whole = true;
+};
+BlobbyCounts CountBlobby(const RtInt code[], RtInt ncode);
+
 // Blobby of nleaf leaves: every class count is nleaf. The code, float and
 // string arrays play no part.
 ClassCounts BlobbyClassCounts(RtInt nleaf);
