@@ -88,6 +88,7 @@ void Destination::Open(py::handle name, py::handle gzip, const char* call) {
     shown_ = name.is_none() ? "standard output"
                             : std::string("a ") + Py_TYPE(name.ptr())->tp_name + " object";
     kind_ = Kind::object;
+    writerName_ = shown_;
     if (compress) compressor_.reset(new Compressor);
     OpenCollected(call);
     return;
@@ -165,14 +166,16 @@ void Destination::OpenPath(const std::string& path, bool gzip, const char* call)
       kind_ = Kind::special;
     } else {
       if (stat(finalPath_.c_str(), &status) == 0) fchmod(descriptor, status.st_mode & 07777);
+      // The writer writes the file this open made, never whatever the name
+      // might point to by the time it opened it again.
       if (gzip) {
         sink_ = descriptor;
       } else {
-        RetryClose(descriptor);
+        writerDescriptor_ = descriptor;
       }
     }
   }
-  writerName_ = temporaryPath_.empty() ? path : temporaryPath_;
+  writerName_ = path;
   if (gzip) {
     if (sink_ < 0) {
       sink_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -219,7 +222,7 @@ void Destination::OpenCommand(const std::string& command, const char* call) {
   kind_ = Kind::command;
   command_ = child;
   sink_ = ends[1];
-  writerName_ = "/proc/self/fd/" + std::to_string(ends[1]);
+  writerName_ = "|" + command;
 }
 
 void Destination::OpenCollected(const char* call) {
@@ -229,7 +232,12 @@ void Destination::OpenCollected(const char* call) {
     Abandon();
     Fail(std::string(call) + ": cannot make the memory file output is collected in", error);
   }
-  writerName_ = "/proc/self/fd/" + std::to_string(collected_);
+  writerDescriptor_ = fcntl(collected_, F_DUPFD_CLOEXEC, 0);
+  if (writerDescriptor_ < 0) {
+    const int error = errno;
+    Abandon();
+    Fail(std::string(call) + ": cannot make the memory file output is collected in", error);
+  }
   if (compressor_ != nullptr) {
     // windowBits 15 + 16: a gzip header and trailer around the deflate data.
     if (deflateInit2(&compressor_->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8,
@@ -242,11 +250,11 @@ void Destination::OpenCollected(const char* call) {
 }
 
 void Destination::WriterOpened() {
-  // Without compression the writer writes the pipe itself, through the
-  // descriptor it opened; the command sees the end of its input once that
-  // one closes.
-  if (kind_ == Kind::command && collected_ < 0 && sink_ >= 0) {
-    RetryClose(sink_);
+  // Without compression the writer writes a command's pipe itself; the
+  // command sees the end of its input once the writer closes it.
+  if (writerDescriptor_ >= 0) {
+    writerDescriptor_ = -1;
+  } else if (kind_ == Kind::command && collected_ < 0) {
     sink_ = -1;
   }
 }
@@ -364,6 +372,8 @@ std::string Destination::WaitForCommand() {
 }
 
 void Destination::CloseDescriptors() {
+  if (writerDescriptor_ >= 0) RetryClose(writerDescriptor_);
+  writerDescriptor_ = -1;
   if (collected_ >= 0) RetryClose(collected_);
   collected_ = -1;
   if (sink_ >= 0) RetryClose(sink_);

@@ -39,14 +39,20 @@ class Destination {
   // gzip: None compresses a path ending in ".gz", True always, False never.
   // RiError, naming call, when it cannot be made ready.
   void Open(py::handle name, py::handle gzip, const char* call);
-  // The name the writer is to open.
+  // Where the writer is to write: a descriptor of this destination's own
+  // (>= 0), handed to the writer with WriterOpened, or else the path in
+  // WriterName. With a descriptor, WriterName is what the writer's messages
+  // call the destination.
+  int WriterDescriptor() const {
+    if (writerDescriptor_ >= 0) return writerDescriptor_;
+    return kind_ == Kind::command && collected_ < 0 ? sink_ : -1;
+  }
   const std::string& WriterName() const { return writerName_; }
   // The destination as messages name it: "scene.rib" (quoted), to command
   // "cat", standard output, a BytesIO object.
   const std::string& Shown() const { return shown_; }
   bool IsCommand() const { return kind_ == Kind::command; }
-  // Once the writer has opened WriterName: drops what only the opening
-  // needed (this module's end of a command's pipe).
+  // Once the writer is open: the writer owns WriterDescriptor from then on.
   void WriterOpened();
 
   // Hands on what the writer has written so far, where the writer does not
@@ -81,6 +87,11 @@ class Destination {
 
   Kind kind_ = Kind::none;
   std::string writerName_;
+  // The descriptor the writer is to write into, until it is open: the
+  // temporary file, or the in-memory file output is collected in (a
+  // descriptor of its own, so that this one reads it while the writer
+  // writes); -1 when it is sink_ (a command's pipe) or a path.
+  int writerDescriptor_ = -1;
   std::string shown_;
   std::string commandText_;
   std::string finalPath_;

@@ -192,8 +192,11 @@ void Ri::Begin(py::handle name, py::handle binary, py::handle gzip) {
   output.Open(name, gzip, "Begin");
   RtToken tokens[] = {"binary"};
   RtPointer values[] = {&encoding};
+  const int descriptor = output.WriterDescriptor();
   std::unique_ptr<RibWriter> opened =
-      RibWriter::TryOpen(output.WriterName().c_str(), 1, tokens, values);
+      descriptor >= 0
+          ? RibWriter::TryOpenDescriptor(descriptor, output.WriterName().c_str(), 1, tokens, values)
+          : RibWriter::TryOpen(output.WriterName().c_str(), 1, tokens, values);
   if (opened == nullptr) {
     const int error = errno;
     output.Abandon();

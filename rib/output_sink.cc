@@ -139,14 +139,17 @@ OutputSink* OutputSink::OpenFile(const char* path) {
     descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return nullptr;
+  OutputSink* sink = OpenDescriptor(descriptor);
+  if (sink == nullptr) close(descriptor);
+  return sink;
+}
+
+OutputSink* OutputSink::OpenDescriptor(int descriptor) {
   struct stat status;
   const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   OutputSink* sink = Make(regular ? Kind::file : Kind::device, descriptor, nullptr,
                           regular ? fileBufferSize : bufferSize);
-  if (sink == nullptr) {
-    close(descriptor);
-    errno = ENOMEM;
-  }
+  if (sink == nullptr) errno = ENOMEM;
   return sink;
 }
 

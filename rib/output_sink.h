@@ -60,6 +60,11 @@ class OutputSink {
   // interrupted by a signal (a fifo's open waits for its reader). Null with
   // errno set if it cannot be opened or memory runs out.
   static OutputSink* OpenFile(const char* path);
+  // Writes into descriptor, an open file, pipe or device, from its current
+  // position, as OpenFile's sink writes what it opened (a regular file by the
+  // thread), and closes it at Close. Null, errno set, without memory; the
+  // descriptor then stays the caller's.
+  static OutputSink* OpenDescriptor(int descriptor);
   // Writes into the descriptor of pipe, a stream of popen, which Close
   // gives back for pclose. SIGPIPE is held back in the writing thread for
   // each write, so a command that stops reading makes the write fail with

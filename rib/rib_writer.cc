@@ -118,8 +118,32 @@ void RibWriter::Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     }
   }
 
+  Start();
+}
+
+void RibWriter::Start() {
   WriteText("##RenderMan RIB-Structure 1.0\nversion 3.03\n");
   hasStandardDeclarations_ = DeclareStandardTokens(declarations_);
+}
+
+std::unique_ptr<RibWriter> RibWriter::TryOpenDescriptor(int descriptor, RtToken name, RtInt n,
+                                                        RtToken tokens[], RtPointer values[]) {
+  std::unique_ptr<RibWriter> writer(new (std::nothrow) RibWriter(Unopened{}));
+  if (writer == nullptr) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  ApplyEncodingOptions(n, tokens, values, &writer->binaryEncoding);
+  writer->destination = name != nullptr ? InternToken(name) : nullptr;
+  writer->sink_ = name != nullptr && writer->destination == nullptr
+                      ? nullptr
+                      : OutputSink::OpenDescriptor(descriptor);
+  if (writer->sink_ == nullptr) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  writer->Start();
+  return writer;
 }
 
 RibWriter::~RibWriter() { Close(); }

@@ -45,6 +45,13 @@ class RibWriter final : public RenderContext, public RibOutput {
   // why. For callers that report failures themselves.
   static std::unique_ptr<RibWriter> TryOpen(RtToken destination, RtInt n, RtToken tokens[],
                                             RtPointer values[]);
+  // Opens as TryOpen does, writing into descriptor (a file, pipe or device
+  // open for writing, written from its current position) instead of opening
+  // a destination; name is what messages call it. The writer closes the
+  // descriptor; when the result is null, errno saying why, it stays the
+  // caller's.
+  static std::unique_ptr<RibWriter> TryOpenDescriptor(int descriptor, RtToken name, RtInt n,
+                                                      RtToken tokens[], RtPointer values[]);
   // Writes a final newline and closes a file or pipe, waiting for the
   // command; standard output stays open. A write that failed, or a command
   // that ended badly, is reported on standard error (see streamFailed) and
@@ -207,10 +214,15 @@ class RibWriter final : public RenderContext, public RibOutput {
   std::unordered_set<const void*> namedHandles_;
 
   struct NoExit {};
+  // Opens nothing: the sink is given afterwards.
+  struct Unopened {};
+  explicit RibWriter(Unopened) {}
   RibWriter(NoExit, RtToken destination, RtInt n, RtToken tokens[], RtPointer values[]);
   // With exitOnFailure false, a destination that cannot be opened leaves
   // no sink, errno telling why, and writes nothing.
   void Open(RtToken name, RtInt n, RtToken tokens[], RtPointer values[], bool exitOnFailure);
+  // The header lines and the standard declarations, once the sink is open.
+  void Start();
 };
 
 // Whether name is that of the "rib" options, which choose the encoding

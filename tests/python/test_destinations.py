@@ -299,3 +299,53 @@ def test_a_relative_path_is_finished_where_begin_meant_it(tmp_path, monkeypatch)
     assert (tmp_path / "first" / "scene.rib").read_bytes() == WHOLE
     assert [list(p.iterdir()) for p in (tmp_path / "first", tmp_path / "second")] == [
         [tmp_path / "first" / "scene.rib"], []]
+
+
+WITHOUT_PROC_SCRIPT = """
+import gzip, io, os, sys
+import quastor
+folder = sys.argv[1]
+assert not os.path.exists("/proc/self")
+
+def scene(ri):
+    ri.WorldBegin()
+    ri.Surface("plastic", {"Ka": 0.5})
+    ri.Sphere(1, -1, 1, 360)
+    ri.WorldEnd()
+
+got = {}
+for name, destination, gz in [("file", folder + "/a.rib", None),
+                              ("gzip file", folder + "/a.rib.gz", None),
+                              ("command", "|cat > " + folder + "/piped.rib", None),
+                              ("gzip command", "|cat > " + folder + "/piped.rib.gz", True)]:
+    ri = quastor.Ri(destination, gzip=gz)
+    scene(ri)
+    ri.End()
+for path in ["a.rib", "a.rib.gz", "piped.rib", "piped.rib.gz"]:
+    data = open(folder + "/" + path, "rb").read()
+    got[path] = gzip.decompress(data) if path.endswith(".gz") else data
+output = io.BytesIO()
+ri = quastor.Ri(output)
+scene(ri)
+ri.End()
+got["BytesIO"] = output.getvalue()
+sys.stdout.buffer.write(repr(sorted(got.items())).encode())
+"""
+
+
+def test_every_destination_works_without_proc(tmp_path):
+    # A process whose /proc is an empty tmpfs, as in a container without it:
+    # the writer reaches every destination through descriptors of its own.
+    probe = subprocess.run(["unshare", "--mount", "--map-root-user", "sh", "-c",
+                            "mount -t tmpfs none /proc"], capture_output=True)
+    if probe.returncode != 0:
+        pytest.skip("cannot hide /proc here: " + probe.stderr.decode(errors="replace").strip())
+    done = subprocess.run(
+        ["unshare", "--mount", "--map-root-user", "sh", "-c",
+         'mount -t tmpfs none /proc && exec "$0" -c "$1" "$2"', sys.executable,
+         WITHOUT_PROC_SCRIPT, str(tmp_path)],
+        capture_output=True, env=dict(os.environ), check=False)
+    assert done.stderr == b""
+    expected = sorted({name: WHOLE for name in
+                       ["a.rib", "a.rib.gz", "piped.rib", "piped.rib.gz", "BytesIO"]}.items())
+    assert done.stdout == repr(expected).encode()

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ri/ri.h"
@@ -472,6 +473,67 @@ TEST(OutputSink, InterruptedWritesAndOpensLoseNothing) {
     EXPECT_EQ(expected.size(), got.size());
     EXPECT_TRUE(expected == got);
     unlink(fifo.c_str());
+  }
+}
+
+// A writer given a descriptor writes what a writer opening a path writes,
+// to a regular file (by the thread, past many hand-overs) and to a pipe, in
+// either encoding, and closes the descriptor at its end.
+TEST(OutputSink, DescriptorGetsWhatAPathGets) {
+  for (RtInt binary : {0, 1}) {
+    for (bool regular : {true, false}) {
+      SCOPED_TRACE(std::string(binary ? "binary" : "ascii") + (regular ? " file" : " pipe"));
+      const std::string expectedPath = TemporaryPath("by_path.rib");
+      RtToken tokens[] = {"binary"};
+      RtPointer values[] = {&binary};
+      auto calls = [](quastor::RibWriter& writer) {
+        for (int i = 0; i < 30000; ++i) {
+          writer.Translate(static_cast<RtFloat>(i), 0.5f, static_cast<RtFloat>(-i));
+        }
+      };
+      {
+        std::unique_ptr<quastor::RibWriter> writer =
+            quastor::RibWriter::TryOpen(expectedPath.c_str(), 1, tokens, values);
+        ASSERT_NE(nullptr, writer);
+        calls(*writer);
+        ASSERT_TRUE(writer->Close());
+      }
+      const std::string expected = ReadFile(expectedPath);
+
+      const std::string path = TemporaryPath("by_descriptor.rib");
+      int descriptor;
+      pid_t reader = -1;
+      if (regular) {
+        descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      } else {
+        int ends[2];
+        ASSERT_EQ(0, pipe(ends));
+        reader = fork();
+        if (reader == 0) {
+          close(ends[1]);
+          dup2(ends[0], 0);
+          execl("/bin/sh", "sh", "-c", ("cat >" + path).c_str(), static_cast<char*>(nullptr));
+          _exit(127);
+        }
+        close(ends[0]);
+        descriptor = ends[1];
+      }
+      ASSERT_GE(descriptor, 0);
+      std::unique_ptr<quastor::RibWriter> writer =
+          quastor::RibWriter::TryOpenDescriptor(descriptor, "scene", 1, tokens, values);
+      ASSERT_NE(nullptr, writer);
+      calls(*writer);
+      ASSERT_TRUE(writer->Close());
+      errno = 0;
+      EXPECT_EQ(-1, fcntl(descriptor, F_GETFD));
+      EXPECT_EQ(EBADF, errno);
+      if (reader > 0) {
+        int status = -1;
+        ASSERT_EQ(reader, waitpid(reader, &status, 0));
+        ASSERT_EQ(0, status);
+      }
+      EXPECT_EQ(expected, ReadFile(path));
+    }
   }
 }
 
