@@ -336,15 +336,20 @@ sys.stdout.buffer.write(repr(sorted(got.items())).encode())
 def test_every_destination_works_without_proc(tmp_path):
     # A process whose /proc is an empty tmpfs, as in a container without it:
     # the writer reaches every destination through descriptors of its own.
-    probe = subprocess.run(["unshare", "--mount", "--map-root-user", "sh", "-c",
-                            "mount -t tmpfs none /proc"], capture_output=True)
+    # (A sanitizer's runtime needs /proc itself: the probe then fails too.)
+    def without_proc(script, *arguments):
+        return subprocess.run(
+            ["unshare", "--mount", "--map-root-user", "sh", "-c",
+             'mount -t tmpfs none /proc && exec "$0" -c "$@"', sys.executable, script,
+             *arguments], capture_output=True, env=dict(os.environ), check=False)
+    try:
+        probe = without_proc("import quastor")
+    except FileNotFoundError:
+        pytest.skip("no unshare here")
     if probe.returncode != 0:
-        pytest.skip("cannot hide /proc here: " + probe.stderr.decode(errors="replace").strip())
-    done = subprocess.run(
-        ["unshare", "--mount", "--map-root-user", "sh", "-c",
-         'mount -t tmpfs none /proc && exec "$0" -c "$1" "$2"', sys.executable,
-         WITHOUT_PROC_SCRIPT, str(tmp_path)],
-        capture_output=True, env=dict(os.environ), check=False)
+        pytest.skip("cannot run without /proc here: " +
+                    probe.stderr.decode(errors="replace").strip()[-200:])
+    done = without_proc(WITHOUT_PROC_SCRIPT, str(tmp_path))
     assert done.stderr == b""
     expected = sorted({name: WHOLE for name in
                        ["a.rib", "a.rib.gz", "piped.rib", "piped.rib.gz", "BytesIO"]}.items())
