@@ -47,7 +47,7 @@ double CopyGrowth(const std::string& text) {
   return failures == 0 ? (after - before) * 1024.0 : -1;
 }
 
-double Declarations(long count) {
+double DeclareStatements(long count) {
   std::string text;
   for (long i = 0; i < count; ++i) text += "Declare \"n" + std::to_string(i) + "\" \"uniform float\"\n";
   return CopyGrowth(text);
@@ -112,7 +112,7 @@ double NameLength(long first, long count, double extra) {
 int main(int argc, char** argv) {
   const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
   if (count <= 0) return 2;
-  bool ok = Report("declarations", Declarations, count, NameLength(0, count, 2));
+  bool ok = Report("declarations", DeclareStatements, count, NameLength(0, count, 2));
   // A handle's name is "#" and the number.
   ok = Report("light handles", LightHandles, count, NameLength(1, count, 2)) && ok;
   // The whole token and its bare name are both kept.

@@ -1,10 +1,12 @@
 #include <cassert>  // assert: no null text
-#include <cstdint>  // int32_t: bytes used in a chunk
-#include <cstdlib>  // atexit, malloc
-#include <cstring>  // memcpy, strlen
+#include <cstdint>  // int32_t, uint32_t, uint64_t: bytes used in a chunk, the index
+#include <cstdlib>  // malloc
+#include <cstring>  // memcpy, strcmp, strlen
 #include <new>      // nothrow: no allocation failure throws
 
+#include "symtab/declarations.h"  // Declarations: the global table
 #include "symtab/param_list.h"
+#include "symtab/symbol_table.h"  // HashString
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -28,58 +30,61 @@ PoolChunk* newestChunk = nullptr;
 
 // A string too long for the pool is stored behind a link to the previously
 // stored one. Nothing frees these blocks; the chain keeps every one of them
-// reachable from here until the process ends, also after the TokenTable's
-// entries are gone, so leak checkers count them as held, not lost.
+// reachable from here until the process ends, so leak checkers count them
+// as held, not lost.
 struct LongString {
   LongString* older;
 };
 LongString* newestLongString = nullptr;
 
-SymbolTable* tokenTable = nullptr;
-SymbolTable* declarationTable = nullptr;
-bool tablesCreated = false;
-bool exitStarted = false;
+// The index of the interned copies: open addressing, at most half full.
+// Constant-initialised, and never freed, like the copies it finds.
+const char** internSlots = nullptr;  // null: empty
+uint32_t internCapacity = 0;         // a power of two
+int internShift = 32;                // 32 - log2(internCapacity)
+uint32_t internCount = 0;
 
-// Each table is unhooked before it is destroyed, so that a destructor that
-// interns or looks something up meanwhile gets a fresh table, not this one.
-void DestroyTokenTable() {
-  exitStarted = true;
-  SymbolTable* table = tokenTable;
-  tokenTable = nullptr;
-  delete table;
-}
+uint32_t InternHome(uint32_t hash) { return (hash * 0x9E3779B9u) >> internShift; }
 
-void DestroyDeclarationTable() {
-  exitStarted = true;
-  SymbolTable* table = declarationTable;
-  declarationTable = nullptr;
-  delete table;
-}
-
-// Builds the TokenTable, then the DeclarationTable, registering each one's
-// destruction as it is built, so that exit destroys the DeclarationTable
-// first; then resets the parameter list counters. Only the first call does
-// all of that; a table asked for again once exit has destroyed it is rebuilt
-// and left for the process's end.
-void CreateTables() {
-  if (tokenTable == nullptr) {
-    tokenTable = new (std::nothrow) SymbolTable(tokenTableSize);
-    if (tokenTable != nullptr && !exitStarted) std::atexit(DestroyTokenTable);
-  }
-  if (declarationTable == nullptr) {
-    declarationTable = new (std::nothrow) SymbolTable(declarationTableSize);
-    if (declarationTable != nullptr && !exitStarted) std::atexit(DestroyDeclarationTable);
-  }
-  if (!tablesCreated) {
-    tablesCreated = true;
-    ResetParamListStats();
+// The slot holding text's copy, or the empty slot where it belongs.
+const char** InternSlot(const char* text, uint32_t hash) {
+  for (uint32_t slot = InternHome(hash);; slot = (slot + 1) & (internCapacity - 1)) {
+    const char** at = &internSlots[slot];
+    if (*at == nullptr || *at == text || std::strcmp(*at, text) == 0) return at;
   }
 }
 
-// Makes sure the tables exist before main even if nothing interns earlier.
-struct TablesAtStartUp {
-  TablesAtStartUp() { CreateTables(); }
-} tablesAtStartUp;
+// Doubles the index (1024 slots to start with). The copies' hashes are not
+// kept: each is hashed again, once a doubling.
+bool GrowIntern() {
+  if (internCapacity > UINT32_MAX / 4) return false;
+  const uint32_t grown = internCapacity == 0 ? 1024 : internCapacity * 2;
+  const char** slots = new (std::nothrow) const char*[grown]();
+  if (slots == nullptr) return false;
+  const char** old = internSlots;
+  const uint32_t oldCapacity = internCapacity;
+  internSlots = slots;
+  internCapacity = grown;
+  internShift = 32;
+  for (uint32_t n = grown; n > 1; n >>= 1) --internShift;
+  for (uint32_t i = 0; i < oldCapacity; ++i) {
+    if (old[i] != nullptr) *InternSlot(old[i], HashString(old[i])) = old[i];
+  }
+  delete[] old;
+  return true;
+}
+
+// The parameter list counters are reset once, before main.
+bool countersReset = false;
+void ResetCountersOnce() {
+  if (countersReset) return;
+  countersReset = true;
+  ResetParamListStats();
+}
+
+struct CountersAtStartUp {
+  CountersAtStartUp() { ResetCountersOnce(); }
+} countersAtStartUp;
 
 inline bool Fits(const PoolChunk* chunk, int32_t n) {
   return chunk->used + n + 2 < poolChunkSize;
@@ -126,40 +131,44 @@ char* LongPlaceFor(size_t length) {
 
 }  // namespace
 
-// Stands in for a global table that could not be allocated: it has no
-// buckets, so it holds nothing and refuses every entry.
-SymbolTable& NoTable() {
-  static SymbolTable none(0);
-  return none;
+Declarations& DeclarationTable() {
+  // Never destroyed: a destructor that runs at exit still finds it whole.
+  static union Holder {
+    Holder() : table() {}
+    ~Holder() {}
+    Declarations table;
+  } holder;
+  return holder.table;
 }
 
-SymbolTable& TokenTable() {
-  if (tokenTable == nullptr) CreateTables();
-  return tokenTable != nullptr ? *tokenTable : NoTable();
+const char* FindInterned(const char* text) {
+  if (internCount == 0) return nullptr;
+  return *InternSlot(text, HashString(text));
 }
 
-SymbolTable& DeclarationTable() {
-  if (declarationTable == nullptr) CreateTables();
-  return declarationTable != nullptr ? *declarationTable : NoTable();
-}
+uint32_t InternedCount() { return internCount; }
 
 const char* InternToken(const char* text) {
   assert(text != nullptr);
-  SymbolTable& table = TokenTable();
-  if (const SymbolEntry* found = table.Lookup(text)) return found->name;
+  const uint32_t hash = HashString(text);
+  if (internCount != 0) {
+    if (const char* found = *InternSlot(text, hash)) return found;
+  }
+  ResetCountersOnce();  // the first call of all comes here
+  // Room in the index first, so that a copy is made only when it can be
+  // found again: at most half full, and when a larger index cannot be had,
+  // the one there is takes copies while a slot stays empty.
+  if ((uint64_t{internCount} + 1) * 2 > internCapacity && !GrowIntern() &&
+      uint64_t{internCount} + 2 > internCapacity) {
+    return nullptr;
+  }
   const size_t length = std::strlen(text);
   char* copy =
       length > static_cast<size_t>(maxPooledLength) ? LongPlaceFor(length) : PoolPlaceFor(length);
   if (copy == nullptr) return nullptr;
   std::memcpy(copy, text, length + 1);
-  // A copy that cannot be indexed stays in the pool, unused: equal texts
-  // must keep giving one pointer, so it is not handed out.
-  SymbolEntry* entry = new (std::nothrow) SymbolEntry(copy);
-  if (entry == nullptr) return nullptr;
-  if (table.Insert(entry, 0) != 0) {  // only a table without buckets refuses
-    delete entry;
-    return nullptr;
-  }
+  *InternSlot(copy, hash) = copy;
+  ++internCount;
   return copy;
 }
 

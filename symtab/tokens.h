@@ -1,22 +1,22 @@
-// Interned tokens and the two global symbol tables.
+// Interned tokens and the global table of declarations.
 //
 // InternToken reduces every token, declared name and string value the library
 // keeps to one canonical copy, so that equal strings are equal pointers. The
-// copies are never freed. The TokenTable (12289 buckets to start with, more
-// as it fills) indexes them; the DeclarationTable (5003 to start with) holds
-// the Declaration entries of symtab/declarations.h. Both are built before main, on first use if another
-// translation unit's static initialisation gets there earlier, and destroyed
-// at exit, the DeclarationTable first.
+// copies are never freed. An open-addressed index of 8-byte slots, at most
+// half full and doubled as it fills, finds them: a name costs its text and
+// 16 to 32 bytes of index. The DeclarationTable() holds the declarations of
+// the forms of symtab/declarations.h that take no table. Both can be used
+// from static initialisation (on first use, whatever the order of the
+// translation units) to the process's end: neither is ever destroyed, so
+// code that runs at exit finds them whole.
 #ifndef QUASTOR_SYMTAB_TOKENS_H
 #define QUASTOR_SYMTAB_TOKENS_H
 
-#include "symtab/symbol_table.h"
+#include <cstdint>  // uint32_t
 
 namespace quastor {
 
-// The tables' buckets at the start; each grows as it fills.
-constexpr uint32_t tokenTableSize = 12289;
-constexpr uint32_t declarationTableSize = 5003;
+class Declarations;
 
 // Strings of up to maxPooledLength characters share the pool's chunks of
 // poolChunkSize bytes; a chunk takes a string of n characters only while
@@ -31,13 +31,14 @@ constexpr int maxPooledLength = 15;
 // memory for a new copy cannot be had; nothing throws.
 const char* InternToken(const char* text);
 
-// The global tables. At exit the DeclarationTable is destroyed, then the
-// TokenTable; code that still reaches for a table after that (a destructor
-// running later) gets a fresh, empty one that lives until the process ends,
-// never a destroyed one. A table that cannot be allocated is replaced by
-// one without buckets, which holds nothing.
-SymbolTable& TokenTable();
-SymbolTable& DeclarationTable();
+// The canonical copy of text's characters when it has been interned, else
+// null; interns nothing.
+const char* FindInterned(const char* text);
+// The number of texts interned.
+uint32_t InternedCount();
+
+// The global table of declarations.
+Declarations& DeclarationTable();
 
 // Where the pool keeps an interned string: chunk 0 is the newest chunk, 1 the
 // one before it, and so on; offset is the string's place in the chunk's data.
