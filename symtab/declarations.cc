@@ -129,12 +129,14 @@ RtToken Enter(Declarations& table, const char* name, const Parsed& parsed, const
       return existing->token;
     }
   }
-  const char* token = InternToken(name);
-  const char* keyText = key != nullptr ? InternToken(key) : token;
+  const uint32_t nameHash = HashString(name);
+  const char* token = InternToken(name, nameHash);
+  const uint32_t keyHash = key != nullptr ? HashString(key) : nameHash;
+  const char* keyText = key != nullptr ? InternToken(key, keyHash) : token;
   if (token == nullptr || keyText == nullptr) return nullptr;
   // A key that is already taken leaves the table as it is.
-  if (table.Find(keyText) != nullptr) return token;
-  Declaration* declaration = table.Add(keyText, token);
+  if (table.Find(keyText, keyHash) != nullptr) return token;
+  Declaration* declaration = table.Add(keyText, token, keyHash);
   if (declaration == nullptr) return nullptr;
   Apply(declaration, parsed);
   return token;
@@ -143,9 +145,12 @@ RtToken Enter(Declarations& table, const char* name, const Parsed& parsed, const
 }  // namespace
 
 Declaration::Declaration(const char* key, const char* declaredToken)
+    : Declaration(key, declaredToken, HashString(key)) {}
+
+Declaration::Declaration(const char* key, const char* declaredToken, uint32_t keyHash)
     : name(key),
       token(declaredToken),
-      hash(HashString(key)),
+      hash(keyHash),
       count(1),
       type(typeNone),
       storageClass(classNone) {}
@@ -160,9 +165,8 @@ Declarations::~Declarations() {
   delete[] blocks_;
 }
 
-Declaration* Declarations::Find(const char* key) const {
+Declaration* Declarations::Find(const char* key, uint32_t hash) const {
   if (size_ == 0) return nullptr;
-  const uint32_t hash = HashString(key);
   for (uint32_t slot = Home(hash);; slot = (slot + 1) & (capacity_ - 1)) {
     const uint32_t number = slots_[slot];
     if (number == 0) return nullptr;
@@ -211,7 +215,7 @@ bool Declarations::AddBlock() {
   return true;
 }
 
-Declaration* Declarations::Add(const char* key, const char* token) {
+Declaration* Declarations::Add(const char* key, const char* token, uint32_t hash) {
   if (size_ == UINT32_MAX - 1) return nullptr;
   // Half full at most; when a larger index cannot be had, the one there is
   // takes entries while a slot stays empty, so every probe still ends.
@@ -219,7 +223,7 @@ Declaration* Declarations::Add(const char* key, const char* token) {
     return nullptr;
   }
   if ((size_ >> blockShift) == blockCount_ && !AddBlock()) return nullptr;
-  Declaration* entry = new (&At(size_)) Declaration(key, token);
+  Declaration* entry = new (&At(size_)) Declaration(key, token, hash);
   Place(size_);
   ++size_;
   return entry;
@@ -251,7 +255,8 @@ RtToken ParseDeclaration(const char* name, const char* text, const char* key, in
 
 Declaration* LookupDeclaration(Declarations& table, const char* token) {
   while (*token == ' ') ++token;
-  if (Declaration* found = table.Find(token)) return found;
+  const uint32_t hash = HashString(token);
+  if (Declaration* found = table.Find(token, hash)) return found;
   const int length = DeclarationPrefixLength(token);
   if (length == 0) return nullptr;
   const char* name = token + length;
@@ -259,8 +264,13 @@ Declaration* LookupDeclaration(Declarations& table, const char* token) {
   // The prefix is parsed in place, bounded by its length: no copy to cut it.
   const Parsed parsed = ParseText(token, token + length);
   if (parsed.type == typeNone) return nullptr;  // class words only
-  Enter(table, name, parsed, token, 1);
-  return table.Find(token);
+  // Not a key of the table (just looked): entered under the whole text.
+  const char* bare = InternToken(name);
+  const char* key = InternToken(token, hash);
+  if (bare == nullptr || key == nullptr) return nullptr;
+  Declaration* declaration = table.Add(key, bare, hash);
+  if (declaration != nullptr) Apply(declaration, parsed);
+  return declaration;
 }
 
 Declaration* LookupDeclaration(const char* token) {

@@ -46,6 +46,8 @@ class Declaration {
   // token text); declaredToken the interned bare name. Neither is owned.
   // Class and type start as none, the count as 1.
   Declaration(const char* key, const char* declaredToken);
+  // The same with key's hash, HashString(key), already known.
+  Declaration(const char* key, const char* declaredToken, uint32_t keyHash);
 
   // FormatDeclaration with this declaration's class, type and count.
   char* Format(char* buffer, size_t bufferSize) const;
@@ -77,11 +79,17 @@ class Declarations {
 
   // The entry keyed by key's text (not null), or null: one hash, then the
   // slots from its home on, comparing hash, pointer, then characters.
-  Declaration* Find(const char* key) const;
+  Declaration* Find(const char* key) const { return Find(key, HashString(key)); }
+  // The same with key's hash, HashString(key), already known.
+  Declaration* Find(const char* key, uint32_t hash) const;
   // Enters a new entry keyed by key (interned; not a key of this table yet)
   // for token, with class and type none and count 1. Null when memory for
   // it cannot be had.
-  Declaration* Add(const char* key, const char* token);
+  Declaration* Add(const char* key, const char* token) {
+    return Add(key, token, HashString(key));
+  }
+  // The same with key's hash, HashString(key), already known.
+  Declaration* Add(const char* key, const char* token, uint32_t hash);
   // The number of entries.
   uint32_t Size() const { return size_; }
 

@@ -28,8 +28,8 @@ struct PoolChunk {
 // initialiser finds a consistent state.
 PoolChunk* newestChunk = nullptr;
 
-// A string too long for the pool is stored behind a link to the previously
-// stored one. Nothing frees these blocks; the chain keeps every one of them
+// A string too long for the pool and the packed blocks is stored behind a
+// link to the previously stored one. Nothing frees these blocks; the chain keeps every one of them
 // reachable from here until the process ends, so leak checkers count them
 // as held, not lost.
 struct LongString {
@@ -37,40 +37,56 @@ struct LongString {
 };
 LongString* newestLongString = nullptr;
 
-// The index of the interned copies: open addressing, at most half full.
-// Constant-initialised, and never freed, like the copies it finds.
+// The index of the interned copies: open addressing, at most three
+// quarters full, each slot a copy's address and, beside it in an array of
+// their own, its hash: a probe compares hashes, which lie sixteen to a cache
+// line, and reads a text only when they are equal; and the index doubles
+// without reading any text. Constant-initialised, and never freed, like the
+// copies it finds.
 const char** internSlots = nullptr;  // null: empty
-uint32_t internCapacity = 0;         // a power of two
-int internShift = 32;                // 32 - log2(internCapacity)
+uint32_t* internHashes = nullptr;
+uint32_t internCapacity = 0;  // a power of two
+int internShift = 32;         // 32 - log2(internCapacity)
 uint32_t internCount = 0;
 
 uint32_t InternHome(uint32_t hash) { return (hash * 0x9E3779B9u) >> internShift; }
 
 // The slot holding text's copy, or the empty slot where it belongs.
-const char** InternSlot(const char* text, uint32_t hash) {
+uint32_t InternSlot(const char* text, uint32_t hash) {
   for (uint32_t slot = InternHome(hash);; slot = (slot + 1) & (internCapacity - 1)) {
-    const char** at = &internSlots[slot];
-    if (*at == nullptr || *at == text || std::strcmp(*at, text) == 0) return at;
+    const char* at = internSlots[slot];
+    if (at == nullptr) return slot;
+    if (internHashes[slot] == hash && (at == text || std::strcmp(at, text) == 0)) return slot;
   }
 }
 
-// Doubles the index (1024 slots to start with). The copies' hashes are not
-// kept: each is hashed again, once a doubling.
+// Doubles the index (1024 slots to start with).
 bool GrowIntern() {
   if (internCapacity > UINT32_MAX / 4) return false;
   const uint32_t grown = internCapacity == 0 ? 1024 : internCapacity * 2;
   const char** slots = new (std::nothrow) const char*[grown]();
-  if (slots == nullptr) return false;
-  const char** old = internSlots;
+  uint32_t* hashes = slots != nullptr ? new (std::nothrow) uint32_t[grown] : nullptr;
+  if (hashes == nullptr) {
+    delete[] slots;
+    return false;
+  }
+  const char** oldSlots = internSlots;
+  uint32_t* oldHashes = internHashes;
   const uint32_t oldCapacity = internCapacity;
   internSlots = slots;
+  internHashes = hashes;
   internCapacity = grown;
   internShift = 32;
   for (uint32_t n = grown; n > 1; n >>= 1) --internShift;
   for (uint32_t i = 0; i < oldCapacity; ++i) {
-    if (old[i] != nullptr) *InternSlot(old[i], HashString(old[i])) = old[i];
+    if (oldSlots[i] == nullptr) continue;
+    uint32_t slot = InternHome(oldHashes[i]);
+    while (internSlots[slot] != nullptr) slot = (slot + 1) & (internCapacity - 1);
+    internSlots[slot] = oldSlots[i];
+    internHashes[slot] = oldHashes[i];
   }
-  delete[] old;
+  delete[] oldSlots;
+  delete[] oldHashes;
   return true;
 }
 
@@ -120,7 +136,31 @@ char* PoolPlaceFor(size_t length) {
   return place;
 }
 
+// Strings of up to maxPackedLength characters are packed one after the
+// other into blocks of packedBlockSize bytes, the first of which hold the
+// link to the older block: no header and no allocation of their own.
+struct PackedBlock {
+  PackedBlock* older;
+  char data[packedBlockSize - sizeof(PackedBlock*)];
+};
+PackedBlock* newestPackedBlock = nullptr;
+size_t packedUsed = 0;  // bytes of newestPackedBlock's data taken
+
+char* PackedPlaceFor(size_t length) {
+  if (newestPackedBlock == nullptr || packedUsed + length + 1 > sizeof newestPackedBlock->data) {
+    PackedBlock* block = new (std::nothrow) PackedBlock;
+    if (block == nullptr) return nullptr;
+    block->older = newestPackedBlock;
+    newestPackedBlock = block;
+    packedUsed = 0;
+  }
+  char* place = newestPackedBlock->data + packedUsed;
+  packedUsed += length + 1;
+  return place;
+}
+
 char* LongPlaceFor(size_t length) {
+  if (length <= static_cast<size_t>(maxPackedLength)) return PackedPlaceFor(length);
   void* block = std::malloc(sizeof(LongString) + length + 1);
   if (block == nullptr) return nullptr;
   LongString* link = static_cast<LongString*>(block);
@@ -143,22 +183,26 @@ Declarations& DeclarationTable() {
 
 const char* FindInterned(const char* text) {
   if (internCount == 0) return nullptr;
-  return *InternSlot(text, HashString(text));
+  return internSlots[InternSlot(text, HashString(text))];
 }
 
 uint32_t InternedCount() { return internCount; }
 
 const char* InternToken(const char* text) {
   assert(text != nullptr);
-  const uint32_t hash = HashString(text);
+  return InternToken(text, HashString(text));
+}
+
+const char* InternToken(const char* text, uint32_t hash) {
+  assert(text != nullptr);
   if (internCount != 0) {
-    if (const char* found = *InternSlot(text, hash)) return found;
+    if (const char* found = internSlots[InternSlot(text, hash)]) return found;
   }
   ResetCountersOnce();  // the first call of all comes here
   // Room in the index first, so that a copy is made only when it can be
-  // found again: at most half full, and when a larger index cannot be had,
-  // the one there is takes copies while a slot stays empty.
-  if ((uint64_t{internCount} + 1) * 2 > internCapacity && !GrowIntern() &&
+  // found again: at most three quarters full, and when a larger index
+  // cannot be had, the one there is takes copies while a slot stays empty.
+  if ((uint64_t{internCount} + 1) * 4 > uint64_t{internCapacity} * 3 && !GrowIntern() &&
       uint64_t{internCount} + 2 > internCapacity) {
     return nullptr;
   }
@@ -167,7 +211,9 @@ const char* InternToken(const char* text) {
       length > static_cast<size_t>(maxPooledLength) ? LongPlaceFor(length) : PoolPlaceFor(length);
   if (copy == nullptr) return nullptr;
   std::memcpy(copy, text, length + 1);
-  *InternSlot(copy, hash) = copy;
+  const uint32_t slot = InternSlot(copy, hash);
+  internSlots[slot] = copy;
+  internHashes[slot] = hash;
   ++internCount;
   return copy;
 }

@@ -141,17 +141,18 @@ TEST(AllocationFailure, EveryAllocationFailingInTurnIsReportedNeverThrown) {
 // Without the fork: the symbol tables themselves give null, never throw,
 // and leave nothing half made.
 TEST(AllocationFailure, SymbolTablesReturnNull) {
-  // An interned copy: nothing is indexed, and the next call makes it.
-  for (const char* text : {"a string too long for the pool"}) {
-    SCOPED_TRACE(text);
-    ASSERT_EQ(nullptr, quastor::FindInterned(text));
+  // An interned copy (one of its own, too long to be packed): nothing is
+  // indexed, and the next call makes it.
+  {
+    const std::string text(quastor::maxPackedLength + 1, 'x');
+    ASSERT_EQ(nullptr, quastor::FindInterned(text.c_str()));
     const uint32_t interned = quastor::InternedCount();
     allocationsBeforeFailure = 0;
-    EXPECT_EQ(nullptr, quastor::InternToken(text));
+    EXPECT_EQ(nullptr, quastor::InternToken(text.c_str()));
     allocationsBeforeFailure = -1;
-    EXPECT_EQ(nullptr, quastor::FindInterned(text));
+    EXPECT_EQ(nullptr, quastor::FindInterned(text.c_str()));
     EXPECT_EQ(interned, quastor::InternedCount());
-    EXPECT_STREQ(text, quastor::InternToken(text));
+    EXPECT_EQ(text, quastor::InternToken(text.c_str()));
   }
 
   // A parameter record's value array, then the interned copy of a string.

@@ -104,6 +104,26 @@ TEST(InternToken, FifteenCharactersPoolSixteenDoNot) {
   EXPECT_EQ(sixteen, own);
 }
 
+// Strings too long for the pool, up to maxPackedLength characters, are
+// packed one after the other (a new block only when the newest is full);
+// longer ones are each on their own.
+TEST(InternToken, LongerStringsPackedUpToTheirLimit) {
+  for (const int length : {16, 100, maxPackedLength, maxPackedLength + 1}) {
+    SCOPED_TRACE(length);
+    const char* previous = InternToken(FreshString(length).c_str());
+    int adjacent = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const char* copy = InternToken(FreshString(length).c_str());
+      EXPECT_EQ(LocateInPool(copy).chunk, -1);
+      adjacent += copy == previous + length + 1;
+      previous = copy;
+    }
+    // A 64 KiB block holds at least 255 strings of 255 characters.
+    EXPECT_GE(adjacent, length <= maxPackedLength ? 996 : 0);
+    EXPECT_LE(adjacent, length <= maxPackedLength ? 1000 : 0);
+  }
+}
+
 TEST(InternToken, EmptyStringTakesOneByte) {
   const bool known = FindInterned("") != nullptr;
   const int used = TotalPoolUsed();
