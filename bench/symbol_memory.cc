@@ -8,7 +8,8 @@
 //   parser's handle names and whatever the writer keeps fill;
 // - inline tokens: distinct "uniform float tI" tokens written by a writer
 //   from memory, so the writer's table and the interned names fill.
-// The input text is made before the baseline is taken: it is not counted.
+// The input text is made before the baseline, the resident size then, is
+// taken: it is not counted.
 // Usage: symbol_memory [entries, default 1000000]
 #include <sys/resource.h>  // getrusage: peak resident size
 #include <sys/wait.h>      // waitpid
@@ -31,6 +32,17 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
+// The resident size now: the baseline, as the peak so far may be higher
+// (the input text's buffer grew by doubling).
+long ResidentKilobytes() {
+  long pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return PeakKilobytes();
+  const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(statm);
+  return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : PeakKilobytes();
+}
+
 // Copies text by convert's path into a writer on the null device; the
 // growth of the peak over the start, in bytes, or -1 when the copy failed.
 double CopyGrowth(const std::string& text) {
@@ -38,7 +50,7 @@ double CopyGrowth(const std::string& text) {
   if (in == nullptr) return -1;
   FILE* errors = std::fopen("/dev/null", "w");
   RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
-  const long before = PeakKilobytes();
+  const long before = ResidentKilobytes();
   const RibInput input = {in, "stream"};
   const int failures = CopyRib(writer, nullptr, &input, 1, errors);
   const long after = PeakKilobytes();
@@ -64,7 +76,7 @@ double InlineTokens(long count) {
   RtFloat value = 0.5f;
   RtPointer values[1] = {&value};
   std::string token;
-  const long before = PeakKilobytes();
+  const long before = ResidentKilobytes();
   for (long i = 0; i < count; ++i) {
     token = "uniform float t" + std::to_string(i);
     RtToken tokens[1] = {const_cast<RtToken>(token.c_str())};
