@@ -159,6 +159,8 @@ char* Declaration::Format(char* buffer, size_t bufferSize) const {
   return FormatDeclaration(buffer, bufferSize, storageClass, type, count);
 }
 
+static_assert(sizeof(Declaration) <= 32, "a declaration takes 32 bytes of its table");
+
 Declarations::~Declarations() {
   delete[] slots_;
   for (uint32_t i = 0; i < blockCount_; ++i) ::operator delete(blocks_[i]);

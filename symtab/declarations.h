@@ -85,9 +85,7 @@ class Declarations {
   // Enters a new entry keyed by key (interned; not a key of this table yet)
   // for token, with class and type none and count 1. Null when memory for
   // it cannot be had.
-  Declaration* Add(const char* key, const char* token) {
-    return Add(key, token, HashString(key));
-  }
+  Declaration* Add(const char* key, const char* token) { return Add(key, token, HashString(key)); }
   // The same with key's hash, HashString(key), already known.
   Declaration* Add(const char* key, const char* token, uint32_t hash);
   // The number of entries.

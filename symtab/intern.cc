@@ -29,9 +29,9 @@ struct PoolChunk {
 PoolChunk* newestChunk = nullptr;
 
 // A string too long for the pool and the packed blocks is stored behind a
-// link to the previously stored one. Nothing frees these blocks; the chain keeps every one of them
-// reachable from here until the process ends, so leak checkers count them
-// as held, not lost.
+// link to the previously stored one. Nothing frees these blocks; the chain
+// keeps every one of them reachable from here until the process ends, so
+// leak checkers count them as held, not lost.
 struct LongString {
   LongString* older;
 };
@@ -137,8 +137,9 @@ char* PoolPlaceFor(size_t length) {
 }
 
 // Strings of up to maxPackedLength characters are packed one after the
-// other into blocks of packedBlockSize bytes, the first of which hold the
-// link to the older block: no header and no allocation of their own.
+// other into blocks of packedBlockSize bytes, whose first bytes hold the
+// link to the older block (so they stay reachable, as the long strings
+// do): no header and no allocation of their own.
 struct PackedBlock {
   PackedBlock* older;
   char data[packedBlockSize - sizeof(PackedBlock*)];

@@ -4,11 +4,12 @@
 // keeps to one canonical copy, so that equal strings are equal pointers. The
 // copies are never freed. An open-addressed index of 12-byte slots (the
 // copy's address and its hash), at most three quarters full and doubled as
-// it fills, finds them: a name costs its text and 16 to 32 bytes of index. The DeclarationTable() holds the declarations of
-// the forms of symtab/declarations.h that take no table. Both can be used
-// from static initialisation (on first use, whatever the order of the
-// translation units) to the process's end: neither is ever destroyed, so
-// code that runs at exit finds them whole.
+// it fills, finds them: a name costs its text and 16 to 32 bytes of index.
+// DeclarationTable() holds the declarations of the forms of
+// symtab/declarations.h that take no table. Both can be used from static
+// initialisation (on first use, whatever the order of the translation
+// units) to the process's end: neither is ever destroyed, so code that runs
+// at exit finds them whole.
 #ifndef QUASTOR_SYMTAB_TOKENS_H
 #define QUASTOR_SYMTAB_TOKENS_H
 
