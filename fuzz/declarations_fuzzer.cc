@@ -150,7 +150,7 @@ uint32_t Hash(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   text = text.c_str();  // the text a C caller can pass: up to the first NUL
-  quastor::SymbolTable table(61);
+  quastor::Declarations table;
 
   // As a Declare text: accepted with the model's class, type and length, or
   // refused, naming the word where the type belongs.

@@ -11,9 +11,8 @@
 #include "parser/rib_lexer.h"  // RibFloats
 #include "parser/rib_parser.h"
 #include "symtab/basis_steps.h"
-#include "symtab/declarations.h"           // Declaration, ClassCounts
+#include "symtab/declarations.h"           // Declaration, Declarations, ClassCounts
 #include "symtab/standard_declarations.h"  // DeclareStandardTokens
-#include "symtab/symbol_table.h"
 
 namespace quastor {
 
@@ -120,7 +119,7 @@ struct RibStreamState {
   // and the inline declarations of its tokens, entered and parsed by the
   // functions the writer uses. A standard declaration that memory ran out
   // for is missing, and its tokens are reported as undeclared.
-  SymbolTable declarations{declarationBuckets};
+  Declarations declarations;
 
   RibStreamState() { DeclareStandardTokens(declarations); }
 
@@ -133,9 +132,6 @@ struct RibStreamState {
   std::string Declare(const char* name, const char* text);
   // Why the inline declaration of token is refused, or "" when it is not.
   static std::string InlineRefusal(const char* token);
-
- private:
-  static constexpr uint32_t declarationBuckets = 509;
 };
 
 class RibRequest {

@@ -14,7 +14,6 @@
 #include "symtab/basis_steps.h"            // the steps PatchMesh and Curves count by
 #include "symtab/declarations.h"           // ClassCounts, Declaration
 #include "symtab/standard_declarations.h"  // DeclareStandardTokens: each writer fills its own table
-#include "symtab/symbol_table.h"           // the writer's own declarations
 
 namespace quastor {
 
@@ -158,10 +157,7 @@ class RibWriter final : public RenderContext, public RibOutput {
  private:
   // The declarations this context writes with: the standard ones (entered
   // as it opens), its own Declare calls and the inline declarations it met.
-  // A few hundred entries, so a few hundred buckets keep chains short while
-  // RiBegin stays cheap.
-  static constexpr uint32_t declarationBuckets = 509;
-  SymbolTable declarations_{declarationBuckets};
+  Declarations declarations_;
   bool hasStandardDeclarations_ = false;
   // The tokens FindDeclaration found lately, each in the slot its address
   // picks, with what it found: a list that names the same tokens call after

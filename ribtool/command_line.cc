@@ -1,6 +1,9 @@
 #include "ribtool/command_line.h"
 
+#include <cstdint>  // SIZE_MAX
 #include <map>
+
+#include "parser/rib_parser.h"  // defaultRequestSizeLimit
 
 namespace quastor {
 
@@ -11,12 +14,12 @@ void NormalisedArguments::Add(std::string argument) {
 
 const std::vector<std::string>* ValueOptions(const std::string& command) {
   static const std::map<std::string, std::vector<std::string>> options = {
-      {"convert", {"-o", "--gzip-level", "--output-dir", "-j"}},
-      {"print", {"--indent"}},
-      {"check", {"--searchpath", "--shader-ext"}},
-      {"stats", {}},
-      {"diff", {"--tolerance", "--max"}},
-      {"split", {"-o", "--frame"}},
+      {"convert", {"-o", "--gzip-level", "--output-dir", "-j", "--max-request"}},
+      {"print", {"--indent", "--max-request"}},
+      {"check", {"--searchpath", "--shader-ext", "--max-request"}},
+      {"stats", {"--max-request"}},
+      {"diff", {"--tolerance", "--max", "--max-request"}},
+      {"split", {"-o", "--frame", "--max-request"}},
   };
   const auto found = options.find(command);
   return found == options.end() ? nullptr : &found->second;
@@ -67,6 +70,78 @@ bool NormaliseArguments(const std::string& command, int argc, char* const* argv,
   }
   return false;
 }
+
+bool ParseByteSize(const char* text, size_t most, size_t* bytes) {
+  size_t value = 0;
+  const char* p = text;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const size_t digit = static_cast<size_t>(*p - '0');
+    if (value > (SIZE_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  if (p == text) return false;
+  int shift = 0;
+  switch (*p) {
+    case 'K':
+    case 'k':
+      shift = 10;
+      break;
+    case 'M':
+    case 'm':
+      shift = 20;
+      break;
+    case 'G':
+    case 'g':
+      shift = 30;
+      break;
+    default:
+      break;
+  }
+  if (shift != 0) ++p;
+  if (*p != '\0' || value == 0 || value > (most >> shift)) return false;
+  *bytes = value << shift;
+  return true;
+}
+
+bool TakeRequestSizeLimit(const std::string& command, NormalisedArguments* arguments, size_t* limit,
+                          std::string* refusal) {
+  const std::vector<std::string>* known = ValueOptions(command);
+  NormalisedArguments rest;
+  char** values = arguments->values();
+  for (int i = 0; i < arguments->count(); ++i) {
+    const std::string argument = values[i];
+    if (argument == "--max-request") {
+      if (i + 1 == arguments->count()) {
+        *refusal = "--max-request needs a size";
+        return false;
+      }
+      const char* size = values[++i];
+      if (!ParseByteSize(size, mostRequestSizeLimit, limit)) {
+        *refusal = std::string("--max-request takes a size in bytes from 1 to 16G (K, M and G ") +
+                   "are 1024, 1024^2 and 1024^3), not " + size;
+        return false;
+      }
+      continue;
+    }
+    rest.Add(argument);
+    bool takesValue = false;
+    if (known != nullptr) {
+      for (const std::string& option : *known) takesValue = takesValue || option == argument;
+    }
+    if (takesValue && i + 1 < arguments->count()) rest.Add(values[++i]);
+  }
+  *arguments = std::move(rest);
+  return true;
+}
+
+namespace {
+
+size_t toolRequestSizeLimit = RibParser::defaultRequestSizeLimit;
+
+}  // namespace
+
+size_t ToolRequestSizeLimit() { return toolRequestSizeLimit; }
+void SetToolRequestSizeLimit(size_t bytes) { toolRequestSizeLimit = bytes; }
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ribtool/command_line.h"  // ToolRequestSizeLimit: every parser of a command
+
 namespace quastor {
 
 // Prints "quastor-rib: message" and the usage on standard error; returns 2.

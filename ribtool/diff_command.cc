@@ -169,6 +169,7 @@ class RequestReader {
       FILE* out = fdopen(ends[1], "wb");
       NoOperations none;
       RibParser parser(none);
+      parser.SetRequestSizeLimit(ToolRequestSizeLimit());
       parser.SetAllRequestsRaw(true);
       parser.SetCommentHook([](const char*, const char*) {});
       parser.SetUnknownRequestHook([&](const RawRequest& request) {

@@ -120,6 +120,11 @@ const char help[] =
     "(--indent=4); -- ends the options, so that a name after it may begin\n"
     "with -. convert -o - writes to standard output.\n"
     "\n"
+    "Every command takes --max-request SIZE: the most bytes one request may hold\n"
+    "(its values as read, strings and names included), in bytes or with K, M or\n"
+    "G for 1024, 1024^2 or 1024^3 bytes, from 1 to 16G; default 1G. A larger\n"
+    "request is an error, passed over without being kept.\n"
+    "\n"
     "Exit status: 0 success (check: no error found; diff: no difference), 1\n"
     "errors in the input (check: an error, or with --strict a warning; diff: a\n"
     "difference), 2 usage error or unreadable input.\n";
@@ -222,6 +227,7 @@ int Check(int argc, char** argv) {
   RibReferences lookups(defaults, extensions);
   if (references) checker.SetReferences(&lookups);
   RibParser parser(checker);
+  parser.SetRequestSizeLimit(ToolRequestSizeLimit());
   checker.SetParser(&parser);
   parser.SetMessageHook([&](const std::string& where, const std::string& text) {
     checker.ParserMessage(where, text);
@@ -296,6 +302,10 @@ int main(int argc, char** argv) {
       std::fputs(CommandHelp(command, usage, help).c_str(), stdout);
       return 0;
     }
+    size_t limit = RibParser::defaultRequestSizeLimit;
+    std::string refusal;
+    if (!TakeRequestSizeLimit(command, &arguments, &limit, &refusal)) return UsageError(refusal);
+    SetToolRequestSizeLimit(limit);
     return c.run(arguments.count(), arguments.values());
   }
   return UsageError(std::string("unknown command ") + command);

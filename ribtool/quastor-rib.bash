@@ -9,16 +9,16 @@ _quastor_rib() {
   fi
   local options
   case "${COMP_WORDS[1]}" in
-    convert) options="--ascii --binary --gzip --gzip-level -o --output-dir -j --help" ;;
-    check) options="--archive --references --searchpath --shader-ext --quiet --verbose --strict --help" ;;
-    print) options="--indent --help" ;;
-    stats) options="--json --help" ;;
-    diff) options="--tolerance --max --help" ;;
-    split) options="--ascii --binary -o --frame --help" ;;
+    convert) options="--ascii --binary --gzip --gzip-level -o --output-dir -j --max-request --help" ;;
+    check) options="--archive --references --searchpath --shader-ext --quiet --verbose --strict --max-request --help" ;;
+    print) options="--indent --max-request --help" ;;
+    stats) options="--json --max-request --help" ;;
+    diff) options="--tolerance --max --max-request --help" ;;
+    split) options="--ascii --binary -o --frame --max-request --help" ;;
     *) return 0 ;;
   esac
   case "$prev" in
-    --gzip-level | -j | --indent | --tolerance | --max | --frame)
+    --gzip-level | -j | --indent | --tolerance | --max | --frame | --max-request)
       COMPREPLY=()
       return 0
       ;;

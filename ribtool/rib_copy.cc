@@ -4,6 +4,7 @@
 
 #include "common/rib_header.h"  // IsStreamHeader
 #include "parser/rib_parser.h"
+#include "ribtool/command_line.h"  // ToolRequestSizeLimit
 #include "ribtool/observing_context.h"
 #include "ribtool/raw_request_writer.h"
 
@@ -39,6 +40,7 @@ int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs
             FILE* errors) {
   CopyContext context(writer, printer);
   RibParser parser(context);
+  parser.SetRequestSizeLimit(ToolRequestSizeLimit());
   parser.SetErrorStream(errors);
   parser.SetSurplusValuesReported(true);
   // The input's "rib" options are kept as they were written, whatever their

@@ -279,6 +279,7 @@ int Split(int argc, char** argv) {
     }
     StandardErrorThrough counted(messages.stream());
     RibParser parser(context);
+    parser.SetRequestSizeLimit(ToolRequestSizeLimit());
     parser.SetErrorStream(messages.stream());
     parser.SetSurplusValuesReported(true);
     parser.SetUnknownRequestHook([&](const RawRequest& request) {

@@ -308,6 +308,7 @@ int Stats(int argc, char** argv) {
   CountedErrors messages;
   StatsContext context;
   RibParser parser(context);
+  parser.SetRequestSizeLimit(ToolRequestSizeLimit());
   parser.SetErrorStream(messages.stream());
   parser.SetCommentHook([](const char*, const char*) {});
   parser.SetUnknownRequestHook([&](const RawRequest& request) { context.Unknown(request); });

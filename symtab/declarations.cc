@@ -1,9 +1,9 @@
 #include "symtab/declarations.h"
 
-#include <cstdint>  // INT32_MAX, int64_t: counts and sizes that never wrap
+#include <cstdint>  // INT32_MAX, UINT32_MAX, int64_t, uint64_t: counts and sizes that never wrap
 #include <cstdio>   // snprintf: FormatDeclaration
-#include <cstring>  // memchr, memcmp, strlen: bounded keyword matching
-#include <new>      // nothrow: no allocation failure throws
+#include <cstring>  // memchr, memcmp, strlen: bounded keyword matching; strcmp: keys
+#include <new>      // nothrow, placement: no allocation failure throws
 
 namespace quastor {
 
@@ -121,7 +121,7 @@ void Apply(Declaration* declaration, const Parsed& parsed) {
   declaration->count = parsed.count;
 }
 
-RtToken Enter(SymbolTable& table, const char* name, const Parsed& parsed, const char* key,
+RtToken Enter(Declarations& table, const char* name, const Parsed& parsed, const char* key,
               int forceNew) {
   if (forceNew == 0) {
     if (Declaration* existing = LookupDeclaration(table, name)) {
@@ -129,28 +129,106 @@ RtToken Enter(SymbolTable& table, const char* name, const Parsed& parsed, const 
       return existing->token;
     }
   }
-  const char* token = InternToken(name);
-  const char* keyText = key != nullptr ? InternToken(key) : token;
+  const uint32_t nameHash = HashString(name);
+  const char* token = InternToken(name, nameHash);
+  const uint32_t keyHash = key != nullptr ? HashString(key) : nameHash;
+  const char* keyText = key != nullptr ? InternToken(key, keyHash) : token;
   if (token == nullptr || keyText == nullptr) return nullptr;
-  Declaration* declaration = new (std::nothrow) Declaration(keyText, token);
+  // A key that is already taken leaves the table as it is.
+  if (table.Find(keyText, keyHash) != nullptr) return token;
+  Declaration* declaration = table.Add(keyText, token, keyHash);
   if (declaration == nullptr) return nullptr;
   Apply(declaration, parsed);
-  // A key that is already taken leaves the table as it is; the record made
-  // for it is not kept. A table without buckets declares nothing.
-  if (table.Insert(declaration, 0) != 0) {
-    delete declaration;
-    if (table.Size() == 0) return nullptr;
-  }
   return token;
 }
 
 }  // namespace
 
 Declaration::Declaration(const char* key, const char* declaredToken)
-    : SymbolEntry(key), token(declaredToken), type(typeNone), storageClass(classNone), count(1) {}
+    : Declaration(key, declaredToken, HashString(key)) {}
+
+Declaration::Declaration(const char* key, const char* declaredToken, uint32_t keyHash)
+    : name(key),
+      token(declaredToken),
+      hash(keyHash),
+      count(1),
+      type(typeNone),
+      storageClass(classNone) {}
 
 char* Declaration::Format(char* buffer, size_t bufferSize) const {
   return FormatDeclaration(buffer, bufferSize, storageClass, type, count);
+}
+
+static_assert(sizeof(Declaration) <= 32, "a declaration takes 32 bytes of its table");
+
+Declarations::~Declarations() {
+  delete[] slots_;
+  for (uint32_t i = 0; i < blockCount_; ++i) ::operator delete(blocks_[i]);
+  delete[] blocks_;
+}
+
+Declaration* Declarations::Find(const char* key, uint32_t hash) const {
+  if (size_ == 0) return nullptr;
+  for (uint32_t slot = Home(hash);; slot = (slot + 1) & (capacity_ - 1)) {
+    const uint32_t number = slots_[slot];
+    if (number == 0) return nullptr;
+    Declaration& entry = At(number - 1);
+    if (entry.hash == hash && (entry.name == key || std::strcmp(entry.name, key) == 0)) {
+      return &entry;
+    }
+  }
+}
+
+void Declarations::Place(uint32_t index) {
+  uint32_t slot = Home(At(index).hash);
+  while (slots_[slot] != 0) slot = (slot + 1) & (capacity_ - 1);
+  slots_[slot] = index + 1;
+}
+
+// Doubles the index (512 slots to start with) and places every entry again
+// by its kept hash: no text is read.
+bool Declarations::GrowIndex() {
+  if (capacity_ > UINT32_MAX / 4) return false;
+  const uint32_t grown = capacity_ == 0 ? 512 : capacity_ * 2;
+  uint32_t* slots = new (std::nothrow) uint32_t[grown]();
+  if (slots == nullptr) return false;
+  delete[] slots_;
+  slots_ = slots;
+  capacity_ = grown;
+  shift_ = 32;
+  for (uint32_t n = grown; n > 1; n >>= 1) --shift_;
+  for (uint32_t index = 0; index < size_; ++index) Place(index);
+  return true;
+}
+
+bool Declarations::AddBlock() {
+  if (blockCount_ == blockRoom_) {
+    const uint32_t room = blockRoom_ == 0 ? 8 : blockRoom_ * 2;
+    Declaration** blocks = new (std::nothrow) Declaration*[room];
+    if (blocks == nullptr) return false;
+    for (uint32_t i = 0; i < blockCount_; ++i) blocks[i] = blocks_[i];
+    delete[] blocks_;
+    blocks_ = blocks;
+    blockRoom_ = room;
+  }
+  void* block = ::operator new(sizeof(Declaration) * declarationBlockSize, std::nothrow);
+  if (block == nullptr) return false;
+  blocks_[blockCount_++] = static_cast<Declaration*>(block);
+  return true;
+}
+
+Declaration* Declarations::Add(const char* key, const char* token, uint32_t hash) {
+  if (size_ == UINT32_MAX - 1) return nullptr;
+  // Half full at most; when a larger index cannot be had, the one there is
+  // takes entries while a slot stays empty, so every probe still ends.
+  if ((uint64_t{size_} + 1) * 2 > capacity_ && !GrowIndex() && size_ + 2 > capacity_) {
+    return nullptr;
+  }
+  if ((size_ >> blockShift) == blockCount_ && !AddBlock()) return nullptr;
+  Declaration* entry = new (&At(size_)) Declaration(key, token, hash);
+  Place(size_);
+  ++size_;
+  return entry;
 }
 
 DeclarationParts ParseDeclarationText(const char* text) {
@@ -158,18 +236,14 @@ DeclarationParts ParseDeclarationText(const char* text) {
   return ParseText(text, text + std::strlen(text));
 }
 
-Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts) {
-  Declaration* declaration = new (std::nothrow) Declaration(token, token);
-  if (declaration == nullptr) return nullptr;
-  Apply(declaration, parts);
-  if (table.Insert(declaration, 0) == 0) return declaration;
-  delete declaration;
-  declaration = static_cast<Declaration*>(table.Lookup(token));
+Declaration* EnterDeclaration(Declarations& table, RtToken token, const DeclarationParts& parts) {
+  Declaration* declaration = table.Find(token);
+  if (declaration == nullptr) declaration = table.Add(token, token);
   if (declaration != nullptr) Apply(declaration, parts);
   return declaration;
 }
 
-RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
+RtToken ParseDeclaration(Declarations& table, const char* name, const char* text, const char* key,
                          int forceNew) {
   if (text == nullptr) text = "";
   const Parsed parsed = ParseText(text, text + std::strlen(text));
@@ -181,9 +255,10 @@ RtToken ParseDeclaration(const char* name, const char* text, const char* key, in
   return ParseDeclaration(DeclarationTable(), name, text, key, forceNew);
 }
 
-Declaration* LookupDeclaration(SymbolTable& table, const char* token) {
+Declaration* LookupDeclaration(Declarations& table, const char* token) {
   while (*token == ' ') ++token;
-  if (SymbolEntry* found = table.Lookup(token)) return static_cast<Declaration*>(found);
+  const uint32_t hash = HashString(token);
+  if (Declaration* found = table.Find(token, hash)) return found;
   const int length = DeclarationPrefixLength(token);
   if (length == 0) return nullptr;
   const char* name = token + length;
@@ -191,8 +266,13 @@ Declaration* LookupDeclaration(SymbolTable& table, const char* token) {
   // The prefix is parsed in place, bounded by its length: no copy to cut it.
   const Parsed parsed = ParseText(token, token + length);
   if (parsed.type == typeNone) return nullptr;  // class words only
-  Enter(table, name, parsed, token, 1);
-  return static_cast<Declaration*>(table.Lookup(token));
+  // Not a key of the table (just looked): entered under the whole text.
+  const char* bare = InternToken(name);
+  const char* key = InternToken(token, hash);
+  if (bare == nullptr || key == nullptr) return nullptr;
+  Declaration* declaration = table.Add(key, bare, hash);
+  if (declaration != nullptr) Apply(declaration, parsed);
+  return declaration;
 }
 
 Declaration* LookupDeclaration(const char* token) {

@@ -5,7 +5,7 @@
 // text such as "constant float", "varying float[2]" or "vertex point". One
 // Declaration per declared name lives in a table of declarations: each
 // RibWriter has its own, so what one context declares never reaches another;
-// the forms without a table work on the global DeclarationTable. A token may
+// the forms without a table work on the global DeclarationTable(). A token may
 // also carry its declaration inline, class and type keywords, a space, then
 // the name ("varying float Ka"); LookupDeclaration parses it on first use and
 // caches it under the whole token text, in the table it was looked up in.
@@ -16,7 +16,7 @@
 #include <cstdint>  // int8_t, int32_t, int64_t, INT32_MAX: the declaration fields, ValueCount
 
 #include "ri/ri.h"
-#include "symtab/symbol_table.h"
+#include "symtab/symbol_table.h"  // HashString
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -39,19 +39,76 @@ constexpr int maxDeclarationCount = INT32_MAX;
 // Room for any text FormatDeclaration writes, NUL included.
 constexpr size_t declarationTextSize = 32;
 
-class Declaration : public SymbolEntry {
+// One declared name, 32 bytes, kept by a Declarations table.
+class Declaration {
  public:
   // key is the table key (the interned declared name, or the whole inline
   // token text); declaredToken the interned bare name. Neither is owned.
+  // Class and type start as none, the count as 1.
   Declaration(const char* key, const char* declaredToken);
+  // The same with key's hash, HashString(key), already known.
+  Declaration(const char* key, const char* declaredToken, uint32_t keyHash);
 
   // FormatDeclaration with this declaration's class, type and count.
   char* Format(char* buffer, size_t bufferSize) const;
 
+  const char* name;     // the key
   const char* token;    // interned bare name: what Declare returns
+  uint32_t hash;        // HashString of name
+  int32_t count;        // array length, 1 without brackets, 0..maxDeclarationCount
   int8_t type;          // type code
   int8_t storageClass;  // storage class code
-  int32_t count;        // array length, 1 without brackets, 0..maxDeclarationCount
+};
+
+// A table of declarations, one entry per key. The entries lie in blocks of
+// declarationBlockSize that never move, so a Declaration found stays where
+// it is for the table's life (Declare changes it in place); an index of
+// 4-byte slots, at most half full and doubled as it fills, finds them by
+// open addressing. So an entry costs its 32 bytes and 8 to 16 of index;
+// the texts are the interned ones, shared with every other table. Nothing
+// is ever removed. Nothing is allocated before the first entry, and
+// nothing throws: when memory cannot be had the entry is refused.
+class Declarations {
+ public:
+  static constexpr uint32_t declarationBlockSize = 512;
+
+  Declarations() = default;
+  ~Declarations();
+  Declarations(const Declarations&) = delete;
+  Declarations& operator=(const Declarations&) = delete;
+
+  // The entry keyed by key's text (not null), or null: one hash, then the
+  // slots from its home on, comparing hash, pointer, then characters.
+  Declaration* Find(const char* key) const { return Find(key, HashString(key)); }
+  // The same with key's hash, HashString(key), already known.
+  Declaration* Find(const char* key, uint32_t hash) const;
+  // Enters a new entry keyed by key (interned; not a key of this table yet)
+  // for token, with class and type none and count 1. Null when memory for
+  // it cannot be had.
+  Declaration* Add(const char* key, const char* token) { return Add(key, token, HashString(key)); }
+  // The same with key's hash, HashString(key), already known.
+  Declaration* Add(const char* key, const char* token, uint32_t hash);
+  // The number of entries.
+  uint32_t Size() const { return size_; }
+
+ private:
+  static constexpr int blockShift = 9;
+  static_assert(declarationBlockSize == 1u << blockShift, "blocks are indexed by shifting");
+  Declaration& At(uint32_t index) const {
+    return blocks_[index >> blockShift][index & (declarationBlockSize - 1)];
+  }
+  uint32_t Home(uint32_t hash) const { return (hash * 0x9E3779B9u) >> shift_; }
+  void Place(uint32_t index);
+  bool GrowIndex();
+  bool AddBlock();
+
+  uint32_t* slots_ = nullptr;  // 0: empty, else an entry's index + 1
+  uint32_t capacity_ = 0;      // slots, a power of two
+  int shift_ = 32;             // 32 - log2(capacity_)
+  Declaration** blocks_ = nullptr;
+  uint32_t blockCount_ = 0;
+  uint32_t blockRoom_ = 0;
+  uint32_t size_ = 0;
 };
 
 // Declares name (not null) by the declaration text (null reads as ""), and
@@ -72,7 +129,7 @@ class Declaration : public SymbolEntry {
 // when key is null; if that key is already taken the table stays unchanged.
 // The names are interned process-wide; the declaration goes into table only.
 // Null also when memory for the declaration or a name cannot be had.
-RtToken ParseDeclaration(SymbolTable& table, const char* name, const char* text, const char* key,
+RtToken ParseDeclaration(Declarations& table, const char* name, const char* text, const char* key,
                          int forceNew);
 // The same on the DeclarationTable.
 RtToken ParseDeclaration(const char* name, const char* text, const char* key, int forceNew);
@@ -89,7 +146,7 @@ DeclarationParts ParseDeclarationText(const char* text);
 // Declares token, which must be interned, under itself in table with parts:
 // a declaration already keyed by token is changed in place. Returns the
 // declaration in the table, null when there is no memory for it.
-Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const DeclarationParts& parts);
+Declaration* EnterDeclaration(Declarations& table, RtToken token, const DeclarationParts& parts);
 
 // The declaration of token (not null; leading spaces skipped), or null when
 // it is neither declared nor carries an inline declaration, or its inline
@@ -99,7 +156,7 @@ Declaration* EnterDeclaration(SymbolTable& table, RtToken token, const Declarati
 // declaration is parsed whole, whatever its length, on first use and cached
 // under the whole text in table; the bare name after it is never declared
 // by this.
-Declaration* LookupDeclaration(SymbolTable& table, const char* token);
+Declaration* LookupDeclaration(Declarations& table, const char* token);
 // The same on the DeclarationTable.
 Declaration* LookupDeclaration(const char* token);
 

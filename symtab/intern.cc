@@ -1,10 +1,12 @@
 #include <cassert>  // assert: no null text
-#include <cstdint>  // int32_t: bytes used in a chunk
-#include <cstdlib>  // atexit, malloc
-#include <cstring>  // memcpy, strlen
+#include <cstdint>  // int32_t, uint32_t, uint64_t: bytes used in a chunk, the index
+#include <cstdlib>  // malloc
+#include <cstring>  // memcpy, strcmp, strlen
 #include <new>      // nothrow: no allocation failure throws
 
+#include "symtab/declarations.h"  // Declarations: the global table
 #include "symtab/param_list.h"
+#include "symtab/symbol_table.h"  // HashString
 #include "symtab/tokens.h"
 
 namespace quastor {
@@ -26,60 +28,79 @@ struct PoolChunk {
 // initialiser finds a consistent state.
 PoolChunk* newestChunk = nullptr;
 
-// A string too long for the pool is stored behind a link to the previously
-// stored one. Nothing frees these blocks; the chain keeps every one of them
-// reachable from here until the process ends, also after the TokenTable's
-// entries are gone, so leak checkers count them as held, not lost.
+// A string too long for the pool and the packed blocks is stored behind a
+// link to the previously stored one. Nothing frees these blocks; the chain
+// keeps every one of them reachable from here until the process ends, so
+// leak checkers count them as held, not lost.
 struct LongString {
   LongString* older;
 };
 LongString* newestLongString = nullptr;
 
-SymbolTable* tokenTable = nullptr;
-SymbolTable* declarationTable = nullptr;
-bool tablesCreated = false;
-bool exitStarted = false;
+// The index of the interned copies: open addressing, at most three
+// quarters full, each slot a copy's address and, beside it in an array of
+// their own, its hash: a probe compares hashes, which lie sixteen to a cache
+// line, and reads a text only when they are equal; and the index doubles
+// without reading any text. Constant-initialised, and never freed, like the
+// copies it finds.
+const char** internSlots = nullptr;  // null: empty
+uint32_t* internHashes = nullptr;
+uint32_t internCapacity = 0;  // a power of two
+int internShift = 32;         // 32 - log2(internCapacity)
+uint32_t internCount = 0;
 
-// Each table is unhooked before it is destroyed, so that a destructor that
-// interns or looks something up meanwhile gets a fresh table, not this one.
-void DestroyTokenTable() {
-  exitStarted = true;
-  SymbolTable* table = tokenTable;
-  tokenTable = nullptr;
-  delete table;
-}
+uint32_t InternHome(uint32_t hash) { return (hash * 0x9E3779B9u) >> internShift; }
 
-void DestroyDeclarationTable() {
-  exitStarted = true;
-  SymbolTable* table = declarationTable;
-  declarationTable = nullptr;
-  delete table;
-}
-
-// Builds the TokenTable, then the DeclarationTable, registering each one's
-// destruction as it is built, so that exit destroys the DeclarationTable
-// first; then resets the parameter list counters. Only the first call does
-// all of that; a table asked for again once exit has destroyed it is rebuilt
-// and left for the process's end.
-void CreateTables() {
-  if (tokenTable == nullptr) {
-    tokenTable = new (std::nothrow) SymbolTable(tokenTableSize);
-    if (tokenTable != nullptr && !exitStarted) std::atexit(DestroyTokenTable);
-  }
-  if (declarationTable == nullptr) {
-    declarationTable = new (std::nothrow) SymbolTable(declarationTableSize);
-    if (declarationTable != nullptr && !exitStarted) std::atexit(DestroyDeclarationTable);
-  }
-  if (!tablesCreated) {
-    tablesCreated = true;
-    ResetParamListStats();
+// The slot holding text's copy, or the empty slot where it belongs.
+uint32_t InternSlot(const char* text, uint32_t hash) {
+  for (uint32_t slot = InternHome(hash);; slot = (slot + 1) & (internCapacity - 1)) {
+    const char* at = internSlots[slot];
+    if (at == nullptr) return slot;
+    if (internHashes[slot] == hash && (at == text || std::strcmp(at, text) == 0)) return slot;
   }
 }
 
-// Makes sure the tables exist before main even if nothing interns earlier.
-struct TablesAtStartUp {
-  TablesAtStartUp() { CreateTables(); }
-} tablesAtStartUp;
+// Doubles the index (1024 slots to start with).
+bool GrowIntern() {
+  if (internCapacity > UINT32_MAX / 4) return false;
+  const uint32_t grown = internCapacity == 0 ? 1024 : internCapacity * 2;
+  const char** slots = new (std::nothrow) const char*[grown]();
+  uint32_t* hashes = slots != nullptr ? new (std::nothrow) uint32_t[grown] : nullptr;
+  if (hashes == nullptr) {
+    delete[] slots;
+    return false;
+  }
+  const char** oldSlots = internSlots;
+  uint32_t* oldHashes = internHashes;
+  const uint32_t oldCapacity = internCapacity;
+  internSlots = slots;
+  internHashes = hashes;
+  internCapacity = grown;
+  internShift = 32;
+  for (uint32_t n = grown; n > 1; n >>= 1) --internShift;
+  for (uint32_t i = 0; i < oldCapacity; ++i) {
+    if (oldSlots[i] == nullptr) continue;
+    uint32_t slot = InternHome(oldHashes[i]);
+    while (internSlots[slot] != nullptr) slot = (slot + 1) & (internCapacity - 1);
+    internSlots[slot] = oldSlots[i];
+    internHashes[slot] = oldHashes[i];
+  }
+  delete[] oldSlots;
+  delete[] oldHashes;
+  return true;
+}
+
+// The parameter list counters are reset once, before main.
+bool countersReset = false;
+void ResetCountersOnce() {
+  if (countersReset) return;
+  countersReset = true;
+  ResetParamListStats();
+}
+
+struct CountersAtStartUp {
+  CountersAtStartUp() { ResetCountersOnce(); }
+} countersAtStartUp;
 
 inline bool Fits(const PoolChunk* chunk, int32_t n) {
   return chunk->used + n + 2 < poolChunkSize;
@@ -115,7 +136,32 @@ char* PoolPlaceFor(size_t length) {
   return place;
 }
 
+// Strings of up to maxPackedLength characters are packed one after the
+// other into blocks of packedBlockSize bytes, whose first bytes hold the
+// link to the older block (so they stay reachable, as the long strings
+// do): no header and no allocation of their own.
+struct PackedBlock {
+  PackedBlock* older;
+  char data[packedBlockSize - sizeof(PackedBlock*)];
+};
+PackedBlock* newestPackedBlock = nullptr;
+size_t packedUsed = 0;  // bytes of newestPackedBlock's data taken
+
+char* PackedPlaceFor(size_t length) {
+  if (newestPackedBlock == nullptr || packedUsed + length + 1 > sizeof newestPackedBlock->data) {
+    PackedBlock* block = new (std::nothrow) PackedBlock;
+    if (block == nullptr) return nullptr;
+    block->older = newestPackedBlock;
+    newestPackedBlock = block;
+    packedUsed = 0;
+  }
+  char* place = newestPackedBlock->data + packedUsed;
+  packedUsed += length + 1;
+  return place;
+}
+
 char* LongPlaceFor(size_t length) {
+  if (length <= static_cast<size_t>(maxPackedLength)) return PackedPlaceFor(length);
   void* block = std::malloc(sizeof(LongString) + length + 1);
   if (block == nullptr) return nullptr;
   LongString* link = static_cast<LongString*>(block);
@@ -126,40 +172,50 @@ char* LongPlaceFor(size_t length) {
 
 }  // namespace
 
-// Stands in for a global table that could not be allocated: it has no
-// buckets, so it holds nothing and refuses every entry.
-SymbolTable& NoTable() {
-  static SymbolTable none(0);
-  return none;
+Declarations& DeclarationTable() {
+  // Never destroyed: a destructor that runs at exit still finds it whole.
+  static union Holder {
+    Holder() : table() {}
+    ~Holder() {}
+    Declarations table;
+  } holder;
+  return holder.table;
 }
 
-SymbolTable& TokenTable() {
-  if (tokenTable == nullptr) CreateTables();
-  return tokenTable != nullptr ? *tokenTable : NoTable();
+const char* FindInterned(const char* text) {
+  if (internCount == 0) return nullptr;
+  return internSlots[InternSlot(text, HashString(text))];
 }
 
-SymbolTable& DeclarationTable() {
-  if (declarationTable == nullptr) CreateTables();
-  return declarationTable != nullptr ? *declarationTable : NoTable();
-}
+uint32_t InternedCount() { return internCount; }
 
 const char* InternToken(const char* text) {
   assert(text != nullptr);
-  SymbolTable& table = TokenTable();
-  if (const SymbolEntry* found = table.Lookup(text)) return found->name;
+  return InternToken(text, HashString(text));
+}
+
+const char* InternToken(const char* text, uint32_t hash) {
+  assert(text != nullptr);
+  if (internCount != 0) {
+    if (const char* found = internSlots[InternSlot(text, hash)]) return found;
+  }
+  ResetCountersOnce();  // the first call of all comes here
+  // Room in the index first, so that a copy is made only when it can be
+  // found again: at most three quarters full, and when a larger index
+  // cannot be had, the one there is takes copies while a slot stays empty.
+  if ((uint64_t{internCount} + 1) * 4 > uint64_t{internCapacity} * 3 && !GrowIntern() &&
+      uint64_t{internCount} + 2 > internCapacity) {
+    return nullptr;
+  }
   const size_t length = std::strlen(text);
   char* copy =
       length > static_cast<size_t>(maxPooledLength) ? LongPlaceFor(length) : PoolPlaceFor(length);
   if (copy == nullptr) return nullptr;
   std::memcpy(copy, text, length + 1);
-  // A copy that cannot be indexed stays in the pool, unused: equal texts
-  // must keep giving one pointer, so it is not handed out.
-  SymbolEntry* entry = new (std::nothrow) SymbolEntry(copy);
-  if (entry == nullptr) return nullptr;
-  if (table.Insert(entry, 0) != 0) {  // only a table without buckets refuses
-    delete entry;
-    return nullptr;
-  }
+  const uint32_t slot = InternSlot(copy, hash);
+  internSlots[slot] = copy;
+  internHashes[slot] = hash;
+  ++internCount;
   return copy;
 }
 

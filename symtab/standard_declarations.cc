@@ -297,7 +297,7 @@ bool Prepare() {
 
 }  // namespace
 
-bool DeclareStandardTokens(SymbolTable& table) {
+bool DeclareStandardTokens(Declarations& table) {
   bool complete = prepared || Prepare();
   for (int i = 0; i < standardTokenCount; ++i) {
     const StandardToken& entry = standardTokens[i];

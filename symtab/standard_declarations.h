@@ -3,7 +3,7 @@
 #define QUASTOR_SYMTAB_STANDARD_DECLARATIONS_H
 
 #include "ri/context.h"
-#include "symtab/symbol_table.h"
+#include "symtab/declarations.h"  // Declarations
 
 namespace quastor {
 
@@ -14,7 +14,7 @@ namespace quastor {
 // it opens; a reader of RIB can fill one of its own. Returns false when
 // memory ran out and some declaration or token is missing; a variable whose
 // token could not be interned keeps its value.
-bool DeclareStandardTokens(SymbolTable& table);
+bool DeclareStandardTokens(Declarations& table);
 
 }  // namespace quastor
 

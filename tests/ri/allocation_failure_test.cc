@@ -126,9 +126,10 @@ TEST(AllocationFailure, EveryAllocationFailingInTurnIsReportedNeverThrown) {
     const std::string errors = quastor::test::ReadFile(errorsPath);
     EXPECT_NE(std::string::npos, errors.find("libquastor error: ")) << errors;
   }
-  // The run allocates: the loop went through the standard declarations at
-  // least, and its last run, without a failure, wrote the whole file.
-  EXPECT_GT(index, 181);
+  // The run allocates (the writer's buffers, its table of declarations, the
+  // names it interns), so failures were injected, and its last run, without
+  // a failure, wrote the whole file.
+  EXPECT_GT(index, 0);
   EXPECT_EQ(std::string(quastor::test::ribHeader) +
                 "Declare \"a rather long declared name\" \"uniform float[3]\"\n"
                 "Surface \"s\" \"a rather long declared name\" [1 2 3] \"uniform color tint\" "
@@ -140,14 +141,18 @@ TEST(AllocationFailure, EveryAllocationFailingInTurnIsReportedNeverThrown) {
 // Without the fork: the symbol tables themselves give null, never throw,
 // and leave nothing half made.
 TEST(AllocationFailure, SymbolTablesReturnNull) {
-  // An interned copy, then its index entry.
-  for (long index : {0L, 1L}) {
-    SCOPED_TRACE(index);
-    const std::string text = "a string too long for the pool #" + std::to_string(index);
-    allocationsBeforeFailure = index;
+  // An interned copy (one of its own, too long to be packed): nothing is
+  // indexed, and the next call makes it.
+  {
+    const std::string text(quastor::maxPackedLength + 1, 'x');
+    ASSERT_EQ(nullptr, quastor::FindInterned(text.c_str()));
+    const uint32_t interned = quastor::InternedCount();
+    allocationsBeforeFailure = 0;
     EXPECT_EQ(nullptr, quastor::InternToken(text.c_str()));
     allocationsBeforeFailure = -1;
-    EXPECT_STREQ(text.c_str(), quastor::InternToken(text.c_str()));
+    EXPECT_EQ(nullptr, quastor::FindInterned(text.c_str()));
+    EXPECT_EQ(interned, quastor::InternedCount());
+    EXPECT_EQ(text, quastor::InternToken(text.c_str()));
   }
 
   // A parameter record's value array, then the interned copy of a string.
@@ -173,18 +178,28 @@ TEST(AllocationFailure, SymbolTablesReturnNull) {
   quastor::FreeEntry(record);
 
   // A declaration: refused whole, the table as it was.
-  quastor::SymbolTable table(31);
+  quastor::Declarations table;
   allocationsBeforeFailure = 0;
   EXPECT_EQ(nullptr, quastor::ParseDeclaration(table, "Ka", "color", nullptr, 0));
   allocationsBeforeFailure = -1;
   EXPECT_EQ(nullptr, quastor::LookupDeclaration(table, "Ka"));
-  // A table whose buckets cannot be had holds nothing.
-  allocationsBeforeFailure = 0;
-  quastor::SymbolTable empty(31);
+  EXPECT_EQ(0u, table.Size());
+  // Its index had, the block for its entries not: refused as well.
+  allocationsBeforeFailure = 1;
+  EXPECT_EQ(nullptr, quastor::ParseDeclaration(table, "Ka", "color", nullptr, 0));
   allocationsBeforeFailure = -1;
-  EXPECT_EQ(0u, empty.Size());
-  EXPECT_EQ(nullptr, quastor::ParseDeclaration(empty, "Ka", "color", nullptr, 0));
-  EXPECT_FALSE(quastor::DeclareStandardTokens(empty));
+  EXPECT_EQ(nullptr, quastor::LookupDeclaration(table, "Ka"));
+  EXPECT_EQ(0u, table.Size());
+  // The standard declarations: the one memory ran out for is missing, the
+  // others are there, and filling the table again completes it.
+  quastor::Declarations standard, first;
+  ASSERT_TRUE(quastor::DeclareStandardTokens(first));  // every standard token interned
+  allocationsBeforeFailure = 0;
+  EXPECT_FALSE(quastor::DeclareStandardTokens(standard));
+  allocationsBeforeFailure = -1;
+  EXPECT_EQ(180u, standard.Size());
+  EXPECT_TRUE(quastor::DeclareStandardTokens(standard));
+  EXPECT_EQ(181u, standard.Size());
 }
 
 // The basis steps: steps that no room can be had for saving are set all the

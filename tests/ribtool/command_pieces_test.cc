@@ -232,6 +232,7 @@ TEST(NormaliseArguments, ValuesAfterEqualsAndTheEndOfOptions) {
       {"split", {"--help"}, {}, true},
       {"split", {"--frame=-3"}, {"--frame", "-3"}, false},
       {"check", {"--", "-"}, {"-"}, false},
+      {"stats", {"--max-request=1K", "a"}, {"--max-request", "1K", "a"}, false},
       {"check", {"--shader-ext=oso", "--searchpath=shader=a:b", "--references"},
        {"--shader-ext", "oso", "--searchpath", "shader=a:b", "--references"}, false},
   };
@@ -243,6 +244,87 @@ TEST(NormaliseArguments, ValuesAfterEqualsAndTheEndOfOptions) {
     if (!c.help) {
       EXPECT_EQ(c.out, out);
     }
+  }
+}
+
+// Sizes in bytes, with binary multiples; 0, junk and overflow refused.
+TEST(ParseByteSize, BytesAndBinaryMultiples) {
+  struct Case {
+    const char* text;
+    bool read;
+    size_t bytes;
+  };
+  const size_t most = size_t{16} << 30;
+  const Case cases[] = {
+      {"1", true, 1},
+      {"100", true, 100},
+      {"1K", true, 1024},
+      {"3m", true, size_t{3} << 20},
+      {"2g", true, size_t{2} << 30},
+      {"16G", true, most},
+      {"16777216K", true, most},
+      {"17179869184", true, most},
+      {"007", true, 7},
+      {"17179869185", false, 0},
+      {"16777217K", false, 0},
+      {"17G", false, 0},
+      {"18446744073709551615", false, 0},
+      {"18446744073709551616", false, 0},
+      {"99999999999999999999G", false, 0},
+      {"0", false, 0},
+      {"0K", false, 0},
+      {"", false, 0},
+      {"K", false, 0},
+      {"1.5K", false, 0},
+      {"1KB", false, 0},
+      {"1T", false, 0},
+      {" 1", false, 0},
+      {"1 ", false, 0},
+      {"-1", false, 0},
+      {"+1", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    size_t bytes = 12345;
+    EXPECT_EQ(c.read, ParseByteSize(c.text, most, &bytes));
+    EXPECT_EQ(c.read ? c.bytes : 12345, bytes);
+  }
+}
+
+// --max-request is taken out wherever it stands, but as another option's
+// value; the last one given counts.
+TEST(TakeRequestSizeLimit, TakesTheOptionLeavesTheRest) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> in;
+    std::vector<std::string> out;
+    size_t limit;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"convert", {"--max-request", "2K", "a.rib"}, {"a.rib"}, 2048, ""},
+      {"convert", {"a", "--max-request", "2K", "--max-request", "5", "b"}, {"a", "b"}, 5, ""},
+      {"convert", {"-o", "--max-request", "a"}, {"-o", "--max-request", "a"}, 77, ""},
+      {"diff", {"--max", "3", "--max-request", "1M"}, {"--max", "3"}, size_t{1} << 20, ""},
+      {"stats", {"./--max-request"}, {"./--max-request"}, 77, ""},
+      {"check", {"--max-request"}, {}, 77, "--max-request needs a size"},
+      {"print", {"--max-request", "1P"}, {}, 77,
+       "--max-request takes a size in bytes from 1 to 16G (K, M and G are 1024, 1024^2 and "
+       "1024^3), not 1P"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + std::string(" ") + c.in[0]);
+    NormalisedArguments arguments;
+    for (const std::string& argument : c.in) arguments.Add(argument);
+    size_t limit = 77;
+    std::string refusal;
+    EXPECT_EQ(c.refusal[0] == '\0', TakeRequestSizeLimit(c.command, &arguments, &limit, &refusal));
+    EXPECT_EQ(c.refusal, refusal);
+    EXPECT_EQ(c.limit, limit);
+    if (c.refusal[0] != '\0') continue;
+    std::vector<std::string> out;
+    for (int i = 0; i < arguments.count(); ++i) out.push_back(arguments.values()[i]);
+    EXPECT_EQ(c.out, out);
   }
 }
 

@@ -632,6 +632,68 @@ TEST(QuastorRibConventions, OptionValuesAndTheEndOfOptions) {
   EXPECT_EQ(plain, ReadFile(directory + "/--help"));
 }
 
+// Every command that reads RIB takes --max-request: a request beyond it is
+// an error of that request, with the parser's message, and the rest is
+// read; a size that is no size is a usage error.
+TEST(QuastorRibConventions, EveryCommandTakesARequestSizeLimit) {
+  const std::string scene = "WorldBegin\nSphere 1 -1 1 360\nWorldEnd\n";
+  const std::string big =
+      "Surface \"plastic\" \"float[12] k\" [1 2 3 4 5 6 7 8 9 10 11 12]\n" + scene;
+  const std::string small = WriteTemporary("limit-small.rib", scene);
+  const std::string over =
+      "-:1: Surface: holds more than 100 bytes, the limit of one request: passed over\n";
+  const std::string stats =
+      "-: 99 bytes, 3 requests, 0 frames\n"
+      "  request                       count        bytes\n"
+      "  Sphere                            1           18\n"
+      "  WorldBegin                        1           11\n"
+      "  WorldEnd                          1            9\n"
+      "  primitive                     count     vertices\n"
+      "  Sphere                            1            0\n";
+  const std::string usage = Usage();
+  const std::string refused =
+      "quastor-rib: --max-request takes a size in bytes from 1 to 16G (K, M and G are 1024, "
+      "1024^2 and 1024^3), not ";
+  struct Case {
+    std::string arguments;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {"convert --max-request=100", std::string(ribHeader) + scene + "\n", over, 1},
+      {"print --max-request 100",
+       std::string(ribHeader) + "WorldBegin\n  Sphere 1 -1 1 360\nWorldEnd\n\n", over, 1},
+      {"check --max-request=100", "",
+       "-:1: error: Surface: holds more than 100 bytes, the limit of one request: passed over\n",
+       1},
+      {"stats --max-request=100", stats, over, 1},
+      {"split --max-request=100", "", over + "quastor-rib: - has no frames\n", 1},
+      {"diff --max-request=100 - '" + small + "'", "", over, 2},
+      // The limit that is given last counts; K is 1024 bytes.
+      {"convert --max-request=100 --max-request=1K", std::string(ribHeader) + big + "\n", "", 0},
+      {"convert -o - --max-request=1K --max-request 100", std::string(ribHeader) + scene + "\n",
+       over, 1},
+      {"convert --max-request=0", "", refused + "0\n" + usage, 2},
+      {"check --max-request=0K", "", refused + "0K\n" + usage, 2},
+      {"print --max-request=1x", "", refused + "1x\n" + usage, 2},
+      {"stats --max-request=1.5K", "", refused + "1.5K\n" + usage, 2},
+      {"split --max-request=-1", "", refused + "-1\n" + usage, 2},
+      {"diff --max-request= a b", "", refused + "\n" + usage, 2},
+      {"convert --max-request=17G", "", refused + "17G\n" + usage, 2},
+      {"convert --max-request=18446744073709551617", "", refused + "18446744073709551617\n" + usage,
+       2},
+      {"convert --max-request", "", "quastor-rib: --max-request needs a size\n" + usage, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunTool(c.arguments, big);
+    EXPECT_EQ(c.out, run.out);
+    EXPECT_EQ(c.err, run.err);
+    EXPECT_EQ(c.status, run.status);
+  }
+}
+
 TEST(QuastorRibConventions, PrintRefusesBinaryAndSaysWhy) {
   const ToolRun run = RunTool("print --binary");
   EXPECT_EQ("quastor-rib: print writes text indented for reading, and binary floats are not "
@@ -687,10 +749,12 @@ TEST(QuastorRibConventions, BashCompletion) {
   const Case cases[] = {
       {"quastor-rib s", "stats split"},
       {"quastor-rib --v", "--version"},
-      {"quastor-rib split --", "--ascii --binary --frame --help"},
+      {"quastor-rib split --", "--ascii --binary --frame --max-request --help"},
       {"quastor-rib convert --output-", "--output-dir"},
       {"quastor-rib convert --output-dir s", "shots"},
       {"quastor-rib stats --j", "--json"},
+      {"quastor-rib diff --max", "--max --max-request"},
+      {"quastor-rib check --max-request ", ""},
       {"quastor-rib diff sc", "scene.rib"},
       {"quastor-rib print --indent ", ""},
       {"quastor-rib render --", ""},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace quastor {
 namespace {
@@ -103,10 +104,10 @@ TEST(ParseDeclaration, TextsWithoutATypeAreRefused) {
     ASSERT_TRUE(FindUnknownDeclarationWord(c.text, &word, &length));
     EXPECT_EQ(std::string(word, static_cast<size_t>(length)), c.word);
     const std::string name = UniqueName("refused");
-    const int added = DeclarationTable().Stats().entriesAdded;
+    const uint32_t added = DeclarationTable().Size();
     EXPECT_EQ(ParseDeclaration(name.c_str(), c.text, nullptr, 0), nullptr);
     EXPECT_EQ(LookupDeclaration(name.c_str()), nullptr);
-    EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+    EXPECT_EQ(DeclarationTable().Size(), added);
     EXPECT_EQ(ParseDeclarationText(c.text).type, typeNone);
 
     ParseDeclaration(name.c_str(), "color", nullptr, 0);
@@ -134,10 +135,10 @@ TEST(LookupDeclaration, InlineClassWithoutTypeIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
-    const int added = DeclarationTable().Stats().entriesAdded;
+    const uint32_t added = DeclarationTable().Size();
     EXPECT_EQ(LookupDeclaration(c.token), nullptr);
     EXPECT_EQ(LookupDeclaration(c.token), nullptr);
-    EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+    EXPECT_EQ(DeclarationTable().Size(), added);
     const char* word = nullptr;
     int length = -1;
     ASSERT_TRUE(FindUnknownInlineWord(c.token, &word, &length));
@@ -152,22 +153,54 @@ TEST(LookupDeclaration, InlineClassWithoutTypeIsRefused) {
   }
 }
 
+// Thousands of keys: the index doubles again and again and the entries
+// fill block after block; each is found by its key's text from any buffer,
+// and stays where it was first put.
+TEST(Declarations, EntriesStayWhereTheyAreAsTheTableGrows) {
+  Declarations table;
+  EXPECT_EQ(table.Find("k0"), nullptr);
+  const int count = 5 * static_cast<int>(Declarations::declarationBlockSize) + 3;
+  std::vector<std::string> names;
+  std::vector<Declaration*> entries;
+  for (int i = 0; i < count; ++i) {
+    names.push_back("k" + std::to_string(i));
+    const char* key = InternToken(names.back().c_str());
+    ASSERT_EQ(table.Find(key), nullptr);
+    Declaration* entry = table.Add(key, key);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, key);
+    EXPECT_EQ(entry->hash, HashString(key));
+    EXPECT_EQ(entry->count, 1);
+    entry->count = i;
+    entries.push_back(entry);
+  }
+  EXPECT_EQ(table.Size(), static_cast<uint32_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const Declaration* found = table.Find(std::string(names[i]).c_str());
+    ASSERT_EQ(found, entries[i]) << names[i];
+    EXPECT_EQ(found->count, i);
+  }
+  EXPECT_EQ(table.Find(("k" + std::to_string(count)).c_str()), nullptr);
+  EXPECT_EQ(table.Find(""), nullptr);
+}
+
 TEST(ParseDeclaration, RedeclarationChangesTheEntryInPlace) {
   const std::string name = UniqueName("Ka");
   const RtToken first = ParseDeclaration(name.c_str(), "float", nullptr, 0);
   Declaration* declaration = LookupDeclaration(name.c_str());
+  const uint32_t entries = DeclarationTable().Size();
   const std::string sameText = name;
   EXPECT_EQ(ParseDeclaration(sameText.c_str(), "varying color[3]", nullptr, 0), first);
   EXPECT_EQ(LookupDeclaration(name.c_str()), declaration);
-  EXPECT_EQ(DeclarationTable().LookupNext(declaration), nullptr);
+  EXPECT_EQ(DeclarationTable().Size(), entries);
   EXPECT_EQ(declaration->storageClass, classVarying);
   EXPECT_EQ(declaration->type, typeColor);
   EXPECT_EQ(declaration->count, 3);
 
   // Forcing a new entry under a key that is taken leaves the table as it was.
-  const int added = DeclarationTable().Stats().entriesAdded;
+  const uint32_t added = DeclarationTable().Size();
   EXPECT_EQ(ParseDeclaration(name.c_str(), "matrix", nullptr, 1), first);
-  EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added);
+  EXPECT_EQ(DeclarationTable().Size(), added);
   EXPECT_EQ(LookupDeclaration(name.c_str())->type, typeColor);
 }
 
@@ -213,7 +246,7 @@ TEST(DeclarationPrefixLength, InlinePrefixes) {
 TEST(LookupDeclaration, InlineDeclarationIsParsedOnceAndCached) {
   const std::string name = UniqueName("inline");
   const std::string text = "varying color " + name;
-  const int added = DeclarationTable().Stats().entriesAdded;
+  const uint32_t added = DeclarationTable().Size();
   Declaration* declaration = LookupDeclaration(text.c_str());
   ASSERT_NE(declaration, nullptr);
   EXPECT_EQ(declaration->storageClass, classVarying);
@@ -221,11 +254,11 @@ TEST(LookupDeclaration, InlineDeclarationIsParsedOnceAndCached) {
   EXPECT_EQ(declaration->count, 1);
   EXPECT_EQ(declaration->token, InternToken(name.c_str()));
   EXPECT_EQ(declaration->name, InternToken(text.c_str()));
-  EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added + 1);
+  EXPECT_EQ(DeclarationTable().Size(), added + 1);
 
   EXPECT_EQ(LookupDeclaration(text.c_str()), declaration);
   EXPECT_EQ(LookupDeclaration(("  " + text).c_str()), declaration);
-  EXPECT_EQ(DeclarationTable().Stats().entriesAdded, added + 1);
+  EXPECT_EQ(DeclarationTable().Size(), added + 1);
   EXPECT_EQ(LookupDeclaration(name.c_str()), nullptr);
 }
 

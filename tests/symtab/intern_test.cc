@@ -17,7 +17,7 @@ std::string FreshString(int length) {
   for (;;) {
     std::string text = "#" + std::to_string(serial++);
     text.resize(static_cast<size_t>(length), '.');
-    if (TokenTable().Lookup(text.c_str()) == nullptr) return text;
+    if (FindInterned(text.c_str()) == nullptr) return text;
   }
 }
 
@@ -104,8 +104,28 @@ TEST(InternToken, FifteenCharactersPoolSixteenDoNot) {
   EXPECT_EQ(sixteen, own);
 }
 
+// Strings too long for the pool, up to maxPackedLength characters, are
+// packed one after the other (a new block only when the newest is full);
+// longer ones are each on their own.
+TEST(InternToken, LongerStringsPackedUpToTheirLimit) {
+  for (const int length : {16, 100, maxPackedLength, maxPackedLength + 1}) {
+    SCOPED_TRACE(length);
+    const char* previous = InternToken(FreshString(length).c_str());
+    int adjacent = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const char* copy = InternToken(FreshString(length).c_str());
+      EXPECT_EQ(LocateInPool(copy).chunk, -1);
+      adjacent += copy == previous + length + 1;
+      previous = copy;
+    }
+    // A 64 KiB block holds at least 255 strings of 255 characters.
+    EXPECT_GE(adjacent, length <= maxPackedLength ? 996 : 0);
+    EXPECT_LE(adjacent, length <= maxPackedLength ? 1000 : 0);
+  }
+}
+
 TEST(InternToken, EmptyStringTakesOneByte) {
-  const bool known = TokenTable().Lookup("") != nullptr;
+  const bool known = FindInterned("") != nullptr;
   const int used = TotalPoolUsed();
   const char* empty = InternToken("");
   EXPECT_EQ(*empty, '\0');
@@ -152,49 +172,66 @@ TEST(InternToken, ChunksKeepTwoBytesAndNewestIsTriedFirst) {
   EXPECT_EQ(PoolChunkCount(), chunks + 1);
 }
 
-// Entries that report their destruction, and meanwhile reach for the tables
-// again, as a late destructor might.
-class ProbeDeclaration : public Declaration {
- public:
-  ProbeDeclaration() : Declaration(InternToken("exit probe"), InternToken("exit probe")) {}
-  ~ProbeDeclaration() override {
-    const Declaration* late = LookupDeclaration("vertex point lateName");
-    std::fprintf(stderr, "declarations destroyed, late lookup %s\n",
-                 late != nullptr && late->storageClass == classVertex ? "parsed" : "failed");
-  }
-};
+// Code that runs at exit (an exit handler, a late destructor) still finds
+// the tables whole: what was interned keeps its copy, and lookups and new
+// declarations work.
+const char* internedEarly = nullptr;
 
-class ProbeToken : public SymbolEntry {
- public:
-  ProbeToken() : SymbolEntry("exit probe token") {}
-  ~ProbeToken() override {
-    const char* late = InternToken("interned at exit");
-    std::fprintf(stderr, "tokens destroyed, late intern %s\n",
-                 InternToken("interned at exit") == late ? "stable" : "unstable");
-  }
-};
-
-TEST(GlobalTables, DestroyedAtExitDeclarationsFirst) {
-  EXPECT_EXIT(
-      {
-        TokenTable().Insert(new ProbeToken, 0);
-        DeclarationTable().Insert(new ProbeDeclaration, 0);
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0),
-      "^declarations destroyed, late lookup parsed\ntokens destroyed, late intern stable\n$");
+void UseTablesAtExit() {
+  const Declaration* late = LookupDeclaration("vertex point lateName");
+  const char* again = InternToken("interned at exit");
+  std::fprintf(stderr, "late lookup %s, late intern %s\n",
+               late != nullptr && late->storageClass == classVertex ? "parsed" : "failed",
+               InternToken("interned at exit") == again && InternToken("early") == internedEarly &&
+                       FindInterned("early") == internedEarly
+                   ? "stable"
+                   : "unstable");
 }
 
-// Interned while this file's statics are initialised, in whatever order the
-// translation units run.
+TEST(GlobalTables, UsableAtExit) {
+  EXPECT_EXIT(
+      {
+        internedEarly = InternToken("early");
+        std::atexit(UseTablesAtExit);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^late lookup parsed, late intern stable\n$");
+}
+
+// Interned and declared while this file's statics are initialised, in
+// whatever order the translation units run.
 const char* const internedBeforeMain = InternToken("interned before main");
+const Declaration* const declaredBeforeMain = LookupDeclaration("uniform color beforeMain");
 
 TEST(GlobalTables, UsableDuringStaticInitialisation) {
   EXPECT_EQ(InternToken("interned before main"), internedBeforeMain);
-  EXPECT_EQ(TokenTable().Size(), tokenTableSize);
-  EXPECT_EQ(DeclarationTable().Size(), declarationTableSize);
-  EXPECT_EQ(tokenTableSize, 12289u);
-  EXPECT_EQ(declarationTableSize, 5003u);
+  EXPECT_EQ(FindInterned("interned before main"), internedBeforeMain);
+  ASSERT_NE(declaredBeforeMain, nullptr);
+  EXPECT_EQ(LookupDeclaration("uniform color beforeMain"), declaredBeforeMain);
+  EXPECT_EQ(declaredBeforeMain->type, typeColor);
+  EXPECT_EQ(declaredBeforeMain->token, InternToken("beforeMain"));
+}
+
+// Many names: the index doubles again and again, and every copy is found
+// again, under its own pointer and from another buffer alike; a name never
+// interned is not found.
+TEST(InternToken, EveryNameFoundAsTheIndexGrows) {
+  const uint32_t before = InternedCount();
+  std::vector<std::string> names;
+  std::vector<const char*> copies;
+  for (int i = 0; i < 100000; ++i) {
+    names.push_back("grow " + std::to_string(i) + (i % 3 == 0 ? " and a longer tail" : ""));
+    copies.push_back(InternToken(names.back().c_str()));
+    ASSERT_NE(copies.back(), nullptr);
+  }
+  EXPECT_EQ(InternedCount(), before + 100000);
+  for (size_t i = 0; i < names.size(); ++i) {
+    ASSERT_EQ(FindInterned(std::string(names[i]).c_str()), copies[i]) << names[i];
+    ASSERT_EQ(InternToken(copies[i]), copies[i]);
+    ASSERT_EQ(names[i], copies[i]);
+  }
+  EXPECT_EQ(FindInterned("grow 100000"), nullptr);
+  EXPECT_EQ(InternedCount(), before + 100000);
 }
 
 }  // namespace

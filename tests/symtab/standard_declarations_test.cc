@@ -245,9 +245,6 @@ const std::vector<const char*> internedOnly = {"box",         "catmull-rom",
                                                "eye",         "world",
                                                "current",     "object"};
 
-int entries = 0;
-void CountEntry(SymbolEntry*) { ++entries; }
-
 void ExpectWholeTable(const std::function<const Declaration*(const char*)>& find) {
   size_t declared = 0;
   for (const StandardGroup& group : StandardGroups()) {
@@ -272,18 +269,14 @@ void ExpectWholeTable(const std::function<const Declaration*(const char*)>& find
 }
 
 TEST(StandardDeclarations, WholeTableInAFreshTable) {
-  SymbolTable table(509);
+  Declarations table;
   ParseDeclaration(table, "Ka", "varying color", nullptr, 0);  // overwritten
   EXPECT_TRUE(DeclareStandardTokens(table));
   ExpectWholeTable([&](const char* token) { return LookupDeclaration(table, token); });
-  entries = 0;
-  table.ForEach(CountEntry);
-  EXPECT_EQ(181, entries);
+  EXPECT_EQ(181u, table.Size());
   // Filling it again changes nothing.
   EXPECT_TRUE(DeclareStandardTokens(table));
-  entries = 0;
-  table.ForEach(CountEntry);
-  EXPECT_EQ(181, entries);
+  EXPECT_EQ(181u, table.Size());
 }
 
 TEST(StandardDeclarations, WholeTableInEveryWriter) {
