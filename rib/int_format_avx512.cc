@@ -1,0 +1,246 @@
+// Integer lists eight values a step in 512-bit vectors (AVX-512).
+//
+// Each value takes the same steps in its own 64-bit lane, with no division:
+// its magnitude split into eight-digit and two-digit parts by multiplications
+// whose high bits are the quotients, and each part into one digit value a
+// byte by multiplications that split all of a lane's parts at once. The
+// digits are laid out in a fixed slot a value, the space after them; the
+// bytes that make the text (the first digit that is not 0 onwards, with a
+// minus before it for a negative value) are found by one byte test and a few
+// word operations on its mask, and the slots' texts are squeezed together by
+// a byte compression and written with one store.
+//
+// A step whose eight values all lie in (-10^6, 10^7), the usual case of
+// counts and indices, takes 8-byte slots, all eight in one vector: seven
+// digits and the space. Any other step takes 16-byte slots, four to a
+// vector: the minus's place, ten digits and the space.
+
+#include <cstdint>  // uint32_t, uint64_t
+
+#include "rib/int_format.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>  // __get_cpuid_count: the vector extensions
+
+// GCC 12 takes the deliberately undefined first operands inside its own
+// AVX-512 intrinsics for uninitialised variables.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>  // the AVX-512 intrinsics
+
+#define QUASTOR_INT_AVX512 \
+  __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512cd,avx512vbmi2,popcnt,bmi2")))
+
+namespace quastor {
+namespace {
+
+QUASTOR_INT_AVX512 inline __m512i Set(uint64_t v) {
+  return _mm512_set1_epi64(static_cast<long long>(v));
+}
+
+// One bit a byte of a 64-bit mask, for groups of 8 or 16 bits: each group's
+// lowest bit.
+constexpr uint64_t byteOnes = 0x0101010101010101ULL;
+constexpr uint64_t slotOnes = 0x0001000100010001ULL;
+
+// The eight decimal digits of each lane's v < 10^8, leading zeros included,
+// as the values 0-9 one a byte, the first digit in the low byte (the lanes'
+// decimal::EightDigitValues).
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) __m512i EightDigitValues(__m512i v) {
+  // v / 10^4 is v * 0xD1B71759 >> 45 for v below 2^32.
+  const __m512i high = _mm512_srli_epi64(_mm512_mul_epu32(v, Set(0xD1B71759u)), 45);
+  const __m512i low = _mm512_sub_epi64(v, _mm512_mul_epu32(high, Set(10000)));
+  // Two 32-bit parts, high and low, each below 10^4 and so with its upper
+  // 16 bits zero.
+  const __m512i halves = _mm512_or_si512(high, _mm512_slli_epi64(low, 32));
+  // Each part / 100 is its low 16 bits times 5243 >> 19 for parts below
+  // 43699; the upper 16 bits are multiplied by 0.
+  const __m512i hundreds =
+      _mm512_srli_epi32(_mm512_mulhi_epu16(halves, _mm512_set1_epi32(5243)), 3);
+  const __m512i rest =
+      _mm512_sub_epi32(halves, _mm512_mullo_epi16(hundreds, _mm512_set1_epi32(100)));
+  // Four 16-bit parts of two digits: high / 100, high % 100, low / 100,
+  // low % 100.
+  const __m512i pairs = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
+  // y / 10 is (y * 103) >> 10 for y below 179. (y - 10 t) << 8 | t, the
+  // ones digit over the tens, is y << 8 + t * (1 - 10 * 2^8) modulo 2^16.
+  const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(pairs, _mm512_set1_epi16(103)), 10);
+  return _mm512_add_epi16(
+      _mm512_slli_epi16(pairs, 8),
+      _mm512_mullo_epi16(tens, _mm512_set1_epi16(static_cast<short>(1 - 2560))));
+}
+
+// The bytes of each group (8 or 16 bits of mask, a slot) from its lowest set
+// bit up, for a mask in which every group has a bit set: the group's
+// negation, ~m + 1, carries into no other group, and its bits above the
+// lowest set one are those of m inverted.
+inline uint64_t FromLowestUp(uint64_t m, uint64_t ones) { return m | (~m + ones); }
+
+// Each bit of lanes (one a value) spread over its group of `width` bits.
+QUASTOR_INT_AVX512 inline uint64_t SpreadLanes(uint64_t lanes, uint64_t ones, uint64_t group) {
+  return _pdep_u64(lanes, ones) * group;
+}
+
+// Stores count bytes at p when exact, else all 64.
+template <bool exact>
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) void Store(char* p, __m512i bytes,
+                                                                    int count) {
+  if (exact) {
+    _mm512_mask_storeu_epi8(p, _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(count)), bytes);
+  } else {
+    _mm512_storeu_si512(p, bytes);
+  }
+}
+
+// A step of values in (-10^6, 10^7): magnitude holds their magnitudes, one
+// a 64-bit lane, negative says which are below zero and lanes which lanes
+// to write (the low ones). Each slot: seven digits, the last in byte 6, and
+// the space; a negative value's magnitude is below 10^6, so a leading zero
+// is left for its minus. Returns the end of the texts.
+template <bool exact>
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* ShortStep(__m512i magnitude,
+                                                                         uint64_t negative,
+                                                                         unsigned lanes, char* p) {
+  const __m512i digits = _mm512_srli_epi64(EightDigitValues(magnitude), 8);
+  __m512i chars = _mm512_add_epi64(digits, Set(0x2030303030303030ULL));
+  // The last digit (bit 6 of each group) is always written.
+  uint64_t keep =
+      FromLowestUp(_mm512_test_epi8_mask(digits, digits) | 0x4040404040404040ULL, byteOnes);
+  if (negative != 0) {
+    // The byte before each negative text's first one.
+    const uint64_t minus = (keep >> 1) & ~keep & SpreadLanes(negative, byteOnes, 0xFF);
+    chars = _mm512_mask_mov_epi8(chars, minus, _mm512_set1_epi8('-'));
+    keep |= minus;
+  }
+  if (exact) keep &= _bzhi_u64(~uint64_t{0}, 8 * lanes);
+  const int length = static_cast<int>(__builtin_popcountll(keep));
+  Store<exact>(p, _mm512_maskz_compress_epi8(keep, chars), length);
+  return p + length;
+}
+
+// Four 16-byte slots of one vector, their bytes' mask and their negative
+// values: squeezed together and stored at p.
+template <bool exact>
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* StoreSlots(__m512i slots,
+                                                                          uint64_t negative,
+                                                                          uint64_t lanesMask,
+                                                                          char* p) {
+  // Bytes 1 to 10: the digits, the last always written; byte 11: the
+  // space. Bytes 12 to 15 are never written.
+  uint64_t keep =
+      FromLowestUp(_mm512_test_epi8_mask(slots, slots) | 0x0400040004000400ULL, slotOnes) &
+      0x0FFF0FFF0FFF0FFFULL;
+  __m512i chars = _mm512_add_epi64(
+      slots, _mm512_set_epi64(0x20303030, 0x3030303030303030, 0x20303030, 0x3030303030303030,
+                              0x20303030, 0x3030303030303030, 0x20303030, 0x3030303030303030));
+  if (negative != 0) {
+    const uint64_t minus = (keep >> 1) & ~keep & SpreadLanes(negative, slotOnes, 0xFFFF);
+    chars = _mm512_mask_mov_epi8(chars, minus, _mm512_set1_epi8('-'));
+    keep |= minus;
+  }
+  if (exact) keep &= lanesMask;
+  const int length = static_cast<int>(__builtin_popcountll(keep));
+  Store<exact>(p, _mm512_maskz_compress_epi8(keep, chars), length);
+  return p + length;
+}
+
+// A step of any values: magnitudes below 2^32 (2^31 at most), one a lane.
+template <bool exact>
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* LongStep(__m512i magnitude,
+                                                                        uint64_t negative,
+                                                                        unsigned lanes, char* p) {
+  // The first two digits and the last eight: v / 10^8 is
+  // v * 1441151881 >> 57 for v below 2^32.
+  const __m512i high = _mm512_srli_epi64(_mm512_mul_epu32(magnitude, Set(1441151881u)), 57);
+  const __m512i low = _mm512_sub_epi64(magnitude, _mm512_mul_epu32(high, Set(100000000u)));
+  const __m512i lowDigits = EightDigitValues(low);
+  // high < 43: its tens below its ones, as in EightDigitValues.
+  const __m512i highTens = _mm512_srli_epi16(_mm512_mullo_epi16(high, Set(103)), 10);
+  const __m512i highDigits =
+      _mm512_add_epi16(_mm512_slli_epi16(high, 8),
+                       _mm512_mullo_epi16(highTens, Set(static_cast<uint16_t>(1 - 2560))));
+  // Each value's slot: byte 0 zero, bytes 1 and 2 the high digits, 3 to 10
+  // the low ones; the first eight bytes in slotLow, the rest in slotHigh.
+  const __m512i slotLow =
+      _mm512_or_si512(_mm512_slli_epi64(highDigits, 8), _mm512_slli_epi64(lowDigits, 24));
+  const __m512i slotHigh = _mm512_srli_epi64(lowDigits, 40);
+  const __m512i first =
+      _mm512_permutex2var_epi64(slotLow, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), slotHigh);
+  const __m512i second =
+      _mm512_permutex2var_epi64(slotLow, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), slotHigh);
+  const uint64_t allSlots = 0x0FFF0FFF0FFF0FFFULL;
+  const uint64_t firstLanes = exact ? _bzhi_u64(allSlots, 16 * lanes) : allSlots;
+  const uint64_t secondLanes =
+      exact ? (lanes > 4 ? _bzhi_u64(allSlots, 16 * (lanes - 4)) : 0) : allSlots;
+  p = StoreSlots<exact>(first, negative & 0xF, firstLanes, p);
+  return StoreSlots<exact>(second, negative >> 4, secondLanes, p);
+}
+
+// The step of the eight values at values (lanes of them, the low ones, when
+// exact): which kind of slots they take, then those.
+template <bool exact>
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* Step(const RtInt* values,
+                                                                    unsigned lanes, char* p) {
+  const __mmask8 loaded = static_cast<__mmask8>(exact ? (1u << lanes) - 1 : 0xFF);
+  const __m256i x = _mm256_maskz_loadu_epi32(loaded, values);
+  const uint64_t negative = _mm256_movepi32_mask(x);
+  // |x| as an unsigned value: INT_MIN's is 2^31.
+  const __m512i magnitude = _mm512_cvtepu32_epi64(_mm256_abs_epi32(x));
+  // x + 999999 below 10999999 as unsigned values: -10^6 < x < 10^7.
+  const __mmask8 shortValues = _mm256_cmplt_epu32_mask(
+      _mm256_add_epi32(x, _mm256_set1_epi32(999999)), _mm256_set1_epi32(10999999));
+  if (shortValues == 0xFF) return ShortStep<exact>(magnitude, negative, lanes, p);
+  return LongStep<exact>(magnitude, negative, lanes, p);
+}
+
+bool ProcessorHasAvx512() {
+  unsigned eax, ebx, ecx, edx;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  // POPCNT (leaf 1 ECX bit 23); OSXSAVE (bit 27): the system saves the
+  // vector state, which XCR0 then lists: SSE, AVX, the mask registers and
+  // both upper parts of the 512-bit registers (bits 1, 2, 5, 6, 7).
+  if ((ecx & (1u << 27)) == 0 || (ecx & (1u << 23)) == 0) return false;
+  unsigned xcrLow, xcrHigh;
+  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
+  if ((xcrLow & 0xE6) != 0xE6) return false;
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+  // Leaf 7 EBX: AVX512F (16), DQ (17), CD (28), BW (30), VL (31); ECX:
+  // VBMI2 (6); EBX bit 8: BMI2.
+  const unsigned needed = 1u << 16 | 1u << 17 | 1u << 28 | 1u << 30 | 1u << 31 | 1u << 8;
+  return (ebx & needed) == needed && (ecx & (1u << 6)) != 0;
+}
+
+}  // namespace
+
+bool IntListAvx512Available() {
+  static const bool available = ProcessorHasAvx512();
+  return available;
+}
+
+QUASTOR_INT_AVX512 char* FormatIntListAvx512(const RtInt* values, size_t count, char* out) {
+  char* p = out;
+  size_t i = 0;
+  // A whole step's stores reach at most 112 bytes past its first text
+  // (the second 16-byte slot vector's 64 bytes after the first's 48), all
+  // within the room of its eight values.
+  for (; i + 8 <= count; i += 8) p = Step<false>(values + i, 8, p);
+  if (i < count) p = Step<true>(values + i, static_cast<unsigned>(count - i), p);
+  return p;
+}
+
+}  // namespace quastor
+
+#else
+
+namespace quastor {
+
+bool IntListAvx512Available() { return false; }
+
+char* FormatIntListAvx512(const RtInt* values, size_t count, char* out) {
+  return FormatIntListBase(values, count, out);
+}
+
+}  // namespace quastor
+
+#endif
