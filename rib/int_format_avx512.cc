@@ -44,31 +44,35 @@ QUASTOR_INT_AVX512 inline __m512i Set(uint64_t v) {
 constexpr uint64_t byteOnes = 0x0101010101010101ULL;
 constexpr uint64_t slotOnes = 0x0001000100010001ULL;
 
+// A constant the compiler keeps as it is: multiplications by it would
+// otherwise become several shifts and additions each.
+QUASTOR_INT_AVX512 inline __m512i Opaque(__m512i v) {
+  __asm__("" : "+v"(v));
+  return v;
+}
+
 // The eight decimal digits of each lane's v < 10^8, leading zeros included,
-// as the values 0-9 one a byte, the first digit in the low byte (the lanes'
-// decimal::EightDigitValues).
-QUASTOR_INT_AVX512 inline __attribute__((always_inline)) __m512i EightDigitValues(__m512i v) {
-  // v / 10^4 is v * 0xD1B71759 >> 45 for v below 2^32.
+// as the values 0-9 one a byte, the last digit in the low byte. Each split
+// of a part x by a power of ten q puts the remainder below and the quotient
+// above it in one multiplication and addition: x + (x / q) * (2^k - q) is
+// x % q + (x / q) * 2^k.
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) __m512i ReversedDigitValues(__m512i v) {
+  // v / 10^4 is v * 0xD1B71759 >> 45 for v below 2^32; the quotient goes
+  // to the upper 32 bits.
   const __m512i high = _mm512_srli_epi64(_mm512_mul_epu32(v, Set(0xD1B71759u)), 45);
-  const __m512i low = _mm512_sub_epi64(v, _mm512_mul_epu32(high, Set(10000)));
-  // Two 32-bit parts, high and low, each below 10^4 and so with its upper
-  // 16 bits zero.
-  const __m512i halves = _mm512_or_si512(high, _mm512_slli_epi64(low, 32));
-  // Each part / 100 is its low 16 bits times 5243 >> 19 for parts below
-  // 43699; the upper 16 bits are multiplied by 0.
+  const __m512i halves =
+      _mm512_add_epi64(v, _mm512_mul_epu32(high, Set((uint64_t{1} << 32) - 10000)));
+  // Each 32-bit part (below 10^4, its upper 16 bits zero) / 100 is its low
+  // 16 bits times 5243 >> 19 (for parts below 43699); the upper 16 bits are
+  // multiplied by 0. The quotient goes to the upper 16 bits.
   const __m512i hundreds =
       _mm512_srli_epi32(_mm512_mulhi_epu16(halves, _mm512_set1_epi32(5243)), 3);
-  const __m512i rest =
-      _mm512_sub_epi32(halves, _mm512_mullo_epi16(hundreds, _mm512_set1_epi32(100)));
-  // Four 16-bit parts of two digits: high / 100, high % 100, low / 100,
-  // low % 100.
-  const __m512i pairs = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
-  // y / 10 is (y * 103) >> 10 for y below 179. (y - 10 t) << 8 | t, the
-  // ones digit over the tens, is y << 8 + t * (1 - 10 * 2^8) modulo 2^16.
+  const __m512i pairs = _mm512_add_epi32(
+      halves, _mm512_mullo_epi32(hundreds, Opaque(_mm512_set1_epi32(65536 - 100))));
+  // Each 16-bit part y < 100: y / 10 is (y * 103) >> 10 (for y below 179),
+  // and goes to the upper byte.
   const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(pairs, _mm512_set1_epi16(103)), 10);
-  return _mm512_add_epi16(
-      _mm512_slli_epi16(pairs, 8),
-      _mm512_mullo_epi16(tens, _mm512_set1_epi16(static_cast<short>(1 - 2560))));
+  return _mm512_add_epi16(pairs, _mm512_mullo_epi16(tens, Opaque(_mm512_set1_epi16(256 - 10))));
 }
 
 // The bytes of each group (8 or 16 bits of mask, a slot) from its lowest set
@@ -100,18 +104,30 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) void Store(char* p, __m
 // is left for its minus. Returns the end of the texts.
 template <bool exact>
 QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* ShortStep(__m512i magnitude,
-                                                                         uint64_t negative,
+                                                                         __mmask8 negative,
                                                                          unsigned lanes, char* p) {
-  const __m512i digits = _mm512_srli_epi64(EightDigitValues(magnitude), 8);
+  // The digits in text order; byte 7, the digit of 10^7, is 0.
+  const __m512i order = _mm512_set_epi64(0x0F08090A0B0C0D0E, 0x0700010203040506, 0x0F08090A0B0C0D0E,
+                                         0x0700010203040506, 0x0F08090A0B0C0D0E, 0x0700010203040506,
+                                         0x0F08090A0B0C0D0E, 0x0700010203040506);
+  const __m512i digits = _mm512_shuffle_epi8(ReversedDigitValues(magnitude), order);
   __m512i chars = _mm512_add_epi64(digits, Set(0x2030303030303030ULL));
-  // The last digit (bit 6 of each group) is always written.
-  uint64_t keep =
-      FromLowestUp(_mm512_test_epi8_mask(digits, digits) | 0x4040404040404040ULL, byteOnes);
+  // The text is the bytes from the first digit that is not 0 (the last
+  // digit, marked, at the latest) to the space: the bytes of the lane's
+  // negation that are not zero. Below the lowest bit set the negation is
+  // zero, above it the bits are inverted, and no digit byte or the space's
+  // zero byte is all ones.
+  const __m512i marked = _mm512_or_si512(digits, Set(uint64_t{1} << 48));
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i negated = _mm512_sub_epi64(zero, marked);
+  __mmask64 keep = _mm512_test_epi8_mask(negated, negated);
   if (negative != 0) {
-    // The byte before each negative text's first one.
-    const uint64_t minus = (keep >> 1) & ~keep & SpreadLanes(negative, byteOnes, 0xFF);
-    chars = _mm512_mask_mov_epi8(chars, minus, _mm512_set1_epi8('-'));
-    keep |= minus;
+    // A negative value's text from one byte lower, that byte the minus.
+    const __m512i lower =
+        _mm512_sub_epi64(zero, _mm512_mask_srli_epi64(marked, negative, marked, 8));
+    const __mmask64 withMinus = _mm512_test_epi8_mask(lower, lower);
+    chars = _mm512_mask_mov_epi8(chars, withMinus & ~keep, _mm512_set1_epi8('-'));
+    keep = withMinus;
   }
   if (exact) keep &= _bzhi_u64(~uint64_t{0}, 8 * lanes);
   const int length = static_cast<int>(__builtin_popcountll(keep));
@@ -148,33 +164,36 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* StoreSlots(__m512
 // A step of any values: magnitudes below 2^32 (2^31 at most), one a lane.
 template <bool exact>
 QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* LongStep(__m512i magnitude,
-                                                                        uint64_t negative,
+                                                                        __mmask8 negative,
                                                                         unsigned lanes, char* p) {
   // The first two digits and the last eight: v / 10^8 is
   // v * 1441151881 >> 57 for v below 2^32.
   const __m512i high = _mm512_srli_epi64(_mm512_mul_epu32(magnitude, Set(1441151881u)), 57);
   const __m512i low = _mm512_sub_epi64(magnitude, _mm512_mul_epu32(high, Set(100000000u)));
-  const __m512i lowDigits = EightDigitValues(low);
-  // high < 43: its tens below its ones, as in EightDigitValues.
+  const __m512i lowDigits = ReversedDigitValues(low);
+  // high < 43: its ones in the low byte, its tens above, as the pairs of
+  // ReversedDigitValues.
   const __m512i highTens = _mm512_srli_epi16(_mm512_mullo_epi16(high, Set(103)), 10);
-  const __m512i highDigits =
-      _mm512_add_epi16(_mm512_slli_epi16(high, 8),
-                       _mm512_mullo_epi16(highTens, Set(static_cast<uint16_t>(1 - 2560))));
-  // Each value's slot: byte 0 zero, bytes 1 and 2 the high digits, 3 to 10
-  // the low ones; the first eight bytes in slotLow, the rest in slotHigh.
-  const __m512i slotLow =
-      _mm512_or_si512(_mm512_slli_epi64(highDigits, 8), _mm512_slli_epi64(lowDigits, 24));
-  const __m512i slotHigh = _mm512_srli_epi64(lowDigits, 40);
-  const __m512i first =
-      _mm512_permutex2var_epi64(slotLow, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), slotHigh);
+  const __m512i highDigits = _mm512_add_epi16(high, _mm512_mullo_epi16(highTens, Opaque(Set(246))));
+  // Each value's 16 bytes, the low digits' then the high digits' eight, in
+  // text order in a slot: byte 0 zero (the minus's place), bytes 1 and 2
+  // the high digits, 3 to 10 the low ones, 11 zero (the space's), the rest
+  // zero and never written.
+  const __m512i slotOrder =
+      _mm512_broadcast_i32x4(_mm_setr_epi8(-1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -1, -1, -1, -1));
+  const __m512i first = _mm512_shuffle_epi8(
+      _mm512_permutex2var_epi64(lowDigits, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), highDigits),
+      slotOrder);
   const __m512i second =
-      _mm512_permutex2var_epi64(slotLow, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), slotHigh);
+      _mm512_shuffle_epi8(_mm512_permutex2var_epi64(
+                              lowDigits, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), highDigits),
+                          slotOrder);
   const uint64_t allSlots = 0x0FFF0FFF0FFF0FFFULL;
   const uint64_t firstLanes = exact ? _bzhi_u64(allSlots, 16 * lanes) : allSlots;
   const uint64_t secondLanes =
       exact ? (lanes > 4 ? _bzhi_u64(allSlots, 16 * (lanes - 4)) : 0) : allSlots;
-  p = StoreSlots<exact>(first, negative & 0xF, firstLanes, p);
-  return StoreSlots<exact>(second, negative >> 4, secondLanes, p);
+  p = StoreSlots<exact>(first, negative & 0xFu, firstLanes, p);
+  return StoreSlots<exact>(second, static_cast<unsigned>(negative) >> 4, secondLanes, p);
 }
 
 // The step of the eight values at values (lanes of them, the low ones, when
@@ -184,7 +203,7 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* Step(const RtInt*
                                                                     unsigned lanes, char* p) {
   const __mmask8 loaded = static_cast<__mmask8>(exact ? (1u << lanes) - 1 : 0xFF);
   const __m256i x = _mm256_maskz_loadu_epi32(loaded, values);
-  const uint64_t negative = _mm256_movepi32_mask(x);
+  const __mmask8 negative = _mm256_movepi32_mask(x);
   // |x| as an unsigned value: INT_MIN's is 2^31.
   const __m512i magnitude = _mm512_cvtepu32_epi64(_mm256_abs_epi32(x));
   // x + 999999 below 10999999 as unsigned values: -10^6 < x < 10^7.
@@ -192,6 +211,29 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* Step(const RtInt*
       _mm256_add_epi32(x, _mm256_set1_epi32(999999)), _mm256_set1_epi32(10999999));
   if (shortValues == 0xFF) return ShortStep<exact>(magnitude, negative, lanes, p);
   return LongStep<exact>(magnitude, negative, lanes, p);
+}
+
+// Sixteen values at values: one load and one range check, then each half
+// by its kind.
+QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* Step16(const RtInt* values,
+                                                                      char* p) {
+  const __m512i x = _mm512_loadu_si512(values);
+  const __mmask16 negative = _mm512_movepi32_mask(x);
+  const __mmask8 firstNegative = static_cast<__mmask8>(negative);
+  const __mmask8 secondNegative = static_cast<__mmask8>(negative >> 8);
+  const __m512i magnitudes = _mm512_abs_epi32(x);
+  const __mmask16 shortValues = _mm512_cmplt_epu32_mask(
+      _mm512_add_epi32(x, _mm512_set1_epi32(999999)), _mm512_set1_epi32(10999999));
+  const __m512i first = _mm512_cvtepu32_epi64(_mm512_castsi512_si256(magnitudes));
+  const __m512i second = _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(magnitudes, 1));
+  if (shortValues == 0xFFFF) {
+    p = ShortStep<false>(first, firstNegative, 8, p);
+    return ShortStep<false>(second, secondNegative, 8, p);
+  }
+  p = (shortValues & 0xFF) == 0xFF ? ShortStep<false>(first, firstNegative, 8, p)
+                                   : LongStep<false>(first, firstNegative, 8, p);
+  return (shortValues >> 8) == 0xFF ? ShortStep<false>(second, secondNegative, 8, p)
+                                    : LongStep<false>(second, secondNegative, 8, p);
 }
 
 bool ProcessorHasAvx512() {
@@ -224,6 +266,7 @@ QUASTOR_INT_AVX512 char* FormatIntListAvx512(const RtInt* values, size_t count, 
   // A whole step's stores reach at most 112 bytes past its first text
   // (the second 16-byte slot vector's 64 bytes after the first's 48), all
   // within the room of its eight values.
+  for (; i + 16 <= count; i += 16) p = Step16(values + i, p);
   for (; i + 8 <= count; i += 8) p = Step<false>(values + i, 8, p);
   if (i < count) p = Step<true>(values + i, static_cast<unsigned>(count - i), p);
   return p;
