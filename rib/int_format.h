@@ -22,7 +22,7 @@ constexpr size_t intListRoomPerValue = 21;
 // where it lies in [0, 10^8), one at a time otherwise.
 char* FormatIntListBase(const RtInt* values, size_t count, char* out);
 
-// The same text eight values a step in 512-bit vectors, where
+// The same text sixteen values a step in 512-bit vectors, where
 // IntListAvx512Available says the processor has AVX-512 (the foundation,
 // byte and word, doubleword and quadword, conflict detection, vector length
 // and second byte-permutation groups), POPCNT and BMI2, and the system keeps

@@ -1,19 +1,23 @@
-// Integer lists eight values a step in 512-bit vectors (AVX-512).
+// Integer lists in 512-bit vectors (AVX-512): sixteen values a step, in two
+// halves of eight.
 //
 // Each value takes the same steps in its own 64-bit lane, with no division:
-// its magnitude split into eight-digit and two-digit parts by multiplications
-// whose high bits are the quotients, and each part into one digit value a
-// byte by multiplications that split all of a lane's parts at once. The
-// digits are laid out in a fixed slot a value, the space after them; the
-// bytes that make the text (the first digit that is not 0 onwards, with a
-// minus before it for a negative value) are found by one byte test and a few
-// word operations on its mask, and the slots' texts are squeezed together by
-// a byte compression and written with one store.
+// its magnitude split into two-digit and eight-digit parts, and those into
+// pairs of four digits, two and one, each split by a multiplication whose
+// high bits are the quotient and a multiply-add that puts the quotient above
+// the remainder; all parts of a lane split at once. A byte shuffle puts the
+// digits, made last first, in text order in a fixed slot a value, the
+// space's byte after them. The bytes that make the text (a negative value's
+// minus in the slot's first byte, the digits from the first that is not 0,
+// the space) are found by one byte test and a few operations on the lanes or
+// the test's mask, and the slots' texts are squeezed together by a byte
+// compression and written with one store.
 //
-// A step whose eight values all lie in (-10^6, 10^7), the usual case of
+// A half whose eight values all lie in (-10^6, 10^7), the usual case of
 // counts and indices, takes 8-byte slots, all eight in one vector: seven
-// digits and the space. Any other step takes 16-byte slots, four to a
-// vector: the minus's place, ten digits and the space.
+// digits (the first, always 0 for a negative value, its minus) and the
+// space. Any other half takes 16-byte slots, four to a vector: the minus,
+// ten digits and the space.
 
 #include <cstdint>  // uint32_t, uint64_t
 
@@ -81,11 +85,6 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) __m512i ReversedDigitVa
 // lowest set one are those of m inverted.
 inline uint64_t FromLowestUp(uint64_t m, uint64_t ones) { return m | (~m + ones); }
 
-// Each bit of lanes (one a value) spread over its group of `width` bits.
-QUASTOR_INT_AVX512 inline uint64_t SpreadLanes(uint64_t lanes, uint64_t ones, uint64_t group) {
-  return _pdep_u64(lanes, ones) * group;
-}
-
 // Stores count bytes at p when exact, else all 64.
 template <bool exact>
 QUASTOR_INT_AVX512 inline __attribute__((always_inline)) void Store(char* p, __m512i bytes,
@@ -100,8 +99,8 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) void Store(char* p, __m
 // A step of values in (-10^6, 10^7): magnitude holds their magnitudes, one
 // a 64-bit lane, negative says which are below zero and lanes which lanes
 // to write (the low ones). Each slot: seven digits, the last in byte 6, and
-// the space; a negative value's magnitude is below 10^6, so a leading zero
-// is left for its minus. Returns the end of the texts.
+// the space; a negative value's magnitude is below 10^6, so its first digit
+// is 0 and its place the minus's. Returns the end of the texts.
 template <bool exact>
 QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* ShortStep(__m512i magnitude,
                                                                          __mmask8 negative,
@@ -122,12 +121,9 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* ShortStep(__m512i
   const __m512i negated = _mm512_sub_epi64(zero, marked);
   __mmask64 keep = _mm512_test_epi8_mask(negated, negated);
   if (negative != 0) {
-    // A negative value's text from one byte lower, that byte the minus.
-    const __m512i lower =
-        _mm512_sub_epi64(zero, _mm512_mask_srli_epi64(marked, negative, marked, 8));
-    const __mmask64 withMinus = _mm512_test_epi8_mask(lower, lower);
-    chars = _mm512_mask_mov_epi8(chars, withMinus & ~keep, _mm512_set1_epi8('-'));
-    keep = withMinus;
+    // A negative value's byte 0, a digit 0, is its minus: '0' - 3.
+    chars = _mm512_mask_sub_epi64(chars, negative, chars, Set(3));
+    keep |= _pdep_u64(negative, byteOnes);
   }
   if (exact) keep &= _bzhi_u64(~uint64_t{0}, 8 * lanes);
   const int length = static_cast<int>(__builtin_popcountll(keep));
@@ -147,14 +143,12 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* StoreSlots(__m512
   uint64_t keep =
       FromLowestUp(_mm512_test_epi8_mask(slots, slots) | 0x0400040004000400ULL, slotOnes) &
       0x0FFF0FFF0FFF0FFFULL;
-  __m512i chars = _mm512_add_epi64(
-      slots, _mm512_set_epi64(0x20303030, 0x3030303030303030, 0x20303030, 0x3030303030303030,
-                              0x20303030, 0x3030303030303030, 0x20303030, 0x3030303030303030));
-  if (negative != 0) {
-    const uint64_t minus = (keep >> 1) & ~keep & SpreadLanes(negative, slotOnes, 0xFFFF);
-    chars = _mm512_mask_mov_epi8(chars, minus, _mm512_set1_epi8('-'));
-    keep |= minus;
-  }
+  const __m512i chars = _mm512_add_epi64(
+      slots, _mm512_set_epi64(0x20303030, 0x303030303030302D, 0x20303030, 0x303030303030302D,
+                              0x20303030, 0x303030303030302D, 0x20303030, 0x303030303030302D));
+  // A negative value's byte 0 is its minus; the zero digits between it and
+  // the first digit that is not 0 are left out like the other leading ones.
+  keep |= _pdep_u64(negative, slotOnes);
   if (exact) keep &= lanesMask;
   const int length = static_cast<int>(__builtin_popcountll(keep));
   Store<exact>(p, _mm512_maskz_compress_epi8(keep, chars), length);
@@ -263,9 +257,11 @@ bool IntListAvx512Available() {
 QUASTOR_INT_AVX512 char* FormatIntListAvx512(const RtInt* values, size_t count, char* out) {
   char* p = out;
   size_t i = 0;
-  // A whole step's stores reach at most 112 bytes past its first text
-  // (the second 16-byte slot vector's 64 bytes after the first's 48), all
-  // within the room of its eight values.
+  // The texts are at most 12 bytes a value: the stores of a step of
+  // sixteen reach at most 208 bytes past its first text (the fourth 16-byte
+  // slot vector's 64 bytes after three of 48), those of a step of eight
+  // 112, within the room of the step's values (21 bytes a value) less what
+  // the texts before took of theirs. The last values' stores are exact.
   for (; i + 16 <= count; i += 16) p = Step16(values + i, p);
   for (; i + 8 <= count; i += 8) p = Step<false>(values + i, 8, p);
   if (i < count) p = Step<true>(values + i, static_cast<unsigned>(count - i), p);
