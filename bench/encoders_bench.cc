@@ -1,11 +1,13 @@
-// Float arrays: the writer's encoders beside the plain ways of writing the
-// same values (fprintf "%g" per value; std::to_chars; putc per byte; memcpy,
-// the limit).
+// Float and integer arrays: the writer's encoders beside the plain ways of
+// writing the same values (fprintf "%g" per value; std::to_chars; putc per
+// byte; memcpy, the limit).
 #include <benchmark/benchmark.h>
 
-#include <charconv>  // to_chars: a baseline
-#include <cstdint>   // uint32_t
-#include <cstring>   // memcpy
+#include <algorithm>  // min
+#include <charconv>   // to_chars: a baseline
+#include <cstdint>    // uint32_t, int64_t
+#include <cstring>    // memcpy
+#include <random>     // mt19937: the integers of every length
 #include <vector>
 
 #include "bench/bench_inputs.h"
@@ -136,6 +138,95 @@ void BM_BinaryMemcpy(benchmark::State& state) {
   SetFloatLabel(state);
 }
 BENCHMARK(BM_BinaryMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- Integer arrays ----------------------------------------------------------
+
+constexpr int intArraySize = 1000000;
+
+// /0: the vertex indices of a grid of 500 x 500 quads, four a quad, as a
+// mesh's vertices array has them (values to 251000, mostly six digits).
+// /1: every int32 length and sign, uniform over the digit counts 1 to 10
+// with either sign, INT_MIN and INT_MAX among them.
+const std::vector<RtInt>& IntInput(long long which) {
+  static const std::vector<RtInt> indices = [] {
+    constexpr int side = 500;
+    std::vector<RtInt> v;
+    v.reserve(intArraySize);
+    for (int j = 0; j < side; ++j) {
+      for (int i = 0; i < side; ++i) {
+        const RtInt corner = j * (side + 1) + i;
+        v.insert(v.end(), {corner, corner + 1, corner + side + 2, corner + side + 1});
+      }
+    }
+    return v;
+  }();
+  static const std::vector<RtInt> mixed = [] {
+    std::mt19937 random(3);
+    std::vector<RtInt> v(intArraySize);
+    for (RtInt& value : v) {
+      const uint32_t digits = 1 + random() % 10;
+      uint64_t power = 1;
+      for (uint32_t d = 1; d < digits; ++d) power *= 10;
+      const int64_t magnitude =
+          static_cast<int64_t>(std::min<uint64_t>(power + random() % (9 * power), 2147483647));
+      value = static_cast<RtInt>(random() % 2 != 0 ? -magnitude : magnitude);
+    }
+    v[7] = -2147483647 - 1;
+    v[8] = 2147483647;
+    return v;
+  }();
+  return which == 0 ? indices : mixed;
+}
+
+void SetIntLabel(benchmark::State& state) {
+  state.SetLabel(state.range(0) == 0 ? "indices" : "any int32");
+  state.SetItemsProcessed(state.iterations() * intArraySize);
+}
+
+void BM_AsciiWriteIntArray(benchmark::State& state) {
+  const std::vector<RtInt>& values = IntInput(state.range(0));
+  RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+  for (auto _ : state) writer.WriteIntArray(values.data(), intArraySize);
+  SetIntLabel(state);
+}
+BENCHMARK(BM_AsciiWriteIntArray)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same text, "[", each value and a space, "]", from std::to_chars,
+// gathered in a 16 KiB block and written with fwrite as the writer does.
+void ToCharsIntArray(FILE* stream, const std::vector<RtInt>& values) {
+  char block[16384];
+  constexpr int room = 12;  // "-2147483648 "
+  char* out = block;
+  *out++ = '[';
+  for (RtInt value : values) {
+    if (out + room > block + sizeof block) {
+      std::fwrite(block, 1, static_cast<size_t>(out - block), stream);
+      out = block;
+    }
+    out = std::to_chars(out, out + room, value).ptr;
+    *out++ = ' ';
+  }
+  *out++ = ']';
+  std::fwrite(block, 1, static_cast<size_t>(out - block), stream);
+}
+
+// Checked once, outside the timing: to_chars must give the writer's bytes.
+void BM_AsciiIntToChars(benchmark::State& state) {
+  const std::vector<RtInt>& values = IntInput(state.range(0));
+  {
+    RibWriter writer(const_cast<RtToken>("/dev/null"), RI_NULL);
+    RequireSameText("integer to_chars baseline", CaptureStream([&](FILE* stream) {
+                      DivertedOutput divert(writer, stream);
+                      writer.WriteIntArray(values.data(), intArraySize);
+                    }),
+                    CaptureStream([&](FILE* stream) { ToCharsIntArray(stream, values); }));
+  }
+  FILE* stream = OpenNullStream();
+  for (auto _ : state) ToCharsIntArray(stream, values);
+  std::fclose(stream);
+  SetIntLabel(state);
+}
+BENCHMARK(BM_AsciiIntToChars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -17,6 +17,7 @@
 
 #include "rib/decimal.h"
 #include "rib/float_format.h"
+#include "rib/int_format.h"
 #include "rib/output_buffer.h"
 #include "rib/plain_text.h"
 #include "rib/rib_writer.h"
@@ -27,6 +28,7 @@ namespace {
 // Longest "%lld" of a 64-bit integer, sign included, and a space after it.
 constexpr int maxIntegerText = 21;
 static_assert(maxIntegerText >= 1 + decimal::unsignedRoom, "room for the digit stores");
+static_assert(maxIntegerText >= intListRoomPerValue, "room for the integer lists");
 
 // RtInt values, the bulk of index arrays, are mostly below 10^8: one
 // eight-digit conversion.
@@ -123,6 +125,12 @@ char* FormatIntList(const RtInt* values, size_t count, char* out) {
   return out;
 }
 
+// The AVX-512 list where the processor has it (checked once), else the SSE2 one.
+char* FormatInts(const RtInt* values, size_t count, char* out) {
+  if (IntListAvx512Available()) return FormatIntListAvx512(values, count, out);
+  return FormatIntList(values, count, out);
+}
+
 void PutFloatG(OutputBuffer& buffer, float value) {
   buffer.Commit(FormatFloatGPadded(value, buffer.Reserve(floatGRoom)));
 }
@@ -136,6 +144,10 @@ void PutFloatBits(char* out, float value) {
 }
 
 }  // namespace
+
+char* FormatIntListBase(const RtInt* values, size_t count, char* out) {
+  return FormatIntList(values, count, out);
+}
 
 // count floats as big-endian bit patterns at out. With SSE2 (every x86-64)
 // four at a time: swapping the bytes of each 16-bit half, then the two
@@ -370,7 +382,7 @@ void PutIntArray(OutputBuffer& buffer, const RtInt* values, RtInt count) {
     }
     const size_t block = std::min(rest, room);
     char* out = buffer.Reserve(static_cast<int>(block) * maxIntegerText);
-    buffer.Commit(static_cast<int>(FormatIntList(values, block, out) - out));
+    buffer.Commit(static_cast<int>(FormatInts(values, block, out) - out));
     values += block;
     rest -= block;
   }

@@ -5,9 +5,11 @@
 #include <cstdio>     // snprintf: the reference text
 #include <cstring>    // memcpy
 #include <functional>
+#include <memory>  // unique_ptr: blocks of exactly their size
 #include <string>
 #include <vector>
 
+#include "rib/int_format.h"     // FormatIntListBase, FormatIntListAvx512
 #include "rib/output_buffer.h"  // SwapFloatBytesBase, SwapFloatBytesAvx2
 #include "tests/support/rib_capture.h"
 
@@ -279,6 +281,83 @@ TEST(OutputBuffer, StatementsAcrossTheEndOfTheStreamsBuffer) {
     }
   });
   EXPECT_EQ(expected, written);
+}
+
+// The integer lists' edge values: zero, one and minus one, each side of
+// every power of ten of either sign, the limits of the steps that take
+// short slots (-10^6 < value < 10^7), INT_MIN and INT_MAX.
+std::vector<RtInt> EdgeIntegers() {
+  std::vector<RtInt> values = {0, 1, -1, INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1};
+  for (int64_t power = 10; power <= 1000000000; power *= 10) {
+    for (int64_t value : {power - 1, power, power + 1}) {
+      values.push_back(static_cast<RtInt>(value));
+      values.push_back(static_cast<RtInt>(-value));
+    }
+  }
+  return values;
+}
+
+// Values that all take the short slots: the edge values within them.
+std::vector<RtInt> ShortIntegers() {
+  std::vector<RtInt> values;
+  for (RtInt value : EdgeIntegers()) {
+    if (value > -1000000 && value < 10000000) values.push_back(value);
+  }
+  return values;
+}
+
+// Short values with, now and then, the first value past either limit of
+// the short slots: steps of seven short values and one that is not.
+std::vector<RtInt> ShortIntegersAndTheirLimits() {
+  const std::vector<RtInt> shortValues = ShortIntegers();
+  std::vector<RtInt> values = shortValues;
+  values.push_back(-1000000);
+  values.insert(values.end(), shortValues.begin(), shortValues.end());
+  values.push_back(10000000);
+  return values;
+}
+
+// Every list of 0 to 40 entries taken from table in turn, from each of its
+// entries (so that every value falls at every place of a step, and every
+// remainder after the whole steps is taken), formatted by format from a
+// heap block of exactly its values into one of exactly its room, so that a
+// sanitizer sees any read past the values or store past the room. The
+// whole text must be the one of snprintf "%d" and a space for each value,
+// and the one of FormatIntListBase.
+void CheckIntLists(char* (*format)(const RtInt*, size_t, char*), const std::vector<RtInt>& table) {
+  for (size_t count = 0; count <= 40; ++count) {
+    for (size_t start = 0; start < table.size(); ++start) {
+      std::unique_ptr<RtInt[]> values(new RtInt[count]);
+      std::string expected;
+      for (size_t i = 0; i < count; ++i) {
+        values[i] = table[(start + i) % table.size()];
+        char text[16];
+        std::snprintf(text, sizeof text, "%d ", values[i]);
+        expected += text;
+      }
+      const size_t room = count * intListRoomPerValue;
+      std::unique_ptr<char[]> out(new char[room]);
+      std::unique_ptr<char[]> base(new char[room]);
+      const std::string written(out.get(), format(values.get(), count, out.get()));
+      const std::string baseWritten(base.get(), FormatIntListBase(values.get(), count, base.get()));
+      SCOPED_TRACE(std::to_string(count) + " values from entry " + std::to_string(start));
+      ASSERT_EQ(expected, written);
+      ASSERT_EQ(baseWritten, written);
+    }
+  }
+}
+
+TEST(FormatIntList, BaseEdgeValuesInListsOfEveryLength) {
+  CheckIntLists(FormatIntListBase, EdgeIntegers());
+  CheckIntLists(FormatIntListBase, ShortIntegers());
+  CheckIntLists(FormatIntListBase, ShortIntegersAndTheirLimits());
+}
+
+TEST(FormatIntList, Avx512EdgeValuesInListsOfEveryLength) {
+  if (!IntListAvx512Available()) GTEST_SKIP() << "the processor lacks AVX-512 (or VBMI2)";
+  CheckIntLists(FormatIntListAvx512, EdgeIntegers());
+  CheckIntLists(FormatIntListAvx512, ShortIntegers());
+  CheckIntLists(FormatIntListAvx512, ShortIntegersAndTheirLimits());
 }
 
 TEST(WriteIntArray, LongArrayOfEveryLength) {
