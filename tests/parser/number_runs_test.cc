@@ -41,6 +41,7 @@ struct IntegerWay {
 std::vector<IntegerWay> IntegerWays() {
   return {{"ReadIntegerRunBase", ReadIntegerRunBase, true},
           {"ReadIntegerRunAvx2", ReadIntegerRunAvx2, FloatRunAvx2Available()},
+          {"ReadIntegerRunAvx512", ReadIntegerRunAvx512, IntegerRunAvx512Available()},
           {"ReadIntegerRun", ReadIntegerRun, true}};
 }
 
