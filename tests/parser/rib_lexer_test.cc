@@ -104,6 +104,15 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
   for (int i = 0; i < 3000; ++i) mesh += std::to_string(i * 0.125 - 3) + " ";
   mesh += "]\n";
   inputs.push_back(mesh);
+  // Counts of a mesh (32 numbers to 64 bytes), runs of spaces of every
+  // length, integers too long for the runs among them.
+  std::string counts = "PointsPolygons [";
+  for (int i = 0; i < 3000; ++i) {
+    counts += std::string(i % 500 == 499 ? "123456789012" : "4") +
+              std::string(i % 97 == 0 ? 1 + i % 70 : 1, ' ');
+  }
+  counts += "]\n";
+  inputs.push_back(counts);
   // A long float array with what the fast paths do not take among its
   // numbers: exponents, signs and points where they cannot be, inf and nan,
   // newlines, long mantissas, then something that ends the array early.
