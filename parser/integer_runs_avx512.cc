@@ -8,8 +8,9 @@
 // vectors of bytes, one byte a number. Then eight numbers at a time, each
 // gets its eight bytes, its digits moved to their end behind zeros by one
 // byte permutation whose indices come from those two positions, and the
-// eight are converted together by multiply-adds. The only serial work of a
-// block is the step to the next one, after its last number's space.
+// eight are converted together by multiply-adds. The blocks lie a fixed 56
+// bytes apart, so no block waits for what the one before found; a block
+// takes the numbers that end in its bytes 7 to 62.
 #include "parser/number_runs.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
