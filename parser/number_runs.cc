@@ -482,6 +482,7 @@ const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& float
 }
 
 const char* ReadIntegerRun(const char* p, const char* end, RibPool<RtInt>& ints) {
+  if (IntegerRunAvx512Available()) return ReadIntegerRunAvx512(p, end, ints);
   return FloatRunAvx2Available() ? ReadIntegerRunAvx2(p, end, ints)
                                  : ReadIntegerRunBase(p, end, ints);
 }

@@ -49,6 +49,11 @@ const char* ReadFloatRunBase(const char* p, const char* end, RibPool<RtFloat>& f
 // FloatRunAvx2Available says the processor has them) or for SSE2.
 const char* ReadIntegerRunAvx2(const char* p, const char* end, RibPool<RtInt>& ints);
 const char* ReadIntegerRunBase(const char* p, const char* end, RibPool<RtInt>& ints);
+// And a 64-byte block at a time in 512-bit vectors, where
+// IntegerRunAvx512Available says the processor has AVX-512 with its byte
+// permutations and compression (VBMI, VBMI2); ReadIntegerRun takes it there.
+bool IntegerRunAvx512Available();
+const char* ReadIntegerRunAvx512(const char* p, const char* end, RibPool<RtInt>& ints);
 
 }  // namespace quastor
 

@@ -185,17 +185,56 @@ RibLexer::RibLexer(ByteSource& source, size_t tokenLimit)
       buffer_(new char[chunkSize + 1]),
       capacity_(chunkSize),
       tokenLimit_(tokenLimit) {
-  p_ = end_ = buffer_.get();
+  window_ = p_ = end_ = buffer_.get();
   buffer_[0] = '\0';
 }
 
 bool RibLexer::Refill(const char*& keep) {
   if (eof_) return false;
+  if (lent_) {
+    // The lent bytes are used up: those kept move into the owned window,
+    // which reads on from the source (a memory source lent all it had, so
+    // its end is the input's).
+    lent_ = false;
+    const size_t tail = static_cast<size_t>(end_ - keep);
+    const size_t pAt = static_cast<size_t>(p_ - keep);
+    if (keep > window_) beforeWindow_ = keep[-1];
+    base_ += static_cast<long long>(keep - window_);
+    if (tail > capacity_ / 2) {
+      size_t grown = capacity_;
+      while (tail > grown / 2) grown *= 2;
+      buffer_.reset(new char[grown + 1]);
+      capacity_ = grown;
+    }
+    std::memcpy(buffer_.get(), keep, tail);
+    window_ = keep = buffer_.get();
+    p_ = window_ + pAt;
+    end_ = window_ + tail;
+    buffer_[tail] = '\0';
+  }
   char* base = buffer_.get();
   size_t keepAt = static_cast<size_t>(keep - base);
   size_t tail = static_cast<size_t>(end_ - keep);
   size_t pAt = static_cast<size_t>(p_ - base);
   if (keepAt > 0) beforeWindow_ = keep[-1];
+  if (tail == 0) {
+    // Nothing to keep: memory the source lends becomes the window, all of
+    // it at once.
+    size_t lent = 0;
+    if (const char* at = source_.Lend(static_cast<size_t>(-1), &lent)) {
+      base_ += static_cast<long long>(keepAt);
+      if (lent > 0) {
+        lent_ = true;
+        window_ = keep = p_ = at;
+        end_ = at + lent;
+        return true;
+      }
+      keep = p_ = end_ = base;
+      *base = '\0';
+      eof_ = true;
+      return false;
+    }
+  }
   if (tail > capacity_ / 2) {
     // One token fills half the window: double it.
     size_t grown = capacity_ * 2;
@@ -208,6 +247,7 @@ bool RibLexer::Refill(const char*& keep) {
   }
   base_ += static_cast<long long>(keepAt);
   base = buffer_.get();
+  window_ = base;
   size_t got = 0;
   while (got == 0) {
     got = source_.Read(base + tail, capacity_ - tail);
@@ -232,9 +272,17 @@ bool RibLexer::Need(size_t n) {
   return true;
 }
 
+bool RibLexer::EndsInWindow() const {
+  if (eof_) return true;
+  for (const char* q = p_; q != end_; ++q) {
+    if (!Is(*q, nameChar)) return true;
+  }
+  return false;
+}
+
 void RibLexer::SkipSpace() {
   for (;;) {
-    while (Is(*p_, space)) {
+    while (p_ != end_ && Is(*p_, space)) {
       if (*p_ == '\n' || *p_ == '\r') CountLineEnd(p_);
       ++p_;
     }
@@ -354,7 +402,7 @@ void RibLexer::ReadName(Token& token) {
   const char* start = p_;
   size_t passed = 0;  // bytes of a name too long to keep, passed over
   for (;;) {
-    while (Is(*p_, nameChar)) ++p_;
+    while (p_ != end_ && Is(*p_, nameChar)) ++p_;
     if (p_ != end_) break;
     if (static_cast<size_t>(p_ - start) > tokenLimit_) {
       passed += static_cast<size_t>(p_ - start);
@@ -362,6 +410,9 @@ void RibLexer::ReadName(Token& token) {
     }
     if (!Refill(start)) break;
   }
+  // Lent memory is one window however long the name: its length is
+  // checked here rather than where a refill would cut it.
+  if (lent_ && static_cast<size_t>(p_ - start) > tokenLimit_) passed = 1;
   if (passed > 0) {
     return FailOutsideValues(
         token, "a name beyond the size limit of one request");
@@ -380,6 +431,11 @@ void RibLexer::ReadName(Token& token) {
 void RibLexer::ReadNumber(Token& token) {
   for (;;) {
     Need(numberRoom);
+    if (!EndsInWindow()) {
+      const char* keep = p_;
+      Refill(keep);
+      continue;
+    }
     RibNumber number;
     const char* end = ParseRibNumber(p_, &number);
     if (end == end_ && !eof_) {
@@ -435,7 +491,9 @@ void RibLexer::ReadString(Token& token) {
   bool tooLong = false;
   for (;;) {
     const char* run = p_;
-    while (*p_ != '"' && *p_ != '\\' && *p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
+    while (p_ != end_ && *p_ != '"' && *p_ != '\\' && *p_ != '\n' && *p_ != '\r' &&
+           *p_ != '\0')
+      ++p_;
     if (!tooLong && text.size() + static_cast<size_t>(p_ - run) > tokenLimit_) {
       // Too long to keep: read on to its end, keeping nothing.
       tooLong = true;
@@ -447,6 +505,12 @@ void RibLexer::ReadString(Token& token) {
       text.clear();
     } else {
       text.append(run, p_);
+    }
+    if (p_ == end_) {
+      const char* keep = p_;
+      if (Refill(keep)) continue;
+      Fail(token, "unterminated string");
+      return;
     }
     char c = *p_;
     if (c == '"') {
@@ -460,12 +524,6 @@ void RibLexer::ReadString(Token& token) {
       continue;
     }
     if (c == '\0') {
-      if (p_ == end_) {
-        const char* keep = p_;
-        if (Refill(keep)) continue;
-        Fail(token, "unterminated string");
-        return;
-      }
       if (problem.empty()) problem = "NUL byte in a string";
       ++p_;
       continue;
@@ -563,8 +621,13 @@ void RibLexer::ReadComment(Token& token) {
   };
   for (;;) {
     const char* run = p_;
-    while (*p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
+    while (p_ != end_ && *p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
     keep(run, p_);
+    if (p_ == end_) {
+      const char* from = p_;
+      if (!Refill(from)) break;
+      continue;
+    }
     if (*p_ == '\n') break;
     if (*p_ == '\r') {
       // Text once an LF was met; before that a line end, unless an LF
@@ -577,12 +640,7 @@ void RibLexer::ReadComment(Token& token) {
       ++p_;
       continue;
     }
-    if (p_ != end_) {
-      ++p_;  // a NUL inside a comment is dropped
-      continue;
-    }
-    const char* from = p_;
-    if (!Refill(from)) break;
+    ++p_;  // a NUL inside a comment is dropped
   }
   if (tooLong) return FailOutsideValues(token, "a comment beyond the size limit of one request");
   token.kind = structure ? Kind::Structure : Kind::Comment;
@@ -809,7 +867,7 @@ constexpr size_t directFloatBytes = 4096;
 bool RibLexer::ReadFloats(uint32_t count, RibFloats& out, std::string& error) {
   while (count > 0) {
     size_t whole = static_cast<size_t>(end_ - p_) / 4;
-    if (whole == 0 && p_ == end_ && !eof_ && size_t{count} * 4 >= directFloatBytes) {
+    if (whole == 0 && p_ == end_ && !eof_ && !lent_ && size_t{count} * 4 >= directFloatBytes) {
       // The window is used up: what follows goes into out, the window
       // starting again empty after it.
       char* base = buffer_.get();
@@ -896,7 +954,7 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
   for (;;) {
     if (sink.ints->size() + sink.floats->size() > sink.room) return;
     if (!sink.isFloat && end_ - p_ >= 32) p_ = ReadIntegerRun(p_, end_, *sink.ints);
-    while (Is(*p_, space)) {
+    while (p_ != end_ && Is(*p_, space)) {
       if (*p_ == '\n' || *p_ == '\r') CountLineEnd(p_);
       ++p_;
     }
@@ -924,6 +982,11 @@ void RibLexer::ReadNumbers(RibNumberSink& sink) {
         p_ = end;
         continue;
       }
+    }
+    if (!EndsInWindow()) {
+      const char* keep = p_;
+      Refill(keep);
+      continue;
     }
     RibNumber number;
     const char* end = ParseRibNumber(p_, &number);

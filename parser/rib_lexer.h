@@ -2,7 +2,9 @@
 //
 // It holds one window of the input: the token being read and what follows
 // it up to the end of the last chunk read, so its memory is bounded by the
-// longest single token (and a chunk), not by the input. Binary definitions
+// longest single token (and a chunk), not by the input. Memory that a source
+// lends (a buffer being parsed) is read where it lies, the window being the
+// lent bytes themselves; only a token cut by their end is copied. Binary definitions
 // (0314 requests, 0315 strings) are taken in here and never show as tokens.
 #ifndef QUASTOR_PARSER_RIB_LEXER_H
 #define QUASTOR_PARSER_RIB_LEXER_H
@@ -125,14 +127,21 @@ class RibLexer {
   void SetTokenLimit(size_t bytes) { tokenLimit_ = bytes; }
 
   long Line() const { return line_; }
-  long long Offset() const { return base_ + static_cast<long long>(p_ - buffer_.get()); }
+  long long Offset() const { return base_ + static_cast<long long>(p_ - window_); }
   // Set when the source failed (not at a plain end of input).
   const std::string& SourceFailure() const { return source_.Failure(); }
 
  private:
   // Keeps the bytes from keep on, moves them to the front and reads more;
-  // keep and p_ follow the move. False when nothing more came.
+  // keep and p_ follow the move. False when nothing more came. An empty
+  // window takes the bytes a source lends in place of a read; the lent
+  // bytes used up, what is kept of them is copied into the owned window.
   bool Refill(const char*& keep);
+  // Whether the token from p_ on ends before end_, so that a number read
+  // from p_ is not cut by the window's end: a byte that is no name character
+  // lies between (a number, and letters after it, end at one). At the end of
+  // the input the owned window's NUL ends it.
+  bool EndsInWindow() const;
   // At least n bytes from p_ on; false at the end of the input.
   bool Need(size_t n);
   // Counts the line end at q, a CR or an LF. Until the first LF, lines end
@@ -141,7 +150,7 @@ class RibLexer {
   // of such a file is no line end.
   void CountLineEnd(const char* q) {
     if (*q == '\n') {
-      if (lineFeeds_ || (q > buffer_.get() ? q[-1] : beforeWindow_) != '\r') ++line_;
+      if (lineFeeds_ || (q > window_ ? q[-1] : beforeWindow_) != '\r') ++line_;
       lineFeeds_ = true;
     } else if (!lineFeeds_) {
       ++line_;
@@ -171,8 +180,12 @@ class RibLexer {
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_;  // bytes of buffer_, the NUL after end_ excluded
+  // The window: buffer_ or, while lent_, the source's own memory, which
+  // ends at end_ (nothing after it is read). In buffer_, *end_ is NUL.
+  const char* window_;
+  bool lent_ = false;
   const char* p_;
-  const char* end_;  // *end_ is always NUL
+  const char* end_;
   bool eof_ = false;
   char beforeWindow_ = '\0';  // the input byte before buffer_[0]
   bool lineFeeds_ = false;    // an LF was met: lines end at LF only

@@ -28,6 +28,10 @@ class MemoryBytes final : public ByteSource {
     left_ -= *got;
     return at;
   }
+  const char* Look(size_t* available) override {
+    *available = left_;
+    return next_;
+  }
 
  private:
   const char* next_;
@@ -157,6 +161,16 @@ std::unique_ptr<ByteSource> FileSource(FILE* file) {
 }
 
 std::unique_ptr<ByteSource> Decompressing(std::unique_ptr<ByteSource> raw) {
+  // Memory is looked at where it lies, so that it stays whole for the
+  // lexer to read in place.
+  size_t available = 0;
+  if (const char* at = raw->Look(&available)) {
+    if (available >= 2 && static_cast<unsigned char>(at[0]) == 0x1F &&
+        static_cast<unsigned char>(at[1]) == 0x8B) {
+      return std::unique_ptr<ByteSource>(new GzipBytes(std::move(raw)));
+    }
+    return raw;
+  }
   char head[2];
   size_t got = 0;
   while (got < sizeof head) {

@@ -26,6 +26,13 @@ class ByteSource {
     *got = 0;
     return nullptr;
   }
+  // Where the source's next bytes lie, as Lend would give them, without
+  // passing over any; *available says how many there are. Null for a source
+  // that has no such memory.
+  virtual const char* Look(size_t* available) {
+    *available = 0;
+    return nullptr;
+  }
   // Empty while all is well.
   const std::string& Failure() const { return failure_; }
 

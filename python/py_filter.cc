@@ -958,7 +958,8 @@ std::vector<std::string> OverridableRequests() {
 }
 
 int CopyThroughFilter(RibWriter& writer, py::handle filter, const std::vector<std::string>& overridden,
-                      FILE* input, const char* name, FILE* errors) {
+                      FILE* input, const char* name, FILE* errors, const char* data,
+                      size_t size) {
   bool unknownRequests = false;
   for (const std::string& request : overridden) unknownRequests |= request == "UnknownRequest";
   std::bitset<overridableCount> mask;
@@ -995,7 +996,11 @@ int CopyThroughFilter(RibWriter& writer, py::handle filter, const std::vector<st
   });
   {
     py::gil_scoped_release released;
-    parser.ParseStream(input, name);
+    if (data != nullptr) {
+      parser.ParseBuffer(data, size, name);
+    } else {
+      parser.ParseStream(input, name);
+    }
   }
   context.Rethrow();
   return parser.ErrorCount();

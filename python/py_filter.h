@@ -29,9 +29,11 @@ void WriteRequest(Ri& ri, const std::string& name, py::handle arguments);
 // UnknownRequest for requests of no operation, when named); returns
 // the stream's error count. An exception a method raised is raised again
 // once the parse is over; nothing is written after it. Called with the
-// interpreter lock held; the parse itself runs without it.
+// interpreter lock held; the parse itself runs without it. With data, the
+// input is its size bytes instead, read where they lie.
 int CopyThroughFilter(RibWriter& writer, py::handle filter, const std::vector<std::string>& overridden,
-                      FILE* input, const char* name, FILE* errors);
+                      FILE* input, const char* name, FILE* errors, const char* data = nullptr,
+                      size_t size = 0);
 
 }  // namespace python
 }  // namespace quastor

@@ -4,7 +4,7 @@
 #include <pybind11/stl.h>  // the overridable requests as a list
 
 #include <cerrno>   // errno
-#include <cstdio>   // FILE, fopen, fmemopen, tmpfile: inputs and messages
+#include <cstdio>   // FILE, fopen, tmpfile: inputs and messages
 #include <cstring>  // strerror
 #include <memory>   // unique_ptr: streams closed on every way out
 #include <string>
@@ -84,11 +84,14 @@ void DefineRead(py::module_& module) {
                                Py_TYPE(source.ptr())->tp_name);
         }
         File input;
+        // bytes are parsed where they lie (data holds them meanwhile).
+        const char* bytes = nullptr;
+        size_t size = 0;
         if (data) {
           // An empty stream holds no request.
           if (PyBytes_GET_SIZE(data.ptr()) == 0) return py::make_tuple(0, py::list());
-          input.reset(fmemopen(PyBytes_AS_STRING(data.ptr()),
-                               static_cast<size_t>(PyBytes_GET_SIZE(data.ptr())), "rb"));
+          bytes = PyBytes_AS_STRING(data.ptr());
+          size = static_cast<size_t>(PyBytes_GET_SIZE(data.ptr()));
         } else {
           input.reset(std::fopen(path.c_str(), "rbe"));
           if (input == nullptr) {
@@ -97,10 +100,10 @@ void DefineRead(py::module_& module) {
           }
         }
         File messages(std::tmpfile());
-        if (input == nullptr || messages == nullptr) {
+        if ((bytes == nullptr && input == nullptr) || messages == nullptr) {
           throw RiError(std::string("read: ") + std::strerror(errno), errno);
         }
-        const RibInput inputs[] = {{input.get(), name.c_str()}};
+        const RibInput inputs[] = {{input.get(), name.c_str(), bytes, size}};
         int errors;
         if (held != nullptr) {
           errors = held->Write(
@@ -113,7 +116,7 @@ void DefineRead(py::module_& module) {
           target.beingRead = true;
           try {
             errors = CopyThroughFilter(writer, filter, names, input.get(), name.c_str(),
-                                       messages.get());
+                                       messages.get(), bytes, size);
           } catch (...) {
             target.beingRead = false;
             throw;

@@ -66,7 +66,11 @@ int CopyRib(RibWriter& writer, IndentingContext* printer, const RibInput* inputs
   });
   for (int i = 0; i < count; ++i) {
     context.StartInput();
-    parser.ParseStream(inputs[i].file, inputs[i].name);
+    if (inputs[i].file == nullptr && inputs[i].data != nullptr) {
+      parser.ParseBuffer(inputs[i].data, inputs[i].size, inputs[i].name);
+    } else {
+      parser.ParseStream(inputs[i].file, inputs[i].name);
+    }
   }
   return parser.ErrorCount();
 }

@@ -10,10 +10,13 @@
 
 namespace quastor {
 
-// One input: an open stream and the name messages give it.
+// One input: an open stream and the name messages give it; or, where file
+// is null, size bytes at data, which the parser reads where they lie.
 struct RibInput {
   FILE* file;
   const char* name;
+  const void* data = nullptr;
+  size_t size = 0;
 };
 
 // Parses each input in order into writer, or through printer (which forwards

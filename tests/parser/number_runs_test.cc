@@ -41,6 +41,7 @@ struct IntegerWay {
 std::vector<IntegerWay> IntegerWays() {
   return {{"ReadIntegerRunBase", ReadIntegerRunBase, true},
           {"ReadIntegerRunAvx2", ReadIntegerRunAvx2, FloatRunAvx2Available()},
+          {"ReadIntegerRunAvx512", ReadIntegerRunAvx512, IntegerRunAvx512Available()},
           {"ReadIntegerRun", ReadIntegerRun, true}};
 }
 
@@ -375,10 +376,14 @@ void ReadIntegersAndCheck(IntegerRun run, const Input& input,
 TEST(IntegerRuns, EveryNumberTakenIsItsValue) {
   std::mt19937 random(37);
   std::vector<std::string> numbers;
-  const char* const others[] = {"-5", "+5", "1.5", "2e3", "-0", "007", "99999999", "100000000"};
+  const char* const others[] = {"-5",          "+5",          "1.5",         "2e3",
+                                "-0",          "007",         "99999999",    "100000000",
+                                "00000000",    "000000001",   "2147483647",  "2147483648",
+                                "-2147483648", "-2147483649", "4294967296",  "99999999999999999999"};
+  const size_t otherCount = sizeof others / sizeof others[0];
   for (int i = 0; i < 40000; ++i) {
     if (random() % 50 == 0) {
-      numbers.push_back(others[random() % 8]);
+      numbers.push_back(others[random() % otherCount]);
       continue;
     }
     const int length = 1 + static_cast<int>(random() % (random() % 8 == 0 ? 10 : 7));
@@ -427,13 +432,53 @@ TEST(IntegerRuns, EveryFourLengths) {
   }
 }
 
+// Blocks of every count of numbers: runs of short numbers (up to 32 in 64
+// bytes), numbers of every length one to twelve digits at every offset of
+// the text, so that those beyond eight fall at every place of a block, and
+// runs of spaces from one to seventy between them.
+TEST(IntegerRuns, EveryCountLengthAndSpacing) {
+  std::mt19937 random(41);
+  std::vector<std::string> numbers;
+  std::string text;
+  std::vector<size_t> offsets;
+  auto add = [&](const std::string& number, size_t spaces) {
+    numbers.push_back(number);
+    offsets.push_back(text.size());
+    text += number + std::string(spaces, ' ');
+  };
+  for (int i = 0; i < 3000; ++i) add(std::to_string(i % 10), 1);
+  for (int i = 0; i < 3000; ++i) add(std::to_string(4), i % 7 == 6 ? 2 : 1);
+  for (int length = 1; length <= 12; ++length) {
+    for (int at = 0; at < 80; ++at) {
+      for (int k = 0; k < at % 9; ++k) add(std::to_string(random() % 100), 1);
+      std::string number;
+      for (int d = 0; d < length; ++d) number += static_cast<char>('0' + (d * 7 + at) % 10);
+      add(number, 1 + static_cast<size_t>(at % 3));
+    }
+  }
+  for (int spaces = 1; spaces <= 70; ++spaces) {
+    add(std::to_string(spaces * 12345), static_cast<size_t>(spaces));
+    add(std::to_string(spaces), 1);
+  }
+  text += "]";
+  const Input input(text);
+  for (const IntegerWay& way : IntegerWays()) {
+    if (!way.available) continue;
+    SCOPED_TRACE(way.name);
+    ReadIntegersAndCheck(way.run, input, numbers, offsets);
+  }
+}
+
 // A byte that can be part of no integer, at every position of a text of
 // integers: the run stops at or before the start of the number the byte
 // falls in or ends, having taken exactly the numbers before where it stopped.
 TEST(IntegerRuns, StopBeforeAnythingElse) {
   std::string numbers;
   for (int i = 0; numbers.size() < 700; ++i) numbers += std::to_string(i * 7919 % 100003) + " ";
-  const std::string intruders[] = {"]", "\n", "-", ".", "e", "+", "#", "x", "\t"};
+  // Those beside the digits and the space in the code table among them.
+  const std::string intruders[] = {"]", "\n", "-", ".", "e",    "+",    "#",    "x",
+                                   "\t", "/", ":", "!", "\x1F", "\x80", "\xB5", "\xFF",
+                                   std::string(1, '\0')};
   for (const IntegerWay& way : IntegerWays()) {
     if (!way.available) continue;
     SCOPED_TRACE(way.name);

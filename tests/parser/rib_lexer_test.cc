@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>  // mmap, mprotect: input that ends at an unreadable page
+#include <unistd.h>    // sysconf
+
 #include <charconv>  // from_chars: the nearest float of each decimal
 #include <cstdio>    // snprintf
 #include <cstring>
@@ -89,6 +92,10 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
           std::string(40, '\x01') + "\r0x10 1e 2nd 1e300 [1 2x] -1e39",
       test::FromHex("CC 02 93") + "a b" + test::FromHex("A6 02 94") + "p" + std::string(1, '\0') +
           "q",
+      // Numbers longer than the room the lexer keeps for one, an exponent
+      // at their end.
+      "Translate 1." + std::string(150, '5') + "e-3 " + std::string(100, '2') + "E+1 [" +
+          std::string(90, '7') + "e-40 1]",
   };
   // Long integer and float arrays as the writer writes them.
   std::string mesh = "PointsPolygons [";
@@ -97,6 +104,15 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
   for (int i = 0; i < 3000; ++i) mesh += std::to_string(i * 0.125 - 3) + " ";
   mesh += "]\n";
   inputs.push_back(mesh);
+  // Counts of a mesh (32 numbers to 64 bytes), runs of spaces of every
+  // length, integers too long for the runs among them.
+  std::string counts = "PointsPolygons [";
+  for (int i = 0; i < 3000; ++i) {
+    counts += std::string(i % 500 == 499 ? "123456789012" : "4") +
+              std::string(i % 97 == 0 ? 1 + i % 70 : 1, ' ');
+  }
+  counts += "]\n";
+  inputs.push_back(counts);
   // A long float array with what the fast paths do not take among its
   // numbers: exponents, signs and points where they cannot be, inf and nan,
   // newlines, long mantissas, then something that ends the array early.
@@ -119,6 +135,103 @@ TEST(RibLexer, SameTokensWhateverTheChunks) {
     std::string expected = Tokens(*whole);
     EXPECT_GT(expected.size(), input.size() / 4);
     EXPECT_EQ(expected, Tokens(trickle));
+  }
+}
+
+// Bytes that end where a page no read may touch (PROT_NONE) begins.
+class PageEndedBytes {
+ public:
+  explicit PageEndedBytes(const std::string& bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    readable_ = (bytes.size() + page - 1) / page * page;
+    mapped_ = readable_ + page;
+    void* at = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) {
+      at_ = nullptr;
+      return;
+    }
+    base_ = static_cast<char*>(at);
+    mprotect(base_ + readable_, page, PROT_NONE);
+    at_ = base_ + readable_ - bytes.size();
+    std::memcpy(at_, bytes.data(), bytes.size());
+    mprotect(base_, readable_, PROT_READ);
+  }
+  ~PageEndedBytes() {
+    if (at_ != nullptr) munmap(base_, mapped_);
+  }
+  PageEndedBytes(const PageEndedBytes&) = delete;
+  PageEndedBytes& operator=(const PageEndedBytes&) = delete;
+  const char* data() const { return at_; }
+
+ private:
+  char* base_ = nullptr;
+  char* at_ = nullptr;
+  size_t readable_ = 0, mapped_ = 0;
+};
+
+// A memory buffer is read where it lies, up to its last byte and not one
+// beyond: each input ends at a page that faults when touched, with a token
+// of every kind cut by the end or ending right at it (numbers long and
+// short, names, strings and their escapes, comments, bad bytes, arrays of
+// integers and floats read by the runs, binary tokens). The tokens are those
+// of a read one byte at a time, also where the gzip check looks first.
+TEST(RibLexer, MemoryReadInPlaceUpToItsEnd) {
+  std::string integers = "[", floats = "[";
+  for (int i = 0; i < 5000; ++i) {
+    integers += std::to_string(i * 7919 % 1000003) + " ";
+    char number[32];
+    std::snprintf(number, sizeof number, "%g ", (i % 29 - 14) * 0.0173 + (i % 5) * 10);
+    floats += number;
+  }
+  const std::string endings[] = {
+      "WorldBegin",
+      "Sides 12",
+      "Translate 1 -2.5 1.5e-3",
+      "Sides 0x10",
+      "Sides 1e",
+      "Sides -",
+      "Sides -in",
+      "Sides -inf",
+      "Sides " + std::string(200, '7'),
+      "Sides 1." + std::string(150, '5') + "e-3",
+      std::string(300, 'N'),
+      "Surface \"plastic\"",
+      "Surface \"plast",
+      "Surface \"a\\",
+      "Surface \"a\\1",
+      "Surface \"a\\\r",
+      "Surface \"" + std::string(100, 's'),
+      "# a comment",
+      "##structure\r",
+      "Sides 1\r",
+      std::string(30, '\x01'),
+      "Sides 2   \n\n",
+      integers,
+      integers + "]",
+      integers + "12345678",
+      integers + std::string(100, '9'),
+      floats,
+      floats + "]",
+      floats + "-0.000123",
+      floats + "1e-5",
+      floats + std::string(100, '3'),
+      "Color " + test::FromHex("C8 03 3F 80 00 00 40 00 00 00 40 40 00"),
+      "Color " + test::FromHex("C8 03 3F 80 00 00 40 00 00 00 40 40"),
+      "Sides " + test::FromHex("81 00"),
+      "Surface " + test::FromHex("A1 00 08") + "abc",
+      test::FromHex("CC 01 93") + "abc",
+      test::FromHex("A5 3F F8 00"),
+  };
+  for (const std::string& input : endings) {
+    SCOPED_TRACE(test::Legible(input.substr(input.size() > 60 ? input.size() - 60 : 0)));
+    PageEndedBytes bytes(input);
+    ASSERT_NE(nullptr, bytes.data());
+    TrickleSource trickle(input);
+    const std::string expected = Tokens(trickle);
+    std::unique_ptr<ByteSource> memory = MemorySource(bytes.data(), input.size());
+    EXPECT_EQ(expected, Tokens(*memory));
+    std::unique_ptr<ByteSource> checked = Decompressing(MemorySource(bytes.data(), input.size()));
+    EXPECT_EQ(expected, Tokens(*checked));
   }
 }
 
