@@ -1,5 +1,9 @@
 #include "python/py_values.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>  // the finiteness check, four values an instruction
+#endif
+
 #include <cmath>        // isfinite: floats a reader reads back
 #include <cstdint>      // uintptr_t, int64_t: alignment and integer items
 #include <cstring>      // memcpy, strlen: buffer items, NUL characters
@@ -246,14 +250,29 @@ void AppendItems(PyObject* object, std::vector<T>& out, const std::string& what,
 // the exponent bits all set. One pass over the bits, which the compiler
 // vectorises; the offending value is looked for only when there is one.
 void RequireFinite(const RtFloat* data, size_t size, const std::string& what) {
+  // One pass over an array the writer reads right after: sixteen values a
+  // step, so that it goes at the speed of memory rather than of a loop
+  // the compiler leaves scalar.
   uint32_t any = 0;
-  for (size_t i = 0; i < size; ++i) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i exponent = _mm_set1_epi32(0x7f800000);
+  __m128i found = _mm_setzero_si128();
+  for (; i + 16 <= size; i += 16) {
+    for (size_t k = 0; k < 16; k += 4) {
+      const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + k));
+      found = _mm_or_si128(found, _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent));
+    }
+  }
+  any = static_cast<uint32_t>(_mm_movemask_epi8(found));
+#endif
+  for (; i < size; ++i) {
     uint32_t bits;
     std::memcpy(&bits, data + i, 4);
     any |= static_cast<uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
   }
   if (any == 0) return;
-  for (size_t i = 0; i < size; ++i) CheckedFloat(static_cast<double>(data[i]), what);
+  for (size_t k = 0; k < size; ++k) CheckedFloat(static_cast<double>(data[k]), what);
 }
 
 }  // namespace

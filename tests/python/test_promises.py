@@ -143,6 +143,25 @@ def test_a_refused_call_writes_nothing(call, exception, message, python_rib, cap
     assert capfd.readouterr().err == ""
 
 
+def test_a_non_finite_value_anywhere_in_a_float32_array_is_refused(python_rib):
+    # Read in place, the array is checked many values a step and then value
+    # by value: a bad value at every position of both parts, of each kind.
+    def scene(ri):
+        ri.WorldBegin()
+        for size in (1, 15, 16, 17, 40):
+            for at in range(size):
+                for bad, shown in ((np.inf, "inf"), (-np.inf, "-inf"), (np.nan, "nan")):
+                    values = np.ones(size, np.float32)
+                    values[at] = bad
+                    with pytest.raises(ValueError) as raised:
+                        ri.Surface("plastic", {"uniform float[%d] k" % size: values})
+                    assert str(raised.value) == (
+                        'Surface: "uniform float[%d] k": %s is not a finite number' % (size, shown))
+        ri.WorldEnd()
+
+    assert python_rib(scene) == HEADER + b"WorldBegin\nWorldEnd\n\n"
+
+
 # (call, the statement written): values at the edges of what is taken.
 TAKEN = [
     (lambda ri: ri.Color(np.array([2 ** 63, 1, 0], np.uint64)), b"Color [9.22337e+18 1 0]\n"),
