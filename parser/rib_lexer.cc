@@ -775,8 +775,15 @@ void RibLexer::ReadDefinition(Token& token, unsigned c) {
   if (!IsIdentifier(inner.text)) {
     // The code stays undefined: its uses are reported as such.
     requests_.erase(static_cast<int>(number));
+    // Quoted as a RIB string, so that quotes inside cannot end it early in
+    // the message.
+    std::string quoted;
+    for (char byte : inner.text) {
+      if (byte == '"' || byte == '\\') quoted += '\\';
+      quoted += byte;
+    }
     return FailOutsideValues(token, Printed("request code %u", number) + " defined as \"" +
-                                        inner.text + "\", which is no request name");
+                                        quoted + "\", which is no request name");
   }
   requests_[static_cast<int>(number)] = std::move(inner.text);
   token.kind = Kind::End;

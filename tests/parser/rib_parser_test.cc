@@ -257,7 +257,7 @@ TEST(MalformedInput, OneMessageAndTheNextRequestGoesOn) {
        2, ""},
       {"\xCC\x05\x92" "12\xCC\x06\x93\"x\"\xA6\x06",
        "in.rib: byte 0: request code 5 defined as \"12\", which is no request name\n"
-       "in.rib: byte 5: request code 6 defined as \"\"x\"\", which is no request name\n"
+       "in.rib: byte 5: request code 6 defined as \"\\\"x\\\"\", which is no request name\n"
        "in.rib: byte 11: undefined request code 6\n",
        3, ""},
       // A NUL in a binary string, as in an ASCII one.
