@@ -171,6 +171,9 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
   // found for is not written either.
   const RtToken token =
       declares ? ParseDeclaration(declarations_, name, declaration, nullptr, 0) : InternToken(name);
+  // A declaration changed in place has other values per element set than
+  // those kept with the tokens found for it.
+  for (FoundToken& found : foundTokens_) found = FoundToken{};
   if (token == nullptr) {
     ReportWriterError("out of memory: Declare \"%s\" not made\n", name);
     return nullptr;
@@ -184,7 +187,8 @@ const Declaration* RibWriter::FindDeclaration(RtToken token) {
   return FindDeclaration(token, &plainLength);
 }
 
-const Declaration* RibWriter::LookUpDeclaration(RtToken token, int* plainLength) {
+const Declaration* RibWriter::LookUpDeclaration(RtToken token, int* plainLength,
+                                                RtInt* setValues) {
   if (token == nullptr) return nullptr;
   // A token with leading spaces is found under the text after them, so it
   // never compares equal in FindDeclaration and is looked up every time.
@@ -193,7 +197,8 @@ const Declaration* RibWriter::LookUpDeclaration(RtToken token, int* plainLength)
   const bool plain = token[run] == '\0' && run <= static_cast<size_t>(INT32_MAX);
   *plainLength = plain ? static_cast<int>(run) : -1;
   if (declaration != nullptr) {
-    foundTokens_[FoundTokenSlot(token)] = FoundToken{token, declaration, plain};
+    *setValues = ValueCount(*declaration, ClassCounts{});
+    foundTokens_[FoundTokenSlot(token)] = FoundToken{token, declaration, plain, *setValues};
   }
   return declaration;
 }

@@ -225,19 +225,23 @@ inline void EndLine(OutputSink& sink, char* out) {
 }
 
 // Writes a statement's n > 0 parameters and its newline at out, in the
-// sink's buffer with room for a short statement, and ends the call. Each
+// sink's buffer with room for a short statement, and ends the call. The
+// values of each parameter are counted for counts, or, when it is null (a
+// list of one element set per class), are those found with its token. Each
 // short parameter goes in one piece through out; from the first that is
 // not, the rest go piece by piece (EndStatementInParts).
 __attribute__((noinline)) void EndWithParameters(RibWriter& writer, char* out, RtInt n,
                                                  const RtToken tokens[], const RtPointer values[],
-                                                 const ClassCounts& counts) {
+                                                 const ClassCounts* counts) {
   for (RtInt i = 0; i < n; ++i) {
     int plainLength = -1;
-    const Declaration* declaration = writer.FindDeclaration(tokens[i], &plainLength);
-    const RtInt count = declaration != nullptr ? ValueCount(*declaration, counts) : 0;
+    RtInt count = 0;
+    const Declaration* declaration = writer.FindDeclaration(tokens[i], &plainLength, &count);
+    if (declaration != nullptr && counts != nullptr) count = ValueCount(*declaration, *counts);
     if (declaration == nullptr || !IsShortParameter(*declaration, count, plainLength)) {
-      EndStatementInParts(writer.Sink(), out, writer, i, n, tokens, values, counts, declaration,
-                          count, plainLength);
+      EndStatementInParts(writer.Sink(), out, writer, i, n, tokens, values,
+                          counts != nullptr ? *counts : unitClassCounts, declaration, count,
+                          plainLength);
       return;
     }
     out = PutShortParameter(out, tokens[i], plainLength, values[i], count);
@@ -247,7 +251,7 @@ __attribute__((noinline)) void EndWithParameters(RibWriter& writer, char* out, R
 
 // The same for any n: a statement without parameters ends here.
 inline void EndShortStatement(RibWriter& writer, char* out, RtInt n, const RtToken tokens[],
-                              const RtPointer values[], const ClassCounts& counts) {
+                              const RtPointer values[], const ClassCounts* counts) {
   if (n > 0) {
     EndWithParameters(writer, out, n, tokens, values, counts);
   } else {
@@ -330,7 +334,7 @@ void RibWriter::WriteListStatement(const char* head, size_t headSize, const char
       out[headSize + 1] = '"';
       CopyShortBytes(out + headSize + 2, text, run);
       out[headSize + run + 2] = '"';
-      EndShortStatement(*this, out + headSize + run + 3, n, tokens, values, unitClassCounts);
+      EndShortStatement(*this, out + headSize + run + 3, n, tokens, values, nullptr);
       return;
     }
   }
@@ -348,7 +352,7 @@ void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const 
     CopyShortBytes(out, head, headSize);
     out += headSize;
     if (count > 0) out += FormatFloatGList(numbers, static_cast<size_t>(count), out);
-    EndShortStatement(*this, out, n, tokens, values, counts);
+    EndShortStatement(*this, out, n, tokens, values, &counts);
     return;
   }
   WriteGeometryStatementInParts(*this, head, headSize, numbers, count, counts, n, tokens, values);

@@ -70,6 +70,13 @@ class RibWriter final : public RenderContext, public RibOutput {
   // The same, and in *plainLength the length of the token's text when it
   // needs no escapes between quotes, else -1 (left as it is for null).
   const Declaration* FindDeclaration(RtToken token, int* plainLength) {
+    RtInt setValues;
+    return FindDeclaration(token, plainLength, &setValues);
+  }
+  // The same, and in *setValues the values its parameter carries in a list
+  // of one element set per class (a shader's, a light's, an option's):
+  // ValueCount(*declaration, ClassCounts{}), left as it is for null.
+  const Declaration* FindDeclaration(RtToken token, int* plainLength, RtInt* setValues) {
     // A token found lately, the usual case, without a call.
     if (token != nullptr) {
       const FoundToken& found = foundTokens_[FoundTokenSlot(token)];
@@ -77,11 +84,12 @@ class RibWriter final : public RenderContext, public RibOutput {
         const int length = SameTextLength(token, found.declaration->name);
         if (length >= 0) {
           *plainLength = found.plain ? length : -1;
+          *setValues = found.setValues;
           return found.declaration;
         }
       }
     }
-    return LookUpDeclaration(token, plainLength);
+    return LookUpDeclaration(token, plainLength, setValues);
   }
   // The meshes with vertex indices, with their class counts already worked
   // out, for callers that needed them first (to check the parameter lists
@@ -163,11 +171,14 @@ class RibWriter final : public RenderContext, public RibOutput {
   // another name. Nothing leaves declarations_ and no two of its entries
   // share a text, so what was found for a text stays the answer for it; a
   // declaration changed by Declare is changed in place. Whether the text
-  // needs escapes is kept with it: the same text needs the same.
+  // needs escapes is kept with it: the same text needs the same. So are the
+  // values of one element set of the declaration, which Declare changes:
+  // it empties the slots.
   struct FoundToken {
     const char* token = nullptr;
     const Declaration* declaration = nullptr;
     bool plain = false;
+    RtInt setValues = 0;
   };
   static constexpr int foundTokenSlots = 16;
   FoundToken foundTokens_[foundTokenSlots];
@@ -188,7 +199,7 @@ class RibWriter final : public RenderContext, public RibOutput {
   }
   // FindDeclaration past the found tokens: the table, and the token kept in
   // its slot.
-  const Declaration* LookUpDeclaration(RtToken token, int* plainLength);
+  const Declaration* LookUpDeclaration(RtToken token, int* plainLength, RtInt* setValues);
 
   // A handle given by a list's "__handleid" pair: a name, or a number.
   struct GivenHandle {
