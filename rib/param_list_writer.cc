@@ -40,7 +40,7 @@ bool TooManyValues(RtToken token, const Declaration& declaration, const ClassCou
 // go through the general writers, which may hand the buffer on midway.
 constexpr int maxOnePieceText = 256;
 
-// " \"token\" ": a token whose length FindDeclaration knew, without
+// " \"token\" ": a token whose length FindParameter knew, without
 // escapes, in one copy.
 inline void PutParameterName(OutputBuffer& buffer, const char* token, int plainLength) {
   if (plainLength >= 0 && plainLength <= maxOnePieceText) {
@@ -144,8 +144,9 @@ inline char* PutShortParameter(char* out, RtToken token, int plainLength, RtPoin
 // writer finds for token.
 inline void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
                          const ClassCounts& counts) {
-  int plainLength = -1;
-  const Declaration* declaration = writer.FindDeclaration(token, &plainLength);
+  const RibWriter::FoundParameter found = writer.FindParameter(token);
+  const Declaration* declaration = found.declaration;
+  const int plainLength = found.plainLength;
   if (declaration == nullptr) {
     ReportUndeclared(token);
     return;
@@ -234,9 +235,10 @@ __attribute__((noinline)) void EndWithParameters(RibWriter& writer, char* out, R
                                                  const RtToken tokens[], const RtPointer values[],
                                                  const ClassCounts* counts) {
   for (RtInt i = 0; i < n; ++i) {
-    int plainLength = -1;
-    RtInt count = 0;
-    const Declaration* declaration = writer.FindDeclaration(tokens[i], &plainLength, &count);
+    const RibWriter::FoundParameter found = writer.FindParameter(tokens[i]);
+    const Declaration* declaration = found.declaration;
+    const int plainLength = found.plainLength;
+    RtInt count = found.setValues;
     if (declaration != nullptr && counts != nullptr) count = ValueCount(*declaration, *counts);
     if (declaration == nullptr || !IsShortParameter(*declaration, count, plainLength)) {
       EndStatementInParts(writer.Sink(), out, writer, i, n, tokens, values,
