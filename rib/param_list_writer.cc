@@ -39,6 +39,7 @@ bool TooManyValues(RtToken token, const Declaration& declaration, const ClassCou
 // Longest text copied in one piece with the bytes around it; longer ones
 // go through the general writers, which may hand the buffer on midway.
 constexpr int maxOnePieceText = 256;
+static_assert(maxOnePieceText <= maxShortCopy, "names in one piece are short copies");
 
 // " \"token\" ": a token whose length FindParameter knew, without
 // escapes, in one copy.
