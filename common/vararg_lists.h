@@ -4,6 +4,8 @@
 #ifndef QUASTOR_COMMON_VARARG_LISTS_H
 #define QUASTOR_COMMON_VARARG_LISTS_H
 
+#include <alloca.h>  // alloca: the pairs of a long list
+
 #include <cstdarg>  // va_list, va_start, va_arg, va_end
 #include <cstdint>  // uint32_t, uint64_t: the bits of a time
 #include <cstring>  // memcpy: reading and writing those bits
@@ -118,17 +120,47 @@ class MotionTimes {
 #define QUASTOR_START_PAIRS(list, last) va_start(list, last)
 #endif
 
+// Most lists have a few pairs: up to fewParamPairs are collected in arrays
+// of the calling frame, longer lists in arrays of maxParamPairs taken from
+// the stack only for them. A vararg call whose frame always held 8 KiB of
+// pairs took measurably longer, however short its list.
+constexpr RtInt fewParamPairs = 16;
+static_assert(fewParamPairs <= maxParamPairs, "a short list is a list");
+
+// Reads pairs from args into tokens and values, each of fewParamPairs
+// entries, as CollectParamList does, and returns their number; -1, having
+// read the next token, when there are more than fewParamPairs.
+inline RtInt CollectFewPairs(va_list args, RtToken tokens[], RtPointer values[]) {
+  for (RtInt n = 0;; ++n) {
+    const RtToken token = va_arg(args, RtToken);
+    if (token == nullptr) return n;
+    if (n == fewParamPairs) return -1;
+    tokens[n] = token;
+    values[n] = va_arg(args, RtPointer);
+  }
+}
+
 // Declares tokens, values and n in the calling frame and fills them with the
-// pairs that follow the named argument `last` of a variadic function.
-#define QUASTOR_COLLECT_PAIRS(last)                            \
-  RtToken tokens[::quastor::maxParamPairs];                    \
-  RtPointer values[::quastor::maxParamPairs];                  \
-  RtInt n;                                                     \
-  do {                                                         \
-    va_list pairArgs;                                          \
-    QUASTOR_START_PAIRS(pairArgs, last);                       \
-    n = ::quastor::CollectParamList(pairArgs, tokens, values); \
-    va_end(pairArgs);                                          \
+// pairs that follow the named argument `last` of a variadic function, up to
+// maxParamPairs.
+#define QUASTOR_COLLECT_PAIRS(last)                                                           \
+  RtToken fewTokens[::quastor::fewParamPairs];                                                \
+  RtPointer fewValues[::quastor::fewParamPairs];                                              \
+  RtToken* tokens = fewTokens;                                                                \
+  RtPointer* values = fewValues;                                                              \
+  RtInt n;                                                                                    \
+  do {                                                                                        \
+    va_list pairArgs;                                                                         \
+    QUASTOR_START_PAIRS(pairArgs, last);                                                      \
+    n = ::quastor::CollectFewPairs(pairArgs, tokens, values);                                 \
+    va_end(pairArgs);                                                                         \
+    if (n < 0) {                                                                              \
+      tokens = static_cast<RtToken*>(alloca(::quastor::maxParamPairs * sizeof(RtToken)));     \
+      values = static_cast<RtPointer*>(alloca(::quastor::maxParamPairs * sizeof(RtPointer))); \
+      QUASTOR_START_PAIRS(pairArgs, last);                                                    \
+      n = ::quastor::CollectParamList(pairArgs, tokens, values);                              \
+      va_end(pairArgs);                                                                       \
+    }                                                                                         \
   } while (0)
 
 }  // namespace quastor

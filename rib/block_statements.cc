@@ -171,6 +171,9 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
   // found for is not written either.
   const RtToken token =
       declares ? ParseDeclaration(declarations_, name, declaration, nullptr, 0) : InternToken(name);
+  // A declaration changed in place has other values per element set than
+  // those kept with the tokens found for it.
+  for (FoundToken& found : foundTokens_) found = FoundToken{};
   if (token == nullptr) {
     ReportWriterError("out of memory: Declare \"%s\" not made\n", name);
     return nullptr;
@@ -180,22 +183,22 @@ RtToken RibWriter::Declare(const char* name, const char* declaration) {
 }
 
 const Declaration* RibWriter::FindDeclaration(RtToken token) {
-  int plainLength;
-  return FindDeclaration(token, &plainLength);
+  return FindParameter(token).declaration;
 }
 
-const Declaration* RibWriter::LookUpDeclaration(RtToken token, int* plainLength) {
-  if (token == nullptr) return nullptr;
+RibWriter::FoundParameter RibWriter::LookUpParameter(RtToken token) {
+  if (token == nullptr) return FoundParameter{nullptr, -1, 0};
   // A token with leading spaces is found under the text after them, so it
-  // never compares equal in FindDeclaration and is looked up every time.
+  // never compares equal in FindParameter and is looked up every time.
   const Declaration* declaration = LookupDeclaration(declarations_, token);
   const size_t run = PlainLength(token);
   const bool plain = token[run] == '\0' && run <= static_cast<size_t>(INT32_MAX);
-  *plainLength = plain ? static_cast<int>(run) : -1;
+  const FoundParameter found{declaration, plain ? static_cast<int>(run) : -1,
+                             declaration != nullptr ? ValueCount(*declaration, ClassCounts{}) : 0};
   if (declaration != nullptr) {
-    foundTokens_[FoundTokenSlot(token)] = FoundToken{token, declaration, plain};
+    foundTokens_[FoundTokenSlot(token)] = FoundToken{token, declaration, plain, found.setValues};
   }
-  return declaration;
+  return found;
 }
 
 // Comments and structure records repeat their prefix after every newline of

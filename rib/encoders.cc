@@ -413,10 +413,15 @@ void RibOutput::WriteFloat(RtFloat value) {
   PutFloat(buffer, value, binaryEncoding != 0);
 }
 
-void RibOutput::WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values,
-                                    int count) {
-  OutputBuffer buffer(*sink_);
-  if (binaryEncoding != 0) {
+namespace {
+
+// WriteFloatStatement through a buffer: the binary encoding, a long head, or
+// a sink with too little room left.
+__attribute__((noinline)) void WriteFloatStatementInParts(OutputSink& sink, bool binary,
+                                                          const char* head, size_t headSize,
+                                                          const RtFloat* values, int count) {
+  OutputBuffer buffer(sink);
+  if (binary) {
     buffer.Put(head, headSize);
     buffer.Put(' ');
     for (int i = 0; i < count; ++i) PutFloat(buffer, values[i], true);
@@ -429,6 +434,28 @@ void RibOutput::WriteFloatStatement(const char* head, size_t headSize, const RtF
       PutHeadNumbers(buffer, head, headSize, values, count, "\n", 1);
     }
   }
+}
+
+}  // namespace
+
+void RibOutput::WriteFloatStatement(const char* head, size_t headSize, const RtFloat* values,
+                                    int count) {
+  OutputSink& sink = *sink_;
+  // The usual statement, "head a b c \n", straight into the sink's buffer.
+  if (binaryEncoding == 0 && count > 0 && headSize <= maxShortCopy &&
+      static_cast<size_t>(sink.end - sink.cur) >=
+          headSize + FloatGListRoom(static_cast<size_t>(count)) + 2) {
+    char* out = sink.cur;
+    CopyShortBytes(out, head, headSize);
+    const size_t size =
+        headSize + FormatFloatGList(values, static_cast<size_t>(count), out + headSize);
+    out[size] = ' ';
+    out[size + 1] = '\n';
+    sink.cur = out + size + 2;
+    if (sink.handsEveryCall) sink.EndCall();
+    return;
+  }
+  WriteFloatStatementInParts(sink, binaryEncoding != 0, head, headSize, values, count);
 }
 
 void RibOutput::WriteFloatArray(const RtFloat* values, RtInt count) {

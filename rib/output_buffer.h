@@ -49,6 +49,40 @@ inline void CopyBytes(char* out, const char* data, size_t size) {
   }
 }
 
+// CopyBytes for at most maxShortCopy bytes (a statement's name or a
+// parameter's, copied with the text around it), without a library call:
+// the functions that write a short statement in one piece then need no
+// registers saved for one. Beyond 16 bytes, sixteen at a time, the last
+// sixteen overlapping the ones before.
+constexpr size_t maxShortCopy = 256;
+inline void CopyShortBytes(char* out, const char* data, size_t size) {
+  if (size > 16) {
+    char chunk[16];
+    for (size_t i = 0; i + 16 < size; i += 16) {
+      std::memcpy(chunk, data + i, 16);
+      std::memcpy(out + i, chunk, 16);
+    }
+    std::memcpy(chunk, data + size - 16, 16);
+    std::memcpy(out + size - 16, chunk, 16);
+  } else if (size >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, data, 8);
+    std::memcpy(&tail, data + size - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, data, 4);
+    std::memcpy(&tail, data + size - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + size - 4, &tail, 4);
+  } else if (size > 0) {
+    out[0] = data[0];
+    out[size / 2] = data[size / 2];
+    out[size - 1] = data[size - 1];
+  }
+}
+
 // One buffer per sink at a time: while it lives, nothing else writes to
 // its sink. It formats straight into the sink's own buffer, and gives the
 // sink back its pointer when it ends; a stream's sink then hands the call's

@@ -39,8 +39,9 @@ bool TooManyValues(RtToken token, const Declaration& declaration, const ClassCou
 // Longest text copied in one piece with the bytes around it; longer ones
 // go through the general writers, which may hand the buffer on midway.
 constexpr int maxOnePieceText = 256;
+static_assert(maxOnePieceText <= maxShortCopy, "names in one piece are short copies");
 
-// " \"token\" ": a token whose length FindDeclaration knew, without
+// " \"token\" ": a token whose length FindParameter knew, without
 // escapes, in one copy.
 inline void PutParameterName(OutputBuffer& buffer, const char* token, int plainLength) {
   if (plainLength >= 0 && plainLength <= maxOnePieceText) {
@@ -128,7 +129,7 @@ inline char* PutShortParameter(char* out, RtToken token, int plainLength, RtPoin
   const size_t name = static_cast<size_t>(plainLength);
   out[0] = ' ';
   out[1] = '"';
-  CopyBytes(out + 2, token, name);
+  CopyShortBytes(out + 2, token, name);
   out[name + 2] = '"';
   out[name + 3] = ' ';
   // " a b c" after the name's space, its own first space made the bracket.
@@ -144,8 +145,9 @@ inline char* PutShortParameter(char* out, RtToken token, int plainLength, RtPoin
 // writer finds for token.
 inline void PutParameter(OutputBuffer& buffer, RibWriter& writer, RtToken token, RtPointer value,
                          const ClassCounts& counts) {
-  int plainLength = -1;
-  const Declaration* declaration = writer.FindDeclaration(token, &plainLength);
+  const RibWriter::FoundParameter found = writer.FindParameter(token);
+  const Declaration* declaration = found.declaration;
+  const int plainLength = found.plainLength;
   if (declaration == nullptr) {
     ReportUndeclared(token);
     return;
@@ -193,37 +195,109 @@ void PutParameters(OutputBuffer& buffer, RibWriter& writer, RtInt n, const RtTok
   buffer.Put('\n');
 }
 
-// Writes a statement's parameters and its newline at out, in the sink's
-// buffer with room for a short statement, and ends the call. Each short
-// parameter goes in one piece through out; from the first that is not, the
-// rest go piece by piece through a buffer, the declaration already found
-// handed on: its lookup, which may have failed for want of memory, is not
-// made again.
-void EndShortStatement(OutputSink& sink, char* out, RibWriter& writer, RtInt n,
-                       const RtToken tokens[], const RtPointer values[],
-                       const ClassCounts& counts) {
-  for (RtInt i = 0; i < n; ++i) {
-    int plainLength = -1;
-    const Declaration* declaration = writer.FindDeclaration(tokens[i], &plainLength);
-    const RtInt count = declaration != nullptr ? ValueCount(*declaration, counts) : 0;
-    if (declaration != nullptr && IsShortParameter(*declaration, count, plainLength)) {
-      out = PutShortParameter(out, tokens[i], plainLength, values[i], count);
-      continue;
-    }
-    sink.cur = out;
-    OutputBuffer buffer(sink);
-    if (declaration == nullptr) {
-      ReportUndeclared(tokens[i]);
-    } else {
-      PutParameterInParts(buffer, writer, tokens[i], values[i], counts, *declaration, count,
-                          plainLength);
-    }
-    PutParameters(buffer, writer, n - i - 1, tokens + i + 1, values + i + 1, counts);
-    return;
+// The rest of a short statement from its first parameter that does not go
+// in one piece, the parameter at i, piece by piece through a buffer from
+// out on: that parameter with the declaration already found for it (null
+// when there is none), count and plainLength as found with it, then the
+// parameters after it and the newline. Its lookup, which may have failed
+// for want of memory, is not made again.
+__attribute__((noinline)) void EndStatementInParts(OutputSink& sink, char* out, RibWriter& writer,
+                                                   RtInt i, RtInt n, const RtToken tokens[],
+                                                   const RtPointer values[],
+                                                   const ClassCounts& counts,
+                                                   const Declaration* declaration, RtInt count,
+                                                   int plainLength) {
+  sink.cur = out;
+  OutputBuffer buffer(sink);
+  if (declaration == nullptr) {
+    ReportUndeclared(tokens[i]);
+  } else {
+    PutParameterInParts(buffer, writer, tokens[i], values[i], counts, *declaration, count,
+                        plainLength);
   }
+  PutParameters(buffer, writer, n - i - 1, tokens + i + 1, values + i + 1, counts);
+}
+
+// Ends a statement written up to out in the sink's buffer: the newline,
+// and the call.
+inline void EndLine(OutputSink& sink, char* out) {
   *out++ = '\n';
   sink.cur = out;
   if (sink.handsEveryCall) sink.EndCall();
+}
+
+// Writes a statement's n > 0 parameters and its newline at out, in the
+// sink's buffer with room for a short statement, and ends the call. The
+// values of each parameter are counted for counts, or, when it is null (a
+// list of one element set per class), are those found with its token. Each
+// short parameter goes in one piece through out; from the first that is
+// not, the rest go piece by piece (EndStatementInParts).
+__attribute__((noinline)) void EndWithParameters(RibWriter& writer, char* out, RtInt n,
+                                                 const RtToken tokens[], const RtPointer values[],
+                                                 const ClassCounts* counts) {
+  for (RtInt i = 0; i < n; ++i) {
+    const RibWriter::FoundParameter found = writer.FindParameter(tokens[i]);
+    const Declaration* declaration = found.declaration;
+    const int plainLength = found.plainLength;
+    RtInt count = found.setValues;
+    if (declaration != nullptr && counts != nullptr) count = ValueCount(*declaration, *counts);
+    if (declaration == nullptr || !IsShortParameter(*declaration, count, plainLength)) {
+      EndStatementInParts(writer.Sink(), out, writer, i, n, tokens, values,
+                          counts != nullptr ? *counts : unitClassCounts, declaration, count,
+                          plainLength);
+      return;
+    }
+    out = PutShortParameter(out, tokens[i], plainLength, values[i], count);
+  }
+  EndLine(writer.Sink(), out);
+}
+
+// The same for any n: a statement without parameters ends here.
+inline void EndShortStatement(RibWriter& writer, char* out, RtInt n, const RtToken tokens[],
+                              const RtPointer values[], const ClassCounts* counts) {
+  if (n > 0) {
+    EndWithParameters(writer, out, n, tokens, values, counts);
+  } else {
+    EndLine(writer.Sink(), out);
+  }
+}
+
+// WriteListStatement piece by piece through a buffer: any name, number,
+// list and encoding.
+__attribute__((noinline)) void WriteListStatementInParts(RibWriter& writer, const char* head,
+                                                         size_t headSize, const char* text,
+                                                         RtInt number, RtInt n,
+                                                         const RtToken tokens[],
+                                                         const RtPointer values[]) {
+  OutputBuffer buffer(writer.Sink());
+  const size_t run = text != nullptr ? PlainLength(text) : 0;
+  if (text != nullptr && text[run] == '\0' && headSize <= maxOnePieceText &&
+      run <= maxOnePieceText) {
+    // Head and name in one copy.
+    const int size = static_cast<int>(headSize + run + 3);
+    char* out = buffer.Reserve(size);
+    CopyBytes(out, head, headSize);
+    out[headSize] = ' ';
+    out[headSize + 1] = '"';
+    CopyBytes(out + headSize + 2, text, run);
+    out[headSize + run + 2] = '"';
+    buffer.Commit(size);
+    PutListHead(buffer, nullptr, number);
+  } else {
+    buffer.Put(head, headSize);
+    PutListHead(buffer, text, number);
+  }
+  PutParameters(buffer, writer, n, tokens, values, unitClassCounts);
+}
+
+// WriteGeometryStatement piece by piece through a buffer: any head, numbers,
+// list and encoding.
+__attribute__((noinline)) void WriteGeometryStatementInParts(
+    RibWriter& writer, const char* head, size_t headSize, const RtFloat* numbers, int count,
+    const ClassCounts& counts, RtInt n, const RtToken tokens[], const RtPointer values[]) {
+  OutputBuffer buffer(writer.Sink());
+  PutHeadAndFloatText(buffer, head, headSize, numbers, count);
+  PutParameters(buffer, writer, n, tokens, values, counts);
 }
 
 }  // namespace
@@ -244,43 +318,30 @@ void RibWriter::WriteGeometryParamList(const ClassCounts& counts, RtInt n, const
 }
 
 // The statement's head shares the list's buffer: a short statement is one
-// write to the stream.
+// write to the stream. The usual one, a plain name and parameters that go
+// in one piece, takes the path at the top; everything else is written
+// piece by piece by a function of its own, so that the usual one saves no
+// registers for it.
 void RibWriter::WriteListStatement(const char* head, size_t headSize, const char* text,
                                    RtInt number, RtInt n, const RtToken tokens[],
                                    const RtPointer values[]) {
-  // Head and name, the usual shader or option name, in one copy.
-  const size_t run = text != nullptr ? PlainLength(text) : 0;
-  const bool plainName = text != nullptr && text[run] == '\0' && headSize <= maxOnePieceText &&
-                         run <= maxOnePieceText;
   OutputSink& sink = *sink_;
-  if (plainName && number <= 0 && n <= shortListPairs && !binaryEncoding &&
-      HasRoom(sink, headSize + run + 3, n)) {
-    char* out = sink.cur;
-    CopyBytes(out, head, headSize);
-    out[headSize] = ' ';
-    out[headSize + 1] = '"';
-    CopyBytes(out + headSize + 2, text, run);
-    out[headSize + run + 2] = '"';
-    out += headSize + run + 3;
-    EndShortStatement(sink, out, *this, n, tokens, values, unitClassCounts);
-    return;
+  if (text != nullptr && number <= 0 && n <= shortListPairs && !binaryEncoding &&
+      headSize <= maxOnePieceText && HasRoom(sink, headSize + maxOnePieceText + 3, n)) {
+    // Head and name, the usual shader or option name, in one copy.
+    const size_t run = PlainLength(text);
+    if (text[run] == '\0' && run <= maxOnePieceText) {
+      char* out = sink.cur;
+      CopyShortBytes(out, head, headSize);
+      out[headSize] = ' ';
+      out[headSize + 1] = '"';
+      CopyShortBytes(out + headSize + 2, text, run);
+      out[headSize + run + 2] = '"';
+      EndShortStatement(*this, out + headSize + run + 3, n, tokens, values, nullptr);
+      return;
+    }
   }
-  OutputBuffer buffer(sink);
-  if (plainName) {
-    const int size = static_cast<int>(headSize + run + 3);
-    char* out = buffer.Reserve(size);
-    CopyBytes(out, head, headSize);
-    out[headSize] = ' ';
-    out[headSize + 1] = '"';
-    CopyBytes(out + headSize + 2, text, run);
-    out[headSize + run + 2] = '"';
-    buffer.Commit(size);
-    PutListHead(buffer, nullptr, number);
-  } else {
-    buffer.Put(head, headSize);
-    PutListHead(buffer, text, number);
-  }
-  PutParameters(buffer, *this, n, tokens, values, unitClassCounts);
+  WriteListStatementInParts(*this, head, headSize, text, number, n, tokens, values);
 }
 
 void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const RtFloat* numbers,
@@ -291,15 +352,13 @@ void RibWriter::WriteGeometryStatement(const char* head, size_t headSize, const 
       !binaryEncoding &&
       HasRoom(sink, headSize + FloatGListRoom(count > 0 ? static_cast<size_t>(count) : 0), n)) {
     char* out = sink.cur;
-    CopyBytes(out, head, headSize);
+    CopyShortBytes(out, head, headSize);
     out += headSize;
     if (count > 0) out += FormatFloatGList(numbers, static_cast<size_t>(count), out);
-    EndShortStatement(sink, out, *this, n, tokens, values, counts);
+    EndShortStatement(*this, out, n, tokens, values, &counts);
     return;
   }
-  OutputBuffer buffer(sink);
-  PutHeadAndFloatText(buffer, head, headSize, numbers, count);
-  PutParameters(buffer, *this, n, tokens, values, counts);
+  WriteGeometryStatementInParts(*this, head, headSize, numbers, count, counts, n, tokens, values);
 }
 
 }  // namespace quastor

@@ -73,21 +73,29 @@ class RibWriter final : public RenderContext, public RibOutput {
   // first use and kept in this writer's table). Null for a null or
   // undeclared token.
   const Declaration* FindDeclaration(RtToken token);
-  // The same, and in *plainLength the length of the token's text when it
-  // needs no escapes between quotes, else -1 (left as it is for null).
-  const Declaration* FindDeclaration(RtToken token, int* plainLength) {
+  // What the writer finds for a parameter's token: its declaration (null
+  // for a null or undeclared token); the length of the token's text when
+  // it needs no escapes between quotes, else -1; and, with a declaration,
+  // the values the parameter carries in a list of one element set per
+  // class (a shader's, a light's, an option's): ValueCount(*declaration,
+  // ClassCounts{}). Small enough to come back in registers.
+  struct FoundParameter {
+    const Declaration* declaration;
+    int plainLength;
+    RtInt setValues;
+  };
+  FoundParameter FindParameter(RtToken token) {
     // A token found lately, the usual case, without a call.
     if (token != nullptr) {
       const FoundToken& found = foundTokens_[FoundTokenSlot(token)];
       if (found.token == token) {
         const int length = SameTextLength(token, found.declaration->name);
         if (length >= 0) {
-          *plainLength = found.plain ? length : -1;
-          return found.declaration;
+          return FoundParameter{found.declaration, found.plain ? length : -1, found.setValues};
         }
       }
     }
-    return LookUpDeclaration(token, plainLength);
+    return LookUpParameter(token);
   }
   // The meshes with vertex indices, with their class counts already worked
   // out, for callers that needed them first (to check the parameter lists
@@ -166,11 +174,14 @@ class RibWriter final : public RenderContext, public RibOutput {
   // another name. Nothing leaves declarations_ and no two of its entries
   // share a text, so what was found for a text stays the answer for it; a
   // declaration changed by Declare is changed in place. Whether the text
-  // needs escapes is kept with it: the same text needs the same.
+  // needs escapes is kept with it: the same text needs the same. So are the
+  // values of one element set of the declaration, which Declare changes:
+  // it empties the slots.
   struct FoundToken {
     const char* token = nullptr;
     const Declaration* declaration = nullptr;
     bool plain = false;
+    RtInt setValues = 0;
   };
   static constexpr int foundTokenSlots = 16;
   FoundToken foundTokens_[foundTokenSlots];
@@ -189,9 +200,9 @@ class RibWriter final : public RenderContext, public RibOutput {
       if (a[n] == '\0') return n;
     }
   }
-  // FindDeclaration past the found tokens: the table, and the token kept in
+  // FindParameter past the found tokens: the table, and the token kept in
   // its slot.
-  const Declaration* LookUpDeclaration(RtToken token, int* plainLength);
+  FoundParameter LookUpParameter(RtToken token);
 
   // A handle given by a list's "__handleid" pair: a name, or a number.
   struct GivenHandle {

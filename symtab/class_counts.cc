@@ -147,8 +147,6 @@ RtInt KnotCount(RtInt npoints, RtInt order) {
   return ClampToRtInt(static_cast<long long>(npoints) + order);
 }
 
-ClassCounts QuadricClassCounts() { return ClassCounts{4, 4, 1, 4}; }
-
 ClassCounts PolygonClassCounts(RtInt nvertices) {
   const RtInt vertices = ClampToRtInt(Dimension(nvertices));
   return ClassCounts{vertices, vertices, 1, vertices};

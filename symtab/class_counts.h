@@ -63,8 +63,8 @@ RtInt KnotCount(RtInt npoints, RtInt order);
 
 // Sphere, Cone, Cylinder, Disk, Hyperboloid, Paraboloid and Torus: four
 // vertex, varying and face-corner value sets, one uniform set, whatever
-// their arguments.
-ClassCounts QuadricClassCounts();
+// their arguments. Inline: every quadric statement asks.
+inline ClassCounts QuadricClassCounts() { return ClassCounts{4, 4, 1, 4}; }
 
 // Polygon of nvertices vertices: vertex = varying = faceVarying =
 // nvertices, uniform 1.

@@ -150,5 +150,43 @@ TEST(AttributeStatements, VarargFormReadsAtMost512Pairs) {
   EXPECT_EQ(expected, written);
 }
 
+// A vararg Attribute of `pairs` pairs, each a value of its own, writes every
+// pair in order, and what AttributeV writes with the same arrays.
+template <size_t pairs>
+void ExpectEveryPairWritten() {
+  RtToken tokens[pairs];
+  RtPointer values[pairs];
+  RtFloat spheres[pairs];
+  std::string expected = "Attribute \"displacementbound\"";
+  for (size_t i = 0; i < pairs; ++i) {
+    spheres[i] = static_cast<RtFloat>(i) + 0.5f;
+    tokens[i] = "sphere";
+    values[i] = &spheres[i];
+    expected += " \"sphere\" [" + std::to_string(i) + ".5]";
+  }
+  expected += "\n";
+  EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) {
+              CallWithPairs(
+                  [&](auto... arguments) { w.Attribute("displacementbound", arguments..., RI_NULL); },
+                  tokens, values, std::make_index_sequence<2 * pairs>());
+            }))
+      << pairs << " pairs";
+  EXPECT_EQ(expected, CaptureWriter([&](RibWriter& w) {
+              w.AttributeV("displacementbound", static_cast<RtInt>(pairs), tokens, values);
+            }))
+      << pairs << " pairs";
+}
+
+// The vararg forms keep short lists in their own frame and take longer
+// ones elsewhere: the lengths around the change, and well past it.
+TEST(AttributeStatements, VarargFormOfEveryListLengthAroundTheShortOnes) {
+  ExpectEveryPairWritten<1>();
+  ExpectEveryPairWritten<15>();
+  ExpectEveryPairWritten<16>();
+  ExpectEveryPairWritten<17>();
+  ExpectEveryPairWritten<18>();
+  ExpectEveryPairWritten<40>();
+}
+
 }  // namespace
 }  // namespace quastor

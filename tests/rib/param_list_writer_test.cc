@@ -470,6 +470,33 @@ TEST(WriteListStatement, NamesOfEveryLengthAndAlignment) {
   }
 }
 
+// Heads, names and parameter tokens are copied in one piece up to 256
+// bytes and piece by piece beyond: lengths around that limit and far past
+// it, in a list statement, a geometry statement and a float statement.
+TEST(WriteListStatement, HeadsNamesAndTokensAroundTheOnePieceLength) {
+  RtFloat ka = 0.5f;
+  const RtFloat numbers[] = {1, 2.5f};
+  for (size_t length : {16, 17, 32, 33, 100, 255, 256, 257, 300, 1000}) {
+    SCOPED_TRACE(length);
+    const std::string head(length, 'h');
+    const std::string name(length, 'n');
+    const std::string declared = "uniform float " + std::string(length, 't');
+    RtToken tokens[] = {const_cast<char*>(declared.c_str())};
+    RtPointer values[] = {&ka};
+    EXPECT_EQ(head + " \"" + name + "\" \"" + declared + "\" [0.5]\n",
+              CaptureWriter([&](RibWriter& w) {
+                w.WriteListStatement(head.c_str(), name.c_str(), 0, 1, tokens, values);
+              }));
+    EXPECT_EQ(head + " 1 2.5 \"" + declared + "\" [0.5]\n", CaptureWriter([&](RibWriter& w) {
+                w.WriteGeometryStatement(head.c_str(), numbers, 2, ClassCounts{}, 1, tokens,
+                                         values);
+              }));
+    EXPECT_EQ(head + " 1 2.5 \n", CaptureWriter([&](RibWriter& w) {
+                w.WriteFloatStatement(head.c_str(), numbers, 2);
+              }));
+  }
+}
+
 // A name that ends on the last byte of readable memory is read no further.
 TEST(WriteListStatement, NameEndingAtTheEndOfReadableMemory) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
