@@ -477,6 +477,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadIntegerRunAvx2(
 }
 
 const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& floats) {
+  if (FloatRunAvx512Available()) return ReadFloatRunAvx512(p, end, floats);
   return FloatRunAvx2Available() ? ReadFloatRunAvx2(p, end, floats)
                                  : ReadFloatRunBase(p, end, floats);
 }

@@ -46,7 +46,9 @@ std::vector<IntegerWay> IntegerWays() {
 
 std::vector<Way> Ways() {
   return {{"ReadFloatRunBase", ReadFloatRunBase, true},
-          {"ReadFloatRunAvx2", ReadFloatRunAvx2, FloatRunAvx2Available()}};
+          {"ReadFloatRunAvx2", ReadFloatRunAvx2, FloatRunAvx2Available()},
+          {"ReadFloatRunAvx512", ReadFloatRunAvx512, FloatRunAvx512Available()},
+          {"ReadFloatRun", ReadFloatRun, true}};
 }
 
 uint32_t Bits(float value) {
