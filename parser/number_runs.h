@@ -45,8 +45,9 @@ const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& float
 bool FloatRunAvx2Available();
 const char* ReadFloatRunAvx2(const char* p, const char* end, RibPool<RtFloat>& floats);
 const char* ReadFloatRunBase(const char* p, const char* end, RibPool<RtFloat>& floats);
-// And a third, chosen first: up to sixteen numbers converted a step in
-// 512-bit vectors (float_runs_avx512.cc), where FloatRunAvx512Available
+// And a third, chosen first: windows of the input classified at once and
+// eight numbers converted at a time in 512-bit vectors
+// (float_runs_avx512.cc), where FloatRunAvx512Available
 // says the processor has AVX-512 with the byte permutes and compressions
 // (VBMI, VBMI2), BMI1, BMI2 and LZCNT, and the system keeps the vector
 // state; elsewhere it is never called.

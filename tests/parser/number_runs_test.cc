@@ -1,5 +1,6 @@
-// The runs of array numbers, in both ways they are read (AVX2 where the
-// processor has it, and the base way): every number a run takes is the
+// The runs of array numbers, in every way they are read (AVX-512 and AVX2
+// where the processor has them, and the base way; a way the processor lacks
+// is not run, and the test says so): every number a run takes is the
 // nearest float of its text, as strtof gives it; where a run stops, it stops
 // at a number's start, so that the exact reader goes on from there; the
 // writer's own numbers are all taken; and nothing is read outside the input
