@@ -1,7 +1,8 @@
 // The lexer's fast paths for array numbers: short numbers one at a time
 // (SSE2), integer runs four numbers at a time (SSE2, and the same code
 // compiled for AVX2 and BMI2), and float runs a batch at a time (AVX2 and
-// BMI2); the AVX2 ways are chosen at run time.
+// BMI2); the AVX2 ways are chosen at run time, and before them, for the
+// float runs, the 512-bit way of float_runs_avx512.cc.
 #include "parser/number_runs.h"
 
 #include <cstring>  // memcpy
@@ -477,6 +478,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) const char* ReadIntegerRunAvx2(
 }
 
 const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& floats) {
+  if (FloatRunAvx512Available()) return ReadFloatRunAvx512(p, end, floats);
   return FloatRunAvx2Available() ? ReadFloatRunAvx2(p, end, floats)
                                  : ReadFloatRunBase(p, end, floats);
 }

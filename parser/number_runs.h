@@ -45,6 +45,14 @@ const char* ReadFloatRun(const char* p, const char* end, RibPool<RtFloat>& float
 bool FloatRunAvx2Available();
 const char* ReadFloatRunAvx2(const char* p, const char* end, RibPool<RtFloat>& floats);
 const char* ReadFloatRunBase(const char* p, const char* end, RibPool<RtFloat>& floats);
+// And a third, chosen first: windows of the input classified at once and
+// eight numbers converted at a time in 512-bit vectors
+// (float_runs_avx512.cc), where FloatRunAvx512Available
+// says the processor has AVX-512 with the byte permutes and compressions
+// (VBMI, VBMI2), BMI1, BMI2 and LZCNT, and the system keeps the vector
+// state; elsewhere it is never called.
+bool FloatRunAvx512Available();
+const char* ReadFloatRunAvx512(const char* p, const char* end, RibPool<RtFloat>& floats);
 // ReadIntegerRun's two: the same code, compiled for AVX2 and BMI2 (where
 // FloatRunAvx2Available says the processor has them) or for SSE2.
 const char* ReadIntegerRunAvx2(const char* p, const char* end, RibPool<RtInt>& ints);

@@ -1,5 +1,6 @@
-// The runs of array numbers, in both ways they are read (AVX2 where the
-// processor has it, and the base way): every number a run takes is the
+// The runs of array numbers, in every way they are read (AVX-512 and AVX2
+// where the processor has them, and the base way; a way the processor lacks
+// is not run, and the test says so): every number a run takes is the
 // nearest float of its text, as strtof gives it; where a run stops, it stops
 // at a number's start, so that the exact reader goes on from there; the
 // writer's own numbers are all taken; and nothing is read outside the input
@@ -45,9 +46,19 @@ std::vector<IntegerWay> IntegerWays() {
           {"ReadIntegerRun", ReadIntegerRun, true}};
 }
 
+// Whether the way runs here; says so where the processor lacks it.
+bool Runs(const Way& way) {
+  if (!way.available) {
+    std::printf("%s not run: the processor lacks its instructions\n", way.name);
+  }
+  return way.available;
+}
+
 std::vector<Way> Ways() {
   return {{"ReadFloatRunBase", ReadFloatRunBase, true},
-          {"ReadFloatRunAvx2", ReadFloatRunAvx2, FloatRunAvx2Available()}};
+          {"ReadFloatRunAvx2", ReadFloatRunAvx2, FloatRunAvx2Available()},
+          {"ReadFloatRunAvx512", ReadFloatRunAvx512, FloatRunAvx512Available()},
+          {"ReadFloatRun", ReadFloatRun, true}};
 }
 
 uint32_t Bits(float value) {
@@ -195,7 +206,7 @@ TEST(FloatRuns, EveryNumberTakenIsTheNearestFloat) {
   text += "]";
   const Input input(text);
   for (const Way& way : Ways()) {
-    if (!way.available) continue;
+    if (!Runs(way)) continue;
     SCOPED_TRACE(way.name);
     size_t taken;
     const std::vector<float> values = ReadAll(way.run, input, &taken);
@@ -229,7 +240,7 @@ TEST(FloatRuns, TheWritersNumbersAreAllTaken) {
   const std::vector<std::string> numbers = Split(text);
   const Input input(text + "]");
   for (const Way& way : Ways()) {
-    if (!way.available) continue;
+    if (!Runs(way)) continue;
     SCOPED_TRACE(way.name);
     RibPool<RtFloat> floats;
     const char* stop = way.run(input.begin(), input.end(), floats);
@@ -256,7 +267,7 @@ TEST(FloatRuns, StopBeforeAnythingElse) {
   }
   const std::string intruders[] = {"]", "\n", "e", "+", "#", "\"", "x"};
   for (const Way& way : Ways()) {
-    if (!way.available) continue;
+    if (!Runs(way)) continue;
     SCOPED_TRACE(way.name);
     for (const std::string& intruder : intruders) {
       SCOPED_TRACE(intruder);
@@ -300,13 +311,122 @@ TEST(FloatRuns, MisplacedSignsAndPointsGoToTheExactReader) {
   }
   const Input input(text);
   for (const Way& way : Ways()) {
-    if (!way.available) continue;
+    if (!Runs(way)) continue;
     SCOPED_TRACE(way.name);
     size_t taken;
     const std::vector<float> values = ReadAll(way.run, input, &taken);
     ASSERT_EQ(values.size(), exact.size());
     for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(Bits(values[i]), Bits(exact[i])) << i;
     EXPECT_GT(taken, exact.size() / 2);
+  }
+}
+
+// Each edge case at every place in the bytes a run reads at once (the
+// windows of the 512-bit way start every 48 bytes and are 64 long, so that a
+// number may start in one and end in the next, or start at a window's start
+// inside the number before), among the writer's numbers: every value read
+// is strtof's.
+TEST(FloatRuns, EdgeCasesAtEveryPlace) {
+  const char* const fillers[] = {"0.25", "-1.5", "7", "-0.000699994", "12.5"};
+  for (const Way& way : Ways()) {
+    if (!Runs(way)) continue;
+    SCOPED_TRACE(way.name);
+    for (const char* edge : edgeCases) {
+      SCOPED_TRACE(edge);
+      for (size_t offset = 0; offset < 112; ++offset) {
+        // Numbers, then spaces, up to offset; the edge case; more numbers.
+        std::string text;
+        for (int i = 0; text.size() + 6 <= offset; ++i) text += std::string(fillers[i % 2]) + " ";
+        text += std::string(offset - text.size(), ' ');
+        text += std::string(edge) + " ";
+        for (int i = 0; i < 20; ++i) text += std::string(fillers[i % 5]) + " ";
+        text += "]";
+        const std::vector<std::string> numbers = Split(text);
+        const Input input(text);
+        size_t taken;
+        const std::vector<float> values = ReadAll(way.run, input, &taken);
+        ASSERT_EQ(values.size(), numbers.size()) << offset;
+        for (size_t i = 0; i < numbers.size(); ++i) {
+          ASSERT_EQ(Bits(values[i]), Bits(std::strtof(numbers[i].c_str(), nullptr)))
+              << numbers[i] << " at " << offset;
+        }
+      }
+    }
+  }
+}
+
+// The vector ways take exactly the same forms: each edge case, and random
+// numbers of every shape, amid numbers both take, ends both runs or
+// neither.
+TEST(FloatRuns, TheVectorWaysTakeTheSameForms) {
+  const Way ways[] = {{"ReadFloatRunAvx2", ReadFloatRunAvx2, FloatRunAvx2Available()},
+                      {"ReadFloatRunAvx512", ReadFloatRunAvx512, FloatRunAvx512Available()}};
+  if (!Runs(ways[0]) || !Runs(ways[1])) return;
+  std::mt19937 random(41);
+  std::vector<std::string> cases(std::begin(edgeCases), std::end(edgeCases));
+  for (int i = 0; i < 3000; ++i) {
+    std::string number = random() % 3 == 0 ? "-" : "";
+    const int whole = static_cast<int>(random() % 11), fraction = static_cast<int>(random() % 13);
+    for (int k = 0; k < whole; ++k) number += static_cast<char>('0' + random() % 10);
+    if (random() % 4 != 0) {
+      number += ".";
+      for (int k = 0; k < fraction; ++k) number += static_cast<char>('0' + random() % 10);
+    }
+    cases.push_back(number);
+  }
+  std::string before;
+  for (int i = 0; i < 30; ++i) before += "0.25 ";
+  for (const std::string& number : cases) {
+    SCOPED_TRACE(number);
+    const Input input(before + number + " " + before + "]");
+    const char* at = input.begin() + before.size();
+    bool took[2];
+    for (int k = 0; k < 2; ++k) {
+      RibPool<RtFloat> floats;
+      const char* stop = ways[k].run(input.begin(), input.end(), floats);
+      // Stopped at the case's start, or after the number before it.
+      took[k] = stop > at;
+      if (!took[k]) {
+        ASSERT_GE(stop, at - 1) << ways[k].name;
+        ASSERT_EQ(floats.size(), 30u) << ways[k].name;
+      }
+    }
+    ASSERT_EQ(took[0], took[1]);
+  }
+}
+
+// Inputs of every length up to 200 bytes, cut anywhere in a number or a
+// space, with no byte after them: each run reads nothing past the end (the
+// address sanitizer checks the heap block), takes only numbers that a space
+// follows inside the input, and each one as strtof reads it.
+TEST(FloatRuns, InputsOfEveryLength) {
+  std::string numbers;
+  for (int i = 0; numbers.size() < 220; ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g ", (i % 13 - 6) * 0.1875 + (i % 4) * 1e-5);
+    numbers += number;
+  }
+  for (const Way& way : Ways()) {
+    if (!Runs(way)) continue;
+    SCOPED_TRACE(way.name);
+    for (size_t length = 1; length <= 200; ++length) {
+      const std::string text = numbers.substr(0, length);
+      const Input input(text);
+      RibPool<RtFloat> floats;
+      const char* stop = way.run(input.begin(), input.end(), floats);
+      ASSERT_GE(stop, input.begin()) << length;
+      ASSERT_LE(stop, input.end()) << length;
+      const std::vector<std::string> read = Split(std::string(input.begin(), stop));
+      ASSERT_EQ(floats.size(), read.size()) << length;
+      for (size_t i = 0; i < read.size(); ++i) {
+        ASSERT_EQ(Bits(floats[i]), Bits(std::strtof(read[i].c_str(), nullptr))) << length;
+      }
+      if (!read.empty()) {
+        // The last number taken is followed by a space inside the input.
+        const size_t last = text.rfind(read.back(), static_cast<size_t>(stop - input.begin()));
+        ASSERT_LT(last + read.back().size(), length);
+      }
+    }
   }
 }
 
