@@ -214,7 +214,9 @@ RtString* RibRequest::Strings(size_t i) {
 
 std::string RibRequest::HandleKey(size_t i) const {
   const RibArgument& a = arguments[i];
-  if (a.kind == Kind::String) return String(i);
+  // A name may come as a string or, where a string is taken, as an array
+  // of one (Light's handle).
+  if (a.kind == Kind::String || a.kind == Kind::StringArray) return a.count > 0 ? String(i) : "";
   return "#" + std::to_string(ints[a.first]);
 }
 

@@ -579,7 +579,8 @@ TEST(Handles, StreamNumbersAndNamesMapToTheContextsHandles) {
       "Illuminate \"key\" 1 Illuminate 7 0 Illuminate 3 1\n"
       "ObjectBegin 5 ObjectEnd ObjectBegin \"obj\" ObjectEnd ObjectInstance \"obj\" "
       "ObjectInstance 5\n"
-      "LightSource \"d\" 7 Illuminate 7 1\n",
+      "LightSource \"d\" 7 Illuminate 7 1\n"
+      "Light \"rect_light\" [\"sun\"] Illuminate \"sun\" 0\n",
       Encoding::ascii);
   EXPECT_EQ("", parsed.messages);
   // The handles are written as the stream gave them, a reused number too, so
@@ -589,7 +590,8 @@ TEST(Handles, StreamNumbersAndNamesMapToTheContextsHandles) {
                 "Illuminate \"key\" 1\nIlluminate 7 0\nIlluminate 3 1\n"
                 "ObjectBegin 5\nObjectEnd\nObjectBegin \"obj\"\nObjectEnd\nObjectInstance \"obj\"\n"
                 "ObjectInstance 5\n"
-                "LightSource \"d\" 7\nIlluminate 7 1\n\n",
+                "LightSource \"d\" 7\nIlluminate 7 1\n"
+                "Light \"rect_light\" \"sun\"\nIlluminate \"sun\" 0\n\n",
             parsed.rib);
 }
 
