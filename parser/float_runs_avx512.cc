@@ -32,10 +32,10 @@
 #include <cstddef>  // size_t
 #include <cstdint>  // uint64_t
 
+#include "common/cpu_features.h"
 #include "parser/number_runs.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>  // __get_cpuid_count: the vector extensions
 
 // GCC 12 takes the deliberately undefined first operands inside its own
 // AVX-512 intrinsics for uninitialised variables.
@@ -80,23 +80,9 @@ alignas(64) constexpr float divisors[16] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 
                                             1e8f, 1e9f, 1e10f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 
 bool ProcessorHasAvx512Runs() {
-  unsigned eax, ebx, ecx, edx;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-  // POPCNT (leaf 1 ECX bit 23); OSXSAVE (bit 27): the system saves the
-  // vector state, which XCR0 then lists: SSE, AVX, the mask registers and
-  // both upper parts of the 512-bit registers (bits 1, 2, 5, 6, 7).
-  if ((ecx & (1u << 27)) == 0 || (ecx & (1u << 23)) == 0) return false;
-  unsigned xcrLow, xcrHigh;
-  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
-  if ((xcrLow & 0xE6) != 0xE6) return false;
-  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
-  // Leaf 7 EBX: BMI1 (3), BMI2 (8), AVX512F (16), DQ (17), BW (30), VL
-  // (31); ECX: VBMI (1), VBMI2 (6).
-  const unsigned needed = 1u << 3 | 1u << 8 | 1u << 16 | 1u << 17 | 1u << 30 | 1u << 31;
-  if ((ebx & needed) != needed || (ecx & (1u << 1)) == 0 || (ecx & (1u << 6)) == 0) return false;
-  // LZCNT: leaf 0x80000001 ECX bit 5.
-  if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) == 0) return false;
-  return (ecx & (1u << 5)) != 0;
+  const CpuFeatures& f = ProcessorFeatures();
+  return f.popcnt && f.lzcnt && f.bmi1 && f.bmi2 && f.avx512f && f.avx512dq && f.avx512bw &&
+         f.avx512vl && f.avx512vbmi && f.avx512vbmi2;
 }
 
 // The classes of a window's bytes, bit i for byte i.

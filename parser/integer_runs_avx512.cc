@@ -11,10 +11,10 @@
 // eight are converted together by multiply-adds. The blocks lie a fixed 56
 // bytes apart, so no block waits for what the one before found; a block
 // takes the numbers that end in its bytes 7 to 62.
+#include "common/cpu_features.h"
 #include "parser/number_runs.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>  // __get_cpuid_count: the vector extensions
 
 // GCC 12 takes the deliberately undefined first operands inside its own
 // AVX-512 intrinsics for uninitialised variables.
@@ -30,21 +30,9 @@ namespace quastor {
 namespace {
 
 bool ProcessorHasAvx512Bytes() {
-  unsigned eax, ebx, ecx, edx;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-  // POPCNT (leaf 1 ECX bit 23); OSXSAVE (bit 27): the system saves the
-  // vector state, which XCR0 then lists: SSE, AVX, the mask registers and
-  // both upper parts of the 512-bit registers (bits 1, 2, 5, 6, 7).
-  if ((ecx & (1u << 27)) == 0 || (ecx & (1u << 23)) == 0) return false;
-  unsigned xcrLow, xcrHigh;
-  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
-  if ((xcrLow & 0xE6) != 0xE6) return false;
-  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
-  // Leaf 7 EBX: BMI1 (3), BMI2 (8), AVX512F (16), BW (30), VL (31); ECX:
-  // VBMI (1), VBMI2 (6).
-  const unsigned needed = 1u << 3 | 1u << 8 | 1u << 16 | 1u << 30 | 1u << 31;
-  const unsigned neededEcx = 1u << 1 | 1u << 6;
-  return (ebx & needed) == needed && (ecx & neededEcx) == neededEcx;
+  const CpuFeatures& f = ProcessorFeatures();
+  return f.popcnt && f.bmi1 && f.bmi2 && f.avx512f && f.avx512bw && f.avx512vl &&
+         f.avx512vbmi && f.avx512vbmi2;
 }
 
 }  // namespace

@@ -25,10 +25,7 @@
 #include <cstdint>  // uint16_t, uint32_t, uint64_t
 #include <cstring>  // memcpy: float bits, word stores
 
-#if defined(__x86_64__)
-#include <cpuid.h>  // __get_cpuid: the bit-manipulation instructions
-#endif
-
+#include "common/cpu_features.h"
 #include "rib/decimal.h"
 
 namespace quastor {
@@ -559,14 +556,10 @@ inline __attribute__((always_inline)) size_t FormatGList(const float* values, si
 }
 
 #if defined(__x86_64__)
-// The processor has BMI1, BMI2 and LZCNT (CPUID leaf 7 EBX bits 3 and 8,
-// leaf 0x80000001 ECX bit 5).
+// The processor has BMI1, BMI2 and LZCNT.
 bool ProcessorHasBmi() {
-  unsigned eax, ebx, ecx, edx;
-  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
-  const bool bmi = (ebx & (1u << 3)) != 0 && (ebx & (1u << 8)) != 0;
-  if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) == 0) return false;
-  return bmi && (ecx & (1u << 5)) != 0;
+  const CpuFeatures& f = ProcessorFeatures();
+  return f.bmi1 && f.bmi2 && f.lzcnt;
 }
 #endif
 

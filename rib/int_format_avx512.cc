@@ -21,10 +21,10 @@
 
 #include <cstdint>  // uint32_t, uint64_t
 
+#include "common/cpu_features.h"
 #include "rib/int_format.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>  // __get_cpuid_count: the vector extensions
 
 // GCC 12 takes the deliberately undefined first operands inside its own
 // AVX-512 intrinsics for uninitialised variables.
@@ -231,20 +231,9 @@ QUASTOR_INT_AVX512 inline __attribute__((always_inline)) char* Step16(const RtIn
 }
 
 bool ProcessorHasAvx512() {
-  unsigned eax, ebx, ecx, edx;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-  // POPCNT (leaf 1 ECX bit 23); OSXSAVE (bit 27): the system saves the
-  // vector state, which XCR0 then lists: SSE, AVX, the mask registers and
-  // both upper parts of the 512-bit registers (bits 1, 2, 5, 6, 7).
-  if ((ecx & (1u << 27)) == 0 || (ecx & (1u << 23)) == 0) return false;
-  unsigned xcrLow, xcrHigh;
-  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
-  if ((xcrLow & 0xE6) != 0xE6) return false;
-  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
-  // Leaf 7 EBX: AVX512F (16), DQ (17), CD (28), BW (30), VL (31); ECX:
-  // VBMI2 (6); EBX bit 8: BMI2.
-  const unsigned needed = 1u << 16 | 1u << 17 | 1u << 28 | 1u << 30 | 1u << 31 | 1u << 8;
-  return (ebx & needed) == needed && (ecx & (1u << 6)) != 0;
+  const CpuFeatures& f = ProcessorFeatures();
+  return f.popcnt && f.bmi2 && f.avx512f && f.avx512dq && f.avx512cd && f.avx512bw &&
+         f.avx512vl && f.avx512vbmi2;
 }
 
 }  // namespace
