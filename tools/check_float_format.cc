@@ -31,6 +31,7 @@
 #include <vector>     // std::vector: workers and mismatches
 
 #include "rib/float_format.h"
+#include "tools/check_arguments.h"
 
 namespace quastor {
 namespace {
@@ -191,18 +192,8 @@ bool Available(const Check& check) {
 }
 
 int Main(int argc, char** argv) {
-  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  if (argc > 1 && std::strncmp(argv[1], "-j", 2) == 0) {
-    char* rest = nullptr;
-    const unsigned long asked = strtoul(argv[1] + 2, &rest, 10);
-    if (rest == argv[1] + 2 || *rest != '\0' || asked == 0 || asked > 1024) {
-      fprintf(stderr, "check_float_format: -j takes a thread count from 1 to 1024\n");
-      return 2;
-    }
-    threads = static_cast<unsigned>(asked);
-    --argc;
-    ++argv;
-  }
+  unsigned threads;
+  if (!TakeThreads("check_float_format", argc, argv, &threads)) return 2;
   static const Check checks[] = {
       {"FormatFloatG", FormatFloatG, ReferenceG, maxFloatGText, nullptr, nullptr},
       {"FormatFloatGPadded", FormatFloatGPadded, ReferenceG, maxFloatGText, nullptr, nullptr},
@@ -223,15 +214,11 @@ int Main(int argc, char** argv) {
   const char* which = argc > 1 ? argv[1] : "all";
   uint64_t first = 0;
   uint64_t end = uint64_t{1} << 32;
-  if (argc == 4) {
-    first = strtoull(argv[2], nullptr, 16);
-    end = strtoull(argv[3], nullptr, 16) + 1;
-  }
   const bool wholeOnly = std::strcmp(which, "whole") == 0;
   const bool known = std::strcmp(which, "g") == 0 || std::strcmp(which, "f") == 0 ||
                      std::strcmp(which, "all") == 0 || (wholeOnly && argc == 2);
-  if (!known || (argc != 1 && argc != 2 && argc != 4) || first >= end ||
-      end > (uint64_t{1} << 32)) {
+  if (!known || (argc != 1 && argc != 2 && argc != 4) ||
+      (argc == 4 && !ReadRange(argv[2], argv[3], &first, &end))) {
     fprintf(stderr, "usage: check_float_format [-jTHREADS] [g|f|all|whole] [first last]\n");
     return 2;
   }

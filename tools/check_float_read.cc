@@ -35,6 +35,7 @@
 #include "parser/rib_lexer.h"  // ParseRibNumber, the exact reader behind the runs
 #include "parser/rib_pool.h"
 #include "rib/float_format.h"
+#include "tools/check_arguments.h"
 
 namespace quastor {
 namespace {
@@ -189,25 +190,12 @@ void Work(Check* check) {
 }
 
 int Main(int argc, char** argv) {
-  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  if (argc > 1 && std::strncmp(argv[1], "-j", 2) == 0) {
-    char* rest = nullptr;
-    const unsigned long asked = strtoul(argv[1] + 2, &rest, 10);
-    if (rest == argv[1] + 2 || *rest != '\0' || asked == 0 || asked > 1024) {
-      fprintf(stderr, "check_float_read: -j takes a thread count from 1 to 1024\n");
-      return 2;
-    }
-    threads = static_cast<unsigned>(asked);
-    --argc;
-    ++argv;
-  }
+  unsigned threads;
+  if (!TakeThreads("check_float_read", argc, argv, &threads)) return 2;
   Check check;
   check.end = uint64_t{1} << 32;
-  if (argc == 3) {
-    check.first = strtoull(argv[1], nullptr, 16);
-    check.end = strtoull(argv[2], nullptr, 16) + 1;
-  }
-  if ((argc != 1 && argc != 3) || check.first >= check.end || check.end > (uint64_t{1} << 32)) {
+  if ((argc != 1 && argc != 3) ||
+      (argc == 3 && !ReadRange(argv[1], argv[2], &check.first, &check.end))) {
     fprintf(stderr, "usage: check_float_read [-jTHREADS] [first last]\n");
     return 2;
   }

@@ -32,6 +32,7 @@
 #include <vector>     // std::vector: workers, lists, mismatches
 
 #include "rib/int_format.h"
+#include "tools/check_arguments.h"
 
 namespace quastor {
 namespace {
@@ -185,25 +186,11 @@ void Work(Run* run) {
 }
 
 int Main(int argc, char** argv) {
-  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  if (argc > 1 && std::strncmp(argv[1], "-j", 2) == 0) {
-    char* rest = nullptr;
-    const unsigned long asked = strtoul(argv[1] + 2, &rest, 10);
-    if (rest == argv[1] + 2 || *rest != '\0' || asked == 0 || asked > 1024) {
-      fprintf(stderr, "check_int_format: -j takes a thread count from 1 to 1024\n");
-      return 2;
-    }
-    threads = static_cast<unsigned>(asked);
-    --argc;
-    ++argv;
-  }
+  unsigned threads;
+  if (!TakeThreads("check_int_format", argc, argv, &threads)) return 2;
   uint64_t first = 0;
   uint64_t end = uint64_t{1} << 32;
-  if (argc == 3) {
-    first = strtoull(argv[1], nullptr, 16);
-    end = strtoull(argv[2], nullptr, 16) + 1;
-  }
-  if ((argc != 1 && argc != 3) || first >= end || end > (uint64_t{1} << 32)) {
+  if ((argc != 1 && argc != 3) || (argc == 3 && !ReadRange(argv[1], argv[2], &first, &end))) {
     fprintf(stderr, "usage: check_int_format [-jTHREADS] [first last]\n");
     return 2;
   }
